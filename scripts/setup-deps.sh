@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs what building and testing zr needs on a Debian machine, when missing.
+set -euo pipefail
+
+need=()
+have_cmd() { command -v "$1" >/dev/null 2>&1; }
+have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
+
+have_cmd g++ || need+=(g++)
+have_cmd cmake || need+=(cmake)
+have_cmd make || need+=(make)
+have_cmd tmux || need+=(tmux)
+have_cmd less || need+=(less)
+have_pkg libncurses-dev || need+=(libncurses-dev)
+have_pkg libgtest-dev || need+=(libgtest-dev)
+if [ "${ZR_WITH_CLANG:-0}" = 1 ]; then
+  have_cmd clang++ || need+=(clang)
+  have_pkg libclang-rt-dev || have_pkg libclang-rt-14-dev || need+=(libclang-rt-dev)
+fi
+if [ "${ZR_WITH_BENCH:-0}" = 1 ]; then
+  have_pkg libbenchmark-dev || need+=(libbenchmark-dev)
+fi
+
+[ ${#need[@]} -eq 0 ] && exit 0
+
+echo "zr: installing missing packages: ${need[*]}"
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then
+  if have_cmd sudo; then sudo="sudo"; else
+    echo "zr: need root or sudo to install: ${need[*]}" >&2; exit 1
+  fi
+fi
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq
+$sudo apt-get install -y -qq "${need[@]}"

@@ -1,0 +1,31 @@
+// The file layer under the dataset reader and writer. A test can put one that
+// fails wherever it likes in its place.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace zr {
+
+// The outcome of a file operation: 0, or the run-time error number.
+struct IoResult {
+  int error = 0;
+  std::string what;  // the failing step, for messages
+  bool ok() const { return error == 0; }
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+  virtual IoResult ReadFile(const std::string& path, std::string& bytes) = 0;
+  // Writes the whole file so that a failure leaves the old one as it was:
+  // a temporary file in the same folder, flushed, then renamed over it.
+  virtual IoResult WriteFileSafely(const std::string& path, std::string_view bytes) = 0;
+};
+
+class RealFileSystem : public FileSystem {
+ public:
+  IoResult ReadFile(const std::string& path, std::string& bytes) override;
+  IoResult WriteFileSafely(const std::string& path, std::string_view bytes) override;
+};
+
+}  // namespace zr

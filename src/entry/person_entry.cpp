@@ -1,0 +1,7 @@
+#include "entry/person_entry.h"
+
+namespace zr {
+
+void PersonEntryCommand(AppContext&, int16_t) {}
+
+}  // namespace zr

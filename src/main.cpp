@@ -1,0 +1,45 @@
+// zr: an interactive study tool for historical timelines.
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "dataset/file_system.h"
+#include "dataset/io_error.h"
+#include "quiz/random_source.h"
+#include "reports/printer.h"
+#include "shell/app_context.h"
+#include "shell/log.h"
+#include "shell/program.h"
+#include "toolkit/curses_terminal.h"
+
+int main() {
+  std::string error;
+  auto terminal = tk::CursesTerminal::Start(error);
+  if (!terminal) {
+    std::fprintf(stderr, "zr: %s\n", error.c_str());
+    return 1;
+  }
+  tk::Ui ui(*terminal, *terminal);
+  zr::Log log;
+  zr::FilePrinter printer;
+  zr::RealFileSystem files;
+  zr::StdRandomSource random;
+  auto ctx = std::make_unique<zr::AppContext>(ui, log, printer, files, random);
+  try {
+    const int code = zr::RunProgram(*ctx);
+    terminal->Restore();
+    return code;
+  } catch (const zr::RuntimeError& e) {
+    terminal->Restore();
+    std::printf("%s\n", zr::RuntimeErrorReport(e).c_str());
+    return e.code;
+  } catch (const zr::ProgramExit& e) {
+    terminal->Restore();
+    if (!e.message.empty()) std::printf("%s\n", e.message.c_str());
+    return e.code;
+  } catch (const tk::HangupRequested&) {
+    const int signal = terminal->HangupSignal();
+    terminal->Restore();
+    return 128 + (signal ? signal : 1);
+  }
+}

@@ -1,0 +1,7 @@
+#include "quiz/quiz.h"
+
+namespace zr {
+
+void PlayQuiz(AppContext&) {}
+
+}  // namespace zr

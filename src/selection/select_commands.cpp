@@ -1,0 +1,7 @@
+#include "selection/select_commands.h"
+
+namespace zr {
+
+void SelectCommand(AppContext&, int16_t) {}
+
+}  // namespace zr

@@ -1,0 +1,52 @@
+// Everything a command works on: the dataset, the shell's state, the screen,
+// the menu, the log, the printer, the file layer and the random numbers. One is
+// made by main() (or by a test) and passed by reference to every command.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "dataset/dataset.h"
+#include "toolkit/menu.h"
+#include "toolkit/ui.h"
+
+namespace zr {
+
+class Log;
+class Printer;
+class FileSystem;
+class RandomSource;
+
+// Options of every framed pop-up window the program opens.
+struct WindowOptions {
+  bool framed = true;
+  bool clearOnOpen = true;
+  bool restoreBeneath = true;
+};
+
+struct ShellState {
+  int16_t messageSeconds = 1;
+  bool answerYes = false;
+  int16_t peopleColorScheme = 49;
+  int16_t eventColorScheme = 51;
+  WindowOptions windowOptions;
+  uint8_t savedTextAttr = 0x07;
+  std::string helpText;  // what the help line shows
+};
+
+struct AppContext {
+  AppContext(tk::Ui& ui_, Log& log_, Printer& printer_, FileSystem& files_, RandomSource& random_)
+      : ui(ui_), log(log_), printer(printer_), files(files_), random(random_) {}
+  AppContext(const AppContext&) = delete;
+  AppContext& operator=(const AppContext&) = delete;
+
+  tk::Ui& ui;
+  Log& log;
+  Printer& printer;
+  FileSystem& files;
+  RandomSource& random;
+  Dataset dataset;
+  ShellState shell;
+  tk::MenuBar menu{tk::Rect{2, 2, 79, 2}};
+};
+
+}  // namespace zr

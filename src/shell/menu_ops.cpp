@@ -1,0 +1,39 @@
+#include "shell/menu_ops.h"
+
+#include <string>
+
+namespace zr {
+
+void EnableItem(AppContext& ctx, int16_t code) { ctx.menu.SetEnabled(code, true); }
+void DisableItem(AppContext& ctx, int16_t code) { ctx.menu.SetEnabled(code, false); }
+void RedrawMenu(AppContext& ctx) { ctx.menu.Draw(ctx.ui); }
+
+void EnableMouse(AppContext& ctx, int context) {
+  if (!ctx.ui.HasMouse() || context < 1 || context > 3) return;
+  ctx.ui.ShowMouseCursor(true);
+  ctx.ui.EnableMouseFor(static_cast<tk::MouseContext>(context));
+}
+
+void HideMouse(AppContext& ctx) { ctx.ui.ShowMouseCursor(false); }
+
+void DrawHelpLine(AppContext& ctx, std::string_view text) {
+  ctx.shell.helpText = std::string(text);
+  std::string line(text.substr(0, tk::kScreenColumns));
+  line.resize(tk::kScreenColumns, ' ');
+  const uint8_t attr = ctx.ui.Monochrome() ? tk::kHelpLineMonoAttr : tk::kHelpLineAttr;
+  ctx.ui.cells().Write(1, tk::kScreenRows, line, attr);
+}
+
+void ShowMenuAndHelpLine(AppContext& ctx) {
+  ctx.ui.cells().FillRect(tk::Rect{1, 4, tk::kScreenColumns, tk::kScreenRows - 1}, tk::Cell{' ', kDesktopAttr});
+  DrawHelpLine(ctx, ctx.shell.helpText);
+  RedrawMenu(ctx);
+}
+
+void HideMenuAndHelpLine(AppContext& ctx) {
+  ctx.menu.Erase(ctx.ui, tk::Cell{' ', kDesktopAttr});
+  ctx.ui.cells().FillRect(tk::Rect{1, tk::kScreenRows, tk::kScreenColumns, tk::kScreenRows},
+                          tk::Cell{' ', kDesktopAttr});
+}
+
+}  // namespace zr

@@ -1,0 +1,18 @@
+// The one message and Y/N window of the program.
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+#include "shell/app_context.h"
+
+namespace zr {
+
+// seconds > 0: shows `text` for that many seconds (a fixed delay that leaves
+// typed keys queued). seconds <= 0: asks it as a Y/N question with the default
+// N and leaves the answer in ctx.shell.answerYes.
+void ShowMessage(AppContext& ctx, std::string_view text, int16_t seconds);
+
+// The message window's interior for a text of n characters.
+tk::Rect MessageInterior(int n);
+
+}  // namespace zr

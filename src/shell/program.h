@@ -1,0 +1,24 @@
+// Start-up, the main loop with its dispatch of command codes, and Quit.
+#pragma once
+#include <cstdint>
+
+#include "shell/app_context.h"
+
+namespace zr {
+
+// Runs the program from start-up to Quit and returns the exit code. Fatal
+// errors leave it as RuntimeError or ProgramExit.
+int RunProgram(AppContext& ctx);
+
+// The steps of start-up before the title screen; throws ProgramExit (code 1)
+// when the menu or the help line cannot be made.
+void StartUp(AppContext& ctx);
+// Hands one command code to the command that owns it; unknown codes are ignored.
+void Dispatch(AppContext& ctx, int16_t code);
+// Quit: true when the program may end (asking first when the dataset changed).
+bool ConfirmQuit(AppContext& ctx);
+// Erases the menu and help line, hides the mouse, clears the screen to the
+// saved text attribute and closes the log.
+void EndProgram(AppContext& ctx);
+
+}  // namespace zr

@@ -1,0 +1,7 @@
+#include "timeline/timeline_viewer.h"
+
+namespace zr {
+
+void ShowTimeline(AppContext&) {}
+
+}  // namespace zr

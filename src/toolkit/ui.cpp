@@ -1,0 +1,15 @@
+#include "toolkit/ui.h"
+
+namespace tk {
+
+Input Ui::ReadInput() {
+  for (;;) {
+    Show();
+    Input in = terminal_.WaitInput();
+    if (in.kind == InputKind::Resize) continue;
+    if (in.kind == InputKind::Hangup) throw HangupRequested();
+    return in;
+  }
+}
+
+}  // namespace tk
