@@ -138,9 +138,7 @@ TEST(Log, StartWritesTwoLinesReplacingAnOldLog) {
 
 TEST(Log, AStartWhereTheLogCannotBeCreatedIsARuntimeError) {
   zrtest::TestApp app;
-  app.dir.Write("zr.log", "");
-  ASSERT_EQ(::chmod("zr.log", 0), 0);
-  if (::access("zr.log", W_OK) == 0) GTEST_SKIP() << "running with rights that ignore file modes";
+  ASSERT_EQ(::mkdir("zr.log", 0755), 0);  // a folder in its place cannot be opened as the log
   app.term.Key(key::Esc);
   try {
     RunToEnd(app);
