@@ -57,8 +57,8 @@ void PrintReportBody(AppContext& ctx, int16_t c, std::string_view progress) {
 std::string PrintStoppedMessage(const std::string& what, int error) {
   std::string message = "Printing stopped: error " + std::to_string(error);
   if (!what.empty()) message += " (" + what + ")";
-  // The message window takes one line of the screen.
-  constexpr size_t kLongest = 72;
+  // The message window with its frame fits 70 characters on the screen.
+  constexpr size_t kLongest = 70;
   if (message.size() > kLongest) message.resize(kLongest);
   return message;
 }
