@@ -7,28 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "quiz/quiz_fixture.h"
 #include "support/test_app.h"
 
 namespace {
 
 using zr::Dataset;
 using zr::Question;
-
-void AddPerson(Dataset& d, const std::string& name, int16_t start, int16_t end, const std::string& desc = "") {
-  zr::PersonRec& p = d.Person(++d.personCount);
-  p.name = name;
-  p.startYear = start;
-  p.endYear = end;
-  p.description1 = desc;
-}
-
-void AddEvent(Dataset& d, const std::string& name, int16_t start, int16_t end, const std::string& desc = "") {
-  zr::EventRec& e = d.Event(++d.eventCount);
-  e.name = name;
-  e.startYear = start;
-  e.endYear = end;
-  e.description1 = desc;
-}
+using quiztest::AddEvent;
+using quiztest::AddPerson;
 
 zrtest::FixedRandom Sequence(std::initializer_list<int> values) {
   zrtest::FixedRandom random;
@@ -150,16 +137,9 @@ TEST(EventYearQuestion, ManyGamesNeverOfferASecondChoiceOfTheAskedYear) {
   EXPECT_GT(built, 100);
 }
 
-// Person 1 is asked about; 2 and 7 lived before, 3 to 6 overlap 1.
 Dataset PeopleFixture() {
   Dataset d;
-  AddPerson(d, "Asked", 1900, 1950, "the one asked");
-  AddPerson(d, "Earlier", 1800, 1850, "before");
-  AddPerson(d, "Inside", 1920, 1930, "within");
-  AddPerson(d, "Around", 1890, 1960, "enclosing");
-  AddPerson(d, "Ends at start", 1850, 1900, "touching");
-  AddPerson(d, "Starts at end", 1950, 1990, "touching too");
-  AddPerson(d, "Much earlier", 1700, 1750, "long before");
+  quiztest::AddPeople(d);
   return d;
 }
 
