@@ -16,6 +16,9 @@
 #include "dataset/dataset_file.h"
 #include "quiz/question_builder.h"
 #include "quiz/random_source.h"
+#include "support/test_app.h"
+#include "timeline/chart_layout.h"
+#include "timeline/color_schemes.h"
 
 namespace {
 
@@ -66,8 +69,6 @@ bool PlainText(const std::string& text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return c >= 32 && c < 127; });
 }
 
-int ChartWidth(const zr::Dataset& d) { return d.maxYear - d.minYear + 30; }
-
 TEST(Samples, AtLeastFourShortNamedFiles) {
   const std::vector<fs::path> files = SampleFiles();
   EXPECT_GE(files.size(), 4u);
@@ -102,9 +103,53 @@ TEST(Samples, CountsAndChartSizesFitTheLimits) {
     EXPECT_GE(d.eventCount, 15);
     EXPECT_LE(d.eventCount, 40);
     ASSERT_LE(d.minYear, d.maxYear);
-    const long width = ChartWidth(d);
+    const long width = zr::ChartWidth(d);
     EXPECT_LE(d.personCount * width * 2, kChartLimit);
     EXPECT_LE(d.eventCount * width * 2, kChartLimit);
+  }
+}
+
+// The mark the chart draws on the column of a record's start year.
+uint8_t StartMark(zr::DateKind kind, bool point) {
+  if (point) return '*';
+  switch (kind) {
+    case zr::kApproximate: return '?';
+    case zr::kReign: return 'R';
+    default: return 195;  // the left tee
+  }
+}
+
+// Both charts are built, every record drawn on its own line with its start
+// mark on the column of its start year, in its category's colour, and no
+// message says that a chart could not be made.
+TEST(Samples, ChartsLayOutWithEveryRecordDrawn) {
+  for (const Sample& s : Samples()) {
+    SCOPED_TRACE(s.name);
+    zrtest::TestApp app;
+    app.dataset() = *s.dataset;
+    const zr::Dataset& d = app.dataset();
+    std::optional<zr::TimelineCharts> charts = zr::LayOutCharts(app.context());
+    ASSERT_TRUE(charts.has_value());
+    EXPECT_TRUE(app.term.Delays().empty()) << "a message was shown";
+    EXPECT_EQ(charts->people.Lines(), d.personCount);
+    EXPECT_EQ(charts->events.Lines(), d.eventCount);
+    EXPECT_EQ(charts->people.Columns(), zr::ChartWidth(d));
+    EXPECT_EQ(charts->events.Columns(), zr::ChartWidth(d));
+    for (int n = 1; n <= d.personCount; ++n) {
+      const zr::PersonRec& p = d.Person(n);
+      ASSERT_EQ(p.row, n) << p.name;
+      const tk::Cell mark = charts->people.At(p.startYear - d.minYear + 1, n);
+      EXPECT_EQ(mark.ch, StartMark(p.startKind, false)) << p.name;
+      EXPECT_EQ(mark.attr, zr::RecordColor(app.context(), zr::kPersonKind, n)) << p.name;
+    }
+    for (int n = 1; n <= d.eventCount; ++n) {
+      const zr::EventRec& e = d.Event(n);
+      ASSERT_EQ(e.row, n) << e.name;
+      const tk::Cell mark = charts->events.At(e.startYear - d.minYear + 1, n);
+      EXPECT_EQ(mark.ch, StartMark(e.startKind, e.startYear >= e.endYear)) << e.name;
+      EXPECT_EQ(mark.attr, zr::RecordColor(app.context(), zr::kEventKind, n)) << e.name;
+    }
+    zr::ReleaseCharts(charts);
   }
 }
 
