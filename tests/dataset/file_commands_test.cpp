@@ -27,6 +27,7 @@ constexpr int16_t kEight[] = {zr::code::Save,    zr::code::WriteAs, zr::code::Pe
                               zr::code::Display, zr::code::Play,    zr::code::Select, zr::code::Reports};
 
 // A program that has been through start-up; its history starts after it.
+// Every Open that reads a file ends in the timeline, left with Esc.
 struct App : zrtest::TestApp {
   App() {
     term.Key(Esc);  // the title screen
@@ -81,7 +82,7 @@ TEST(OpenCommand, ReadsThePickedFileAndEnablesTheDatasetItems) {
   WriteSample(app, "a.zr1", "Ann");
   WriteSample(app, "b.zr1", "Bo", 3);
   app.d().currentVocation = 5;
-  app.term.Key(Down).Key(Enter);
+  app.term.Key(Down).Key(Enter).Key(Esc);
   zr::OpenDataset(app.context());
 
   zr::Dataset& d = app.d();
@@ -104,7 +105,8 @@ TEST(OpenCommand, ReadsThePickedFileAndEnablesTheDatasetItems) {
   const tk::Screen& list = app.term.WaitScreens().at(0);
   EXPECT_EQ(TextAt(list, 25, 8, 6), "a.zr1 ");
   EXPECT_TRUE(list.mouseCursorShown);
-  ASSERT_EQ(app.term.Delays().size(), 1u);
+  ASSERT_EQ(app.term.Delays().size(), 2u);  // then the timeline's own hint
+  EXPECT_EQ(app.MessageOf(1), " <F1> for help, <Esc> to return to menu    ");
   EXPECT_EQ(app.term.Delays()[0].milliseconds, 1000);
   const tk::Screen& reading = app.term.Delays()[0].shown;
   const tk::Rect box = zr::MessageInterior(19);
@@ -118,13 +120,13 @@ TEST(OpenCommand, MovesIntoAFolderAndLogsEachOpen) {
   WriteSample(app, "a.zr1", "Ann");
   fs::create_directory("more");
   WriteSample(app, "more/SAMPLE.ZR1", "Cy");
-  app.term.Key(End).Key(Enter).Key(Enter);  // into more/, its one file
+  app.term.Key(End).Key(Enter).Key(Enter).Key(Esc);  // into more/, its one file
   zr::OpenDataset(app.context());
   EXPECT_EQ(app.d().fileName, "more/SAMPLE.ZR1");
   EXPECT_EQ(app.d().Person(1).name, "Cy1");
   EXPECT_TRUE(zrtest::ScreenContains(app.term.Delays()[0].shown, "Reading file: more/SAMPLE.ZR1"));
 
-  app.term.Key(Enter);
+  app.term.Key(Enter).Key(Esc);
   zr::OpenDataset(app.context());
   EXPECT_EQ(app.d().fileName, "a.zr1");
   EXPECT_EQ(app.d().Person(1).name, "Ann1");
@@ -134,7 +136,7 @@ TEST(OpenCommand, MovesIntoAFolderAndLogsEachOpen) {
 TEST(OpenCommand, LeavingThePickListKeepsTheDatasetButForgetsItsName) {
   App app;
   WriteSample(app, "a.zr1", "Ann");
-  app.term.Key(Enter);
+  app.term.Key(Enter).Key(Esc);
   zr::OpenDataset(app.context());
   app.term.Key(Esc);
   zr::OpenDataset(app.context());
@@ -144,7 +146,7 @@ TEST(OpenCommand, LeavingThePickListKeepsTheDatasetButForgetsItsName) {
   EXPECT_EQ(d.personCount, 2);
   EXPECT_EQ(d.Person(2).name, "Ann2");
   for (int16_t code : kEight) EXPECT_TRUE(app.Enabled(code)) << code;
-  EXPECT_EQ(app.term.Delays().size(), 1u);  // only the first Open read a file
+  EXPECT_EQ(app.term.Delays().size(), 2u);  // only the first Open read a file and showed it
   EXPECT_EQ(app.LogLines(), "After loading a" + kMemory + "After loading " + kMemory);
 }
 
@@ -152,7 +154,7 @@ TEST(OpenCommand, AChangedDatasetIsKeptUnlessTheAnswerIsYes) {
   App app;
   WriteSample(app, "a.zr1", "Ann");
   WriteSample(app, "b.zr1", "Bo");
-  app.term.Key(Enter);
+  app.term.Key(Enter).Key(Esc);
   zr::OpenDataset(app.context());
   app.d().dirty = true;
   app.term.ForgetHistory();
@@ -170,7 +172,7 @@ TEST(OpenCommand, AChangedDatasetIsKeptUnlessTheAnswerIsYes) {
   EXPECT_EQ(app.MessageOf(0), " Use Save option under File    ");
   EXPECT_FALSE(app.ui.screen().mouseCursorShown);
 
-  app.term.Type("y").Key(Enter).Key(Down).Key(Enter);
+  app.term.Type("y").Key(Enter).Key(Down).Key(Enter).Key(Esc);
   zr::OpenDataset(app.context());
   EXPECT_FALSE(app.d().dirty);
   EXPECT_EQ(app.d().fileName, "b.zr1");
@@ -183,7 +185,7 @@ TEST(OpenCommand, AFileWithTooManyRecordsIsRefused) {
   App app;
   WriteSample(app, "a.zr1", "Ann");
   app.dir.Write("big.zr1", "700 -- Number of people in file\r\n0\r\n=== PEOPLE \r\n-1\r\nX\r\n");
-  app.term.Key(Enter);
+  app.term.Key(Enter).Key(Esc);
   zr::OpenDataset(app.context());
   app.term.Key(Down).Key(Enter);
   zr::OpenDataset(app.context());
@@ -195,10 +197,10 @@ TEST(OpenCommand, AFileWithTooManyRecordsIsRefused) {
   EXPECT_EQ(d.fileName, "");
   for (int16_t code : kEight) EXPECT_FALSE(app.Enabled(code)) << code;
   EXPECT_EQ(zrtest::AttrAt(app.ui.screen(), 12, 2), tk::PromptColors.disabled.color);
-  ASSERT_EQ(app.term.Delays().size(), 3u);
-  EXPECT_EQ(app.MessageOf(1), " Reading file: big.zr1    ");
-  EXPECT_EQ(app.MessageOf(2), " Not opened: big.zr1 has 700 people (0 to 600)    ");
-  EXPECT_EQ(app.term.Delays()[2].milliseconds, 2000);
+  ASSERT_EQ(app.term.Delays().size(), 4u);  // a.zr1 read and shown, then big.zr1 refused
+  EXPECT_EQ(app.MessageOf(2), " Reading file: big.zr1    ");
+  EXPECT_EQ(app.MessageOf(3), " Not opened: big.zr1 has 700 people (0 to 600)    ");
+  EXPECT_EQ(app.term.Delays()[3].milliseconds, 2000);
 }
 
 TEST(OpenCommand, AFileWithLfLineEndsOpensWithAllItsRecords) {
@@ -206,7 +208,7 @@ TEST(OpenCommand, AFileWithLfLineEndsOpensWithAllItsRecords) {
   std::string bytes = zr::DatasetBytes(*SampleDataset("Ed", 4));
   for (size_t at; (at = bytes.find("\r\n")) != std::string::npos;) bytes.erase(at, 1);
   app.dir.Write("unix.zr1", bytes);
-  app.term.Key(Enter);
+  app.term.Key(Enter).Key(Esc);
   zr::OpenDataset(app.context());
   EXPECT_EQ(app.d().personCount, 4);
   EXPECT_EQ(app.d().Person(4).name, "Ed4");
@@ -237,7 +239,7 @@ TEST(OpenCommand, ABadNumberEndsWithTheReadingError) {
 TEST(NewCommand, PromptsForANameAndStartsAnEmptyDataset) {
   App app;
   WriteSample(app, "a.zr1", "Ann");
-  app.term.Key(Enter);
+  app.term.Key(Enter).Key(Esc);
   zr::OpenDataset(app.context());
   zr::Dataset& d = app.d();
   d.factions[3].selected = false;
@@ -336,7 +338,7 @@ TEST(SaveCommand, NoWritesNothingAndShowsNothing) {
   App app;
   WriteSample(app, "a.zr1", "Ann");
   const std::string before = app.dir.Read("a.zr1");
-  app.term.Key(Enter);
+  app.term.Key(Enter).Key(Esc);
   zr::OpenDataset(app.context());
   app.d().Person(1).name = "Changed";
   app.d().dirty = true;
@@ -358,7 +360,7 @@ TEST(SaveCommand, NoWritesNothingAndShowsNothing) {
 TEST(WriteAsCommand, StoresUnderTheTypedNameOrTheCurrentOne) {
   App app;
   WriteSample(app, "a.zr1", "Ann");
-  app.term.Key(Enter);
+  app.term.Key(Enter).Key(Esc);
   zr::OpenDataset(app.context());
   app.d().dirty = true;
   app.term.ForgetHistory();
@@ -393,7 +395,7 @@ TEST(WriteAsCommand, StoresUnderTheTypedNameOrTheCurrentOne) {
 TEST(SaveCommand, WithoutAFileNameAsksForOne) {
   App app;
   WriteSample(app, "a.zr1", "Ann");
-  app.term.Key(Enter);
+  app.term.Key(Enter).Key(Esc);
   zr::OpenDataset(app.context());
   app.term.Key(Esc);  // leave the pick list: the dataset stays, its name is gone
   zr::OpenDataset(app.context());
@@ -429,7 +431,7 @@ TEST(SaveCommand, AFailedSaveKeepsTheOldFileTheDatasetAndDirty) {
   FailingApp app(zr::RealFileSystem::Step::Rename, EACCES);
   WriteSample(app.base, "data.zr1", "Ann");
   const std::string before = app.base.dir.Read("data.zr1");
-  app.base.term.Key(Enter);
+  app.base.term.Key(Enter).Key(Esc);
   zr::OpenDataset(*app.ctx);
   zr::Dataset& d = app.ctx->dataset;
   d.Person(1).name = "Unsaved";
@@ -483,7 +485,7 @@ TEST(FileMenu, OpenFromTheMenuThenQuit) {
   WriteSample(app, "a.zr1", "Ann");
   app.term.Key(Esc);                  // the title screen
   app.term.Key(Enter).Key(Enter);     // File, Open
-  app.term.Key(Enter);                // a.zr1
+  app.term.Key(Enter).Key(Esc);       // a.zr1, then leave the timeline
   app.term.Type("q");                 // Quit
   EXPECT_EQ(zr::RunProgram(app.context()), 0);
   EXPECT_EQ(app.dataset().fileName, "a.zr1");
