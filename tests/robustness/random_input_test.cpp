@@ -267,10 +267,20 @@ int EnvNumber(const char* name, int fallback) {
   return text && *text ? std::atoi(text) : fallback;
 }
 
+// The sanitizers make every input some twenty times dearer; their run takes
+// fewer inputs per seed to stay within a few seconds.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kInputsPerSeed = 2000;
+constexpr bool kCountCoverage = false;
+#else
+constexpr int kInputsPerSeed = 10000;
+constexpr bool kCountCoverage = true;
+#endif
+
 TEST(RandomInput, EverySeedKeepsTheInvariantsAndEndsWithEscAndQuit) {
   std::vector<uint64_t> seeds = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
   if (const char* text = std::getenv("ZR_RANDOM_SEED"); text && *text) seeds = {std::strtoull(text, nullptr, 10)};
-  const int inputs = EnvNumber("ZR_RANDOM_INPUTS", 10000);
+  const int inputs = EnvNumber("ZR_RANDOM_INPUTS", kInputsPerSeed);
   std::set<int16_t> chosen;
   for (const uint64_t seed : seeds) {
     RandomSession session(seed, inputs, chosen);
@@ -282,7 +292,7 @@ TEST(RandomInput, EverySeedKeepsTheInvariantsAndEndsWithEscAndQuit) {
               << session.Restarts() << " restarts after Quit\n";
   }
   // The mix reaches every command of the menu (Quit included, by the arrows).
-  if (seeds.size() > 1) {
+  if (kCountCoverage && seeds.size() > 1 && inputs >= kInputsPerSeed) {
     tk::MenuBar menu{tk::Rect{2, 2, 79, 2}};
     ASSERT_EQ(zr::BuildMenuTree(menu), 0);
     std::set<int16_t> commands;
