@@ -1,0 +1,211 @@
+#include "toolkit/pick_list.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace tk {
+
+int PickOutcome::MarkedCount() const { return static_cast<int>(std::count(marks.begin(), marks.end(), true)); }
+
+PickList::PickList(Ui& ui, PickListSpec spec, std::vector<PickItem> items)
+    : ui_(ui), spec_(std::move(spec)), items_(std::move(items)), marks_(items_.size(), false) {
+  const int count = static_cast<int>(items_.size());
+  rows_ = spec_.rows > 0 ? spec_.rows : spec_.interior.Height();
+  rows_ = std::max(1, std::min(rows_, spec_.interior.Height()));
+  width_ = spec_.itemWidth > 0 ? spec_.itemWidth : spec_.interior.Width();
+  cursor_ = std::clamp(spec_.initialItem, 1, std::max(count, 1));
+  top_ = 1;
+  MoveTo(cursor_);
+}
+
+PickOutcome PickList::Run() {
+  PickOutcome outcome;
+  if (items_.empty() || !WindowFits()) return outcome;
+  WindowSpec w;
+  w.interior = spec_.interior;
+  w.colors = spec_.colors;
+  w.frame = spec_.frame;
+  w.shadow = spec_.shadow;
+  w.explodeMs = spec_.explodeMs;
+  w.title = spec_.title;
+  Window window(ui_, w);
+  for (;;) {
+    Paint(window);
+    const Input in = ui_.ReadInput();
+    const Step step = in.kind == InputKind::Mouse ? OnMouse(in) : OnKey(in.key);
+    if (step == Step::Continue) continue;
+    if (step == Step::Accept) {
+      outcome.accepted = true;
+      outcome.chosen = cursor_;
+      if (spec_.multiple) outcome.marks = marks_;
+    }
+    return outcome;
+  }
+}
+
+bool PickList::WindowFits() const {
+  const Rect& r = spec_.interior;
+  const Rect outer = spec_.frame == Frame::None ? r : r.Grown(1);
+  return r.Width() >= 1 && r.Height() >= 1 && outer.left >= 1 && outer.top >= 1 &&
+         outer.right <= kScreenColumns && outer.bottom <= kScreenRows;
+}
+
+void PickList::MoveTo(int item) {
+  const int count = static_cast<int>(items_.size());
+  if (count == 0) return;
+  cursor_ = std::clamp(item, 1, count);
+  if (cursor_ < top_) top_ = cursor_;
+  if (cursor_ > top_ + rows_ - 1) top_ = cursor_ - rows_ + 1;
+  top_ = std::clamp(top_, 1, std::max(1, count - rows_ + 1));
+}
+
+void PickList::Search(uint8_t ch) {
+  const int count = static_cast<int>(items_.size());
+  const int wanted = std::toupper(ch);
+  for (int step = 1; step <= count; ++step) {
+    const int item = (cursor_ - 1 + step) % count + 1;
+    const std::string& s = items_[static_cast<size_t>(item - 1)].searchText;
+    if (!s.empty() && std::toupper(static_cast<unsigned char>(s[0])) == wanted) {
+      MoveTo(item);
+      return;
+    }
+  }
+}
+
+void PickList::SetAll(bool marked) { std::fill(marks_.begin(), marks_.end(), marked); }
+
+void PickList::ToggleMark() {
+  if (!spec_.multiple) return;
+  const size_t i = static_cast<size_t>(cursor_ - 1);
+  marks_[i] = !marks_[i];
+}
+
+void PickList::SetMark(bool marked) {
+  if (spec_.multiple) marks_[static_cast<size_t>(cursor_ - 1)] = marked;
+}
+
+// Marks from the remembered block start to the cursor when the cursor is on
+// or after it; the block start is forgotten either way.
+void PickList::MarkBlock() {
+  if (spec_.multiple && blockStart_ > 0 && cursor_ >= blockStart_)
+    for (int i = blockStart_; i <= cursor_; ++i) marks_[static_cast<size_t>(i - 1)] = true;
+  blockStart_ = 0;
+}
+
+// The second key of a Ctrl-K command: B (block start), K (mark block) or H
+// (unmark all), with or without Ctrl. Any other key is taken as it comes.
+PickList::Step PickList::OnBlockCommand(uint16_t k) {
+  const uint8_t ch = static_cast<uint8_t>(k & 0xFF);
+  const auto is = [&](char letter) {
+    return k == key::Ctrl(letter) || ch == letter || ch == std::toupper(letter);
+  };
+  if (is('b')) {
+    if (spec_.multiple) blockStart_ = cursor_;
+  } else if (is('k')) {
+    MarkBlock();
+  } else if (is('h')) {
+    if (spec_.multiple) SetAll(false);
+  } else {
+    return OnKey(k);
+  }
+  return Step::Continue;
+}
+
+PickList::Step PickList::OnKey(uint16_t k) {
+  if (ctrlKPending_) {
+    ctrlKPending_ = false;
+    return OnBlockCommand(k);
+  }
+  switch (k) {
+    case key::Up: MoveTo(cursor_ - 1); return Step::Continue;
+    case key::Down: MoveTo(cursor_ + 1); return Step::Continue;
+    case key::PgUp: MoveTo(cursor_ - rows_); return Step::Continue;
+    case key::PgDn: MoveTo(cursor_ + rows_); return Step::Continue;
+    case key::Home: MoveTo(1); return Step::Continue;
+    case key::End: MoveTo(static_cast<int>(items_.size())); return Step::Continue;
+    case key::Enter: return Step::Accept;
+    case key::Esc: return Step::Leave;
+    case key::CtrlK: ctrlKPending_ = true; return Step::Continue;
+    case key::F7: if (spec_.multiple) blockStart_ = cursor_; return Step::Continue;
+    case key::F8: MarkBlock(); return Step::Continue;
+    case key::CtrlEnter:
+      if (spec_.multiple) SetAll(std::find(marks_.begin(), marks_.end(), true) == marks_.end());
+      return Step::Continue;
+    case key::Ins: SetMark(true); return Step::Continue;
+    case key::Del: SetMark(false); return Step::Continue;
+    default: break;
+  }
+  const uint8_t ch = static_cast<uint8_t>(k & 0xFF);
+  if (ch == ' ' || ch == '+') {
+    ToggleMark();
+    return Step::Continue;
+  }
+  if (ch == '-') {
+    SetMark(false);
+    return Step::Continue;
+  }
+  if (ch > ' ' && ch != 0x7F && spec_.search) Search(ch);
+  return Step::Continue;
+}
+
+PickList::Step PickList::OnMouse(const Input& in) {
+  if (!ui_.MouseOn(spec_.mouseContext)) return Step::Continue;
+  ctrlKPending_ = false;
+  if (in.button == MouseButton::Right || in.button == MouseButton::Both) return Step::Leave;
+  const Rect& r = spec_.interior;
+  if (in.at.col < r.left || in.at.col > r.right || in.at.row < r.top || in.at.row >= r.top + rows_)
+    return Step::Continue;
+  const int item = top_ + (in.at.row - r.top);
+  if (item > static_cast<int>(items_.size())) return Step::Continue;
+  if (item != cursor_) {
+    MoveTo(item);
+    return Step::Continue;
+  }
+  if (!spec_.multiple) return Step::Accept;
+  ToggleMark();
+  return Step::Continue;
+}
+
+std::string PickList::LineText(int item) const {
+  std::string line;
+  const bool marked = spec_.multiple && marks_[static_cast<size_t>(item - 1)];
+  if (spec_.multiple && spec_.markBefore != 0) line += marked ? static_cast<char>(spec_.markBefore) : ' ';
+  line += items_[static_cast<size_t>(item - 1)].text;
+  if (marked) line += spec_.markAfter;
+  line.resize(static_cast<size_t>(std::max(width_, 0)), ' ');
+  return line;
+}
+
+void PickList::Paint(Window& window) {
+  window.Clear();
+  const uint8_t text = window.Attr(&ColorSet::text);
+  const uint8_t high = window.Attr(&ColorSet::highlight);
+  const uint8_t alt = window.Attr(&ColorSet::alternate);
+  const int count = static_cast<int>(items_.size());
+  for (int row = 1; row <= rows_; ++row) {
+    const int item = top_ + row - 1;
+    if (item > count) break;
+    uint8_t attr = text;
+    if (item == cursor_) attr = high;
+    else if (spec_.showInitial && item == spec_.initialItem) attr = alt;
+    window.Write(1, row, LineText(item), attr);
+  }
+  ui_.PlaceCursor(spec_.interior.left, spec_.interior.top + cursor_ - top_);
+  ui_.HideCursor();
+  PaintScrollBar(window);
+}
+
+// The right border becomes a track with a thumb at the cursor's place in 1..n.
+void PickList::PaintScrollBar(Window& window) {
+  if (!spec_.scrollBar || spec_.frame == Frame::None) return;
+  const Rect& r = spec_.interior;
+  const int col = r.right + 1;
+  const int height = r.Height();
+  const int count = static_cast<int>(items_.size());
+  const uint8_t attr = window.Attr(&ColorSet::scrollBar);
+  for (int row = r.top; row <= r.bottom; ++row) ui_.cells().Set(col, row, Cell{glyph::kMediumShade, attr});
+  const int thumb = count <= 1 ? 0 : (cursor_ - 1) * (height - 1) / (count - 1);
+  ui_.cells().Set(col, r.top + thumb, Cell{glyph::kBlackSquare, attr});
+}
+
+}  // namespace tk
