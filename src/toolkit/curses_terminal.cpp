@@ -415,6 +415,26 @@ struct CursesTerminal::State {
 
   // --- input ---------------------------------------------------------------
 
+  // Key codes this terminal's description gives to sequences decoded below
+  // (the keypad's ESC O k is "kpADD" in some descriptions), with their words.
+  std::vector<std::pair<int, uint16_t>> terminfoKeys;
+
+  void LearnTerminfoKeys() {
+    for (char final = 'A'; final <= 'z'; ++final) {
+      const auto word = KeyOfSs3(final);
+      if (!word) continue;
+      const char sequence[4] = {'\033', 'O', final, 0};
+      const int code = key_defined(sequence);
+      if (code > 0) terminfoKeys.emplace_back(code, *word);
+    }
+  }
+
+  std::optional<uint16_t> KeyOfCode(int code) const {
+    for (const auto& [known, word] : terminfoKeys)
+      if (known == code) return word;
+    return KeyOfCursesCode(code);
+  }
+
   struct Read {
     enum Kind { Nothing, Char, Code } kind = Nothing;
     wint_t value = 0;
@@ -561,7 +581,8 @@ std::unique_ptr<CursesTerminal> CursesTerminal::Start(std::string& error) {
 
   constexpr mmask_t kButtons = BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON3_PRESSED | BUTTON3_RELEASED;
   mouseinterval(0);  // presses and releases as they come, no click timing
-  s.mouse = has_mouse() && mousemask(kButtons | REPORT_MOUSE_POSITION, nullptr) != 0;
+  s.mouse = mousemask(kButtons | REPORT_MOUSE_POSITION, nullptr) != 0 && has_mouse();
+  s.LearnTerminfoKeys();
   s.tooSmall = s.TerminalTooSmall();
   erase();
   refresh();
@@ -629,7 +650,7 @@ Input CursesTerminal::WaitInput() {
     if (s.tooSmall) continue;  // keys mean nothing until the screen fits
     std::optional<uint16_t> k;
     if (read.kind == State::Read::Code) {
-      k = KeyOfCursesCode(static_cast<int>(read.value));
+      k = s.KeyOfCode(static_cast<int>(read.value));
     } else if (read.value == 27) {
       k = s.ReadEscapeSequence();
     } else {

@@ -88,7 +88,8 @@ TEST_P(TerminalProgram, ShowsTitleThenMenuTakesKeysAndQuitRestores) {
   ExpectMenuText(cells[0][0], c.palette, "frame corner");
   ExpectMenuText(cells[0][40], c.palette, "frame top");
   ExpectMenuText(cells[1][0], c.palette, "frame side");
-  ExpectMenuText(cells[1][13], c.palette, "enabled item text");
+  EXPECT_EQ(cells[1][72].ch, "Q");
+  ExpectMenuText(cells[1][72], c.palette, "enabled item text");
   ExpectMenuText(cells[24][0], c.palette, "help line");
   EXPECT_EQ(cells[24][0].ch, "L");
 
@@ -113,11 +114,107 @@ TEST_P(TerminalProgram, ShowsTitleThenMenuTakesKeysAndQuitRestores) {
   ExpectTerminalRestored(s);
 }
 
-INSTANTIATE_TEST_SUITE_P(Types, TerminalProgram,
+INSTANTIATE_TEST_SUITE_P(TerminalTypes, TerminalProgram,
                          testing::Values(TerminalCase{"xterm-256color", Palette::Sixteen},
                                          TerminalCase{"screen-256color", Palette::Sixteen},
                                          TerminalCase{"xterm", Palette::Eight},
                                          TerminalCase{"xterm-mono", Palette::Monochrome}),
                          CaseName);
+
+}  // namespace
+
+namespace {
+
+// Ctrl-C, Ctrl-Z, Ctrl-S, Ctrl-Q and Ctrl-\ are keys in raw mode: none of
+// them stops, suspends or freezes the program.
+TEST(TerminalProgramKeys, SignalAndFlowControlKeysAreOrdinaryKeys) {
+  TmuxSession s;
+  ASSERT_TRUE(s.WaitForText(kTitleLine)) << s.Dump();
+  s.SendKeys({"x"});
+  ASSERT_TRUE(s.WaitUntil([&] { return s.Row(25).starts_with("Load, create or store files"); })) << s.Dump();
+  s.SendKeys({"C-c", "C-z", "C-s", "C-\\", "C-q", "Down"});
+  ASSERT_TRUE(s.WaitUntil([&] { return s.Row(25).starts_with("Open an existing file"); })) << s.Dump();
+  s.SendKeys({"Escape", "Left", "Enter"});
+  EXPECT_EQ(s.WaitForExit(), 0) << s.Dump();
+  ExpectTerminalRestored(s);
+}
+
+// SIGTERM and SIGHUP end the program with the terminal given back.
+struct SignalCase {
+  int signal;
+  const char* name;
+};
+
+class TerminalProgramSignal : public testing::TestWithParam<SignalCase> {};
+
+TEST_P(TerminalProgramSignal, EndsTheProgramAndRestoresTheTerminal) {
+  TmuxSession s;
+  ASSERT_TRUE(s.WaitForText(kTitleLine)) << s.Dump();
+  s.SendKeys({"x", "Down"});
+  ASSERT_TRUE(s.WaitUntil([&] { return s.Row(25).starts_with("Open an existing file"); })) << s.Dump();
+  const int pid = s.ProgramPid();
+  ASSERT_GT(pid, 0);
+  ASSERT_EQ(::kill(pid, GetParam().signal), 0);
+  EXPECT_EQ(s.WaitForExit(), 128 + GetParam().signal) << s.Dump();
+  ExpectTerminalRestored(s);
+}
+
+INSTANTIATE_TEST_SUITE_P(TerminalSignals, TerminalProgramSignal,
+                         testing::Values(SignalCase{SIGTERM, "SIGTERM"}, SignalCase{SIGHUP, "SIGHUP"}),
+                         [](const testing::TestParamInfo<SignalCase>& p) { return std::string(p.param.name); });
+
+// A terminal smaller than 80 x 25 gets a request to enlarge it; keys typed
+// meanwhile do nothing; once large enough the screen is whole again.
+TEST(TerminalProgramSize, SmallTerminalAsksToBeEnlargedAndWorksAfterResize) {
+  SessionOptions options;
+  options.columns = 70;
+  options.rows = 20;
+  TmuxSession s(options);
+  ASSERT_TRUE(s.WaitForText("Please enlarge the terminal to at least 80 x 25 (it is 70 x 20).")) << s.Dump();
+  EXPECT_FALSE(s.Contains("═"));
+
+  s.Resize(80, 25);
+  ASSERT_TRUE(s.WaitForText(kTitleLine)) << s.Dump();
+  EXPECT_EQ(s.Row(1), kFrameTop);
+  s.SendKeys({"x"});
+  ASSERT_TRUE(s.WaitUntil([&] { return s.Row(25).starts_with("Load, create or store files"); })) << s.Dump();
+
+  s.Resize(80, 24);
+  ASSERT_TRUE(s.WaitForText("Please enlarge the terminal to at least 80 x 25 (it is 80 x 24).")) << s.Dump();
+  s.SendKeys({"Down"});  // swallowed: nothing can be seen to act on
+
+  s.Resize(100, 30);  // larger is fine: the screen stays at the top left
+  ASSERT_TRUE(s.WaitUntil([&] { return s.Row(1) == kFrameTop + std::string(20, ' '); })) << s.Dump();
+  EXPECT_EQ(s.Row(2), "│" + kBarText + "│" + std::string(20, ' '));
+  EXPECT_TRUE(s.Row(25).starts_with("Load, create or store files")) << s.Dump();
+  EXPECT_FALSE(s.Contains("Please enlarge"));
+  EXPECT_EQ(s.Row(26), std::string(100, ' '));
+
+  s.SendKeys({"Down"});
+  ASSERT_TRUE(s.WaitUntil([&] { return s.Row(25).starts_with("Open an existing file"); })) << s.Dump();
+  s.SendKeys({"Escape", "Left", "Enter"});
+  EXPECT_EQ(s.WaitForExit(), 0) << s.Dump();
+  ExpectTerminalRestored(s);
+}
+
+// Without a UTF-8 locale the frames come from the terminal's line-drawing set.
+TEST(TerminalProgramGlyphs, FramesUseLineDrawingSetWithoutUtf8Locale) {
+  TmuxSession s(zrterm::ForTerminal("xterm-256color", "C"));
+  ASSERT_TRUE(s.WaitForText(kTitleLine)) << s.Dump();
+  s.SendKeys({"x"});
+  ASSERT_TRUE(s.WaitUntil([&] { return s.Row(25).starts_with("Load, create or store files"); })) << s.Dump();
+  // tmux shows line-drawing cells by their letters: l q k x m j.
+  EXPECT_EQ(s.Row(1), "l" + std::string(78, 'q') + "k");
+  EXPECT_EQ(s.Row(2), "x" + kBarText + "x");
+  EXPECT_EQ(s.Row(3), "m" + std::string(78, 'q') + "j");
+  const auto cells = s.Cells();
+  EXPECT_TRUE(cells[0][0].lineDrawing);
+  EXPECT_TRUE(cells[1][0].lineDrawing);
+  EXPECT_FALSE(cells[1][72].lineDrawing);  // the Q of Quit
+  EXPECT_EQ(cells[1][72].ch, "Q");
+  ExpectMenuText(cells[0][0], Palette::Sixteen, "line-drawing corner");
+  s.SendKeys({"Left", "Enter"});
+  EXPECT_EQ(s.WaitForExit(), 0) << s.Dump();
+}
 
 }  // namespace

@@ -127,15 +127,21 @@ void ApplySgr(const std::string& params, TermCell& pen) {
   }
 }
 
-std::vector<TermCell> ParseCapturedLine(const std::string& line) {
+// One line of capture-pane -e; the attributes carry over from the line
+// before, as tmux writes a change only where one happens.
+std::vector<TermCell> ParseCapturedLine(const std::string& line, TermCell& pen) {
   std::vector<TermCell> cells;
-  TermCell pen;
   for (size_t i = 0; i < line.size();) {
     if (line[i] == '\033' && i + 1 < line.size() && line[i + 1] == '[') {
       size_t end = i + 2;
       while (end < line.size() && !(line[end] >= 0x40 && line[end] <= 0x7E)) ++end;
       if (end < line.size() && line[end] == 'm') ApplySgr(line.substr(i + 2, end - i - 2), pen);
       i = end + 1;
+      continue;
+    }
+    if (line[i] == '\016' || line[i] == '\017') {  // shift to or from line drawing
+      pen.lineDrawing = line[i] == '\016';
+      ++i;
       continue;
     }
     const size_t len = Utf8Length(static_cast<unsigned char>(line[i]));
@@ -241,8 +247,9 @@ std::string TmuxSession::Row(int row) {
 
 std::vector<std::vector<TermCell>> TmuxSession::Cells() {
   std::vector<std::vector<TermCell>> rows;
+  TermCell pen;
   for (const std::string& line : Tmux({"capture-pane", "-p", "-e", "-N", "-t", target_}))
-    rows.push_back(ParseCapturedLine(line));
+    rows.push_back(ParseCapturedLine(line, pen));
   rows.resize(static_cast<size_t>(rows_));
   for (auto& row : rows) row.resize(static_cast<size_t>(columns_));
   return rows;

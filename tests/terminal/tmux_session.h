@@ -26,6 +26,7 @@ struct TermCell {
   bool bold = false;
   bool underline = false;
   bool reverse = false;
+  bool lineDrawing = false;  // shown from the terminal's line-drawing set
 };
 
 struct SessionOptions {
