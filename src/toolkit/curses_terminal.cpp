@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <clocale>
@@ -52,6 +53,10 @@ constexpr const char* kMotionTrackingOn = "\033[?1003h";
 constexpr const char* kMotionTrackingOff = "\033[?1003l";
 constexpr const char* kModifyOtherKeysOn = "\033[>4;1m";
 constexpr const char* kModifyOtherKeysOff = "\033[>4;0m";
+// The keypad's application mode (DECKPAM), also where the terminal's
+// description leaves it out, so that its + and - differ from the main keys.
+constexpr const char* kKeypadApplicationOn = "\033=";
+constexpr const char* kKeypadApplicationOff = "\033>";
 
 // Bytes of the PC control keys Ctrl-\ Ctrl-] Ctrl-6 Ctrl-_ (28-31).
 constexpr std::array<uint16_t, 4> kCtrlPunctuation = {0x2B1C, 0x1B1D, 0x071E, 0x0C1F};
@@ -432,7 +437,27 @@ struct CursesTerminal::State {
   std::optional<uint16_t> KeyOfCode(int code) const {
     for (const auto& [known, word] : terminfoKeys)
       if (known == code) return word;
+    if (code > KEY_MAX) return KeyOfModifiedCursorKey(code);
     return KeyOfCursesCode(code);
+  }
+
+  // Keys with Shift, Ctrl or Alt that the terminal's description names
+  // (kUP5 is Ctrl-Up): they act as the key without them.
+  static std::optional<uint16_t> KeyOfModifiedCursorKey(int code) {
+    const char* name = keyname(code);
+    if (!name) return std::nullopt;
+    static constexpr std::pair<const char*, uint16_t> kNames[] = {
+        {"kUP", key::Up},   {"kDN", key::Down},   {"kLFT", key::Left}, {"kRIT", key::Right},
+        {"kHOM", key::Home}, {"kEND", key::End},  {"kPRV", key::PgUp}, {"kNXT", key::PgDn},
+        {"kIC", key::Ins},  {"kDC", key::Del}};
+    const std::string text = name;
+    for (const auto& [prefix, word] : kNames) {
+      const std::string p = prefix;
+      if (text.size() > p.size() && text.compare(0, p.size(), p) == 0 &&
+          std::isdigit(static_cast<unsigned char>(text[p.size()])))
+        return word;
+    }
+    return std::nullopt;
   }
 
   struct Read {
@@ -588,6 +613,7 @@ std::unique_ptr<CursesTerminal> CursesTerminal::Start(std::string& error) {
   refresh();
   if (s.mouse) WriteRaw(kMotionTrackingOn);
   WriteRaw(kModifyOtherKeysOn);
+  WriteRaw(kKeypadApplicationOn);
   return t;
 }
 
@@ -606,6 +632,7 @@ void CursesTerminal::Restore() {
   }
   WriteRaw(kModifyOtherKeysOff);
   keypad(stdscr, FALSE);
+  WriteRaw(kKeypadApplicationOff);
   curs_set(1);
   endwin();
   std::fflush(stdout);

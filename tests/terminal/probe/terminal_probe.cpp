@@ -28,7 +28,8 @@ std::string Describe(const tk::Input& in) {
   return text;
 }
 
-void Draw(tk::Screen& screen, const tk::CursesTerminal& terminal, const std::deque<std::string>& history) {
+void Draw(tk::Screen& screen, const tk::CursesTerminal& terminal, const std::deque<std::string>& history,
+          int count) {
   tk::CellGrid& cells = screen.cells;
   cells.Fill(tk::Cell{' ', 0x07});
   char status[80];
@@ -36,10 +37,11 @@ void Draw(tk::Screen& screen, const tk::CursesTerminal& terminal, const std::deq
   std::snprintf(status, sizeof status, "probe mono=%d mouse=%d pointer=%d,%d", terminal.IsMonochrome() ? 1 : 0,
                 terminal.HasMouse() ? 1 : 0, p.col, p.row);
   cells.Write(1, 1, status, 0x07);
-  cells.Write(1, 2, "last: " + (history.empty() ? std::string("-") : history.back()), 0x07);
-  std::string older;
-  for (const std::string& h : history) older += h + "|";
-  cells.Write(1, 3, older.substr(0, 80), 0x07);
+  // Row 2: how many inputs so far and the last one; row 3: the one before.
+  const std::string last = history.empty() ? "-" : history.back();
+  const std::string before = history.size() < 2 ? "-" : history[history.size() - 2];
+  cells.Write(1, 2, "last: #" + std::to_string(count) + " " + last, 0x07);
+  cells.Write(1, 3, "before: " + before, 0x07);
   // Glyphs: code 16*r+c at column 5+c, row 5+r.
   for (int code = 0; code < 256; ++code)
     cells.Set(5 + code % 16, 5 + code / 16, tk::Cell{static_cast<uint8_t>(code), 0x07});
@@ -63,12 +65,14 @@ int main() {
   tk::Screen screen;
   std::deque<std::string> history;
   int escapes = 0;
+  int count = 0;
   for (;;) {
-    Draw(screen, *terminal, history);
+    Draw(screen, *terminal, history, count);
     terminal->Present(screen);
     const tk::Input in = terminal->WaitInput();
     if (in.kind == tk::InputKind::Hangup) break;
     history.push_back(Describe(in));
+    ++count;
     if (history.size() > 6) history.pop_front();
     escapes = in.IsKey(tk::key::Esc) ? escapes + 1 : 0;
     if (escapes == 3) break;
