@@ -22,10 +22,20 @@ class FileSystem {
   virtual IoResult WriteFileSafely(const std::string& path, std::string_view bytes) = 0;
 };
 
+// The files of the operating system. A replaced file keeps its permissions;
+// a new one gets those the process's umask allows.
 class RealFileSystem : public FileSystem {
  public:
   IoResult ReadFile(const std::string& path, std::string& bytes) override;
   IoResult WriteFileSafely(const std::string& path, std::string_view bytes) override;
+
+  // The steps reading and the safe write are made of.
+  enum class Step { Open, Read, Create, Write, Sync, Close, Rename };
+
+ protected:
+  // An errno value with which a step is to fail instead of running, or 0.
+  // Only tests put anything here; a failing Write still writes half its bytes.
+  virtual int InjectedError(Step) { return 0; }
 };
 
 }  // namespace zr

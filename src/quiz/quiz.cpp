@@ -1,7 +1,111 @@
 #include "quiz/quiz.h"
 
-namespace zr {
+#include <chrono>
+#include <string>
+#include <vector>
 
-void PlayQuiz(AppContext&) {}
+#include "shell/menu_ops.h"
+#include "shell/message.h"
+#include "timeline/timeline_viewer.h"
+
+namespace zr {
+namespace {
+
+// Nanoseconds of the time of day, so successive games and runs differ.
+uint64_t TimeOfDaySeed() {
+  const auto now = std::chrono::system_clock::now().time_since_epoch();
+  return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
+}
+
+void ClearToCyan(AppContext& ctx) {
+  tk::Ui& ui = ctx.ui;
+  HideMenuAndHelpLine(ctx);
+  ui.HideCursor();
+  ui.cells().Fill(tk::Cell{' ', ui.Attr(tk::ColorPair{kQuizBackground, 0x07})});
+}
+
+std::vector<tk::PickItem> Items(const std::array<std::string, kChoicesPerQuestion>& texts, bool searchable) {
+  std::vector<tk::PickItem> items;
+  for (const std::string& text : texts) items.push_back({text, searchable ? text : std::string()});
+  return items;
+}
+
+// The slot chosen with Enter, or 0 when the list was left with Escape.
+int AskChoices(AppContext& ctx, const Question& q) {
+  EnableMouse(ctx, static_cast<int>(tk::MouseContext::PickLists));
+  tk::PickList list(ctx.ui, QuestionListSpec(q), Items(q.choiceTexts, true));
+  const tk::PickOutcome outcome = list.Run();
+  return outcome.accepted ? outcome.chosen : 0;
+}
+
+void ShowAnswers(AppContext& ctx, const Question& q) {
+  EnableMouse(ctx, static_cast<int>(tk::MouseContext::PickLists));
+  tk::PickList list(ctx.ui, AnswerListSpec(q), Items(q.answerTexts, false));
+  list.Run();  // what is chosen here does not matter
+}
+
+tk::PickListSpec CommonSpec() {
+  tk::PickListSpec spec;
+  spec.itemWidth = 70;
+  spec.shadow = tk::Shadow::SeeThrough;
+  spec.multiple = false;
+  spec.scrollBar = false;
+  return spec;
+}
+
+}  // namespace
+
+tk::PickListSpec QuestionListSpec(const Question& q) {
+  tk::PickListSpec spec = CommonSpec();
+  spec.interior = {5, 8, 75, 14};
+  spec.colors = &tk::MainColors;
+  spec.explodeMs = 20;
+  spec.title = q.title;
+  spec.search = true;
+  spec.initialItem = 1;
+  spec.showInitial = false;  // no choice stands out
+  return spec;
+}
+
+tk::PickListSpec AnswerListSpec(const Question& q) {
+  tk::PickListSpec spec = CommonSpec();
+  spec.interior = {2, 8, 78, 14};
+  spec.colors = &tk::PromptColors;
+  spec.explodeMs = 0;
+  spec.title = q.answerTitle;
+  spec.search = false;
+  spec.initialItem = q.correctSlot;
+  spec.showInitial = true;  // the right answer keeps its colour when the cursor moves
+  return spec;
+}
+
+void AskQuestion(AppContext& ctx, int number, int16_t& score) {
+  const BuildOutcome built = BuildQuestion(ctx.dataset, ctx.random, number);
+  if (!built.question) {
+    score = -1;
+    return;
+  }
+  const Question& q = *built.question;
+  if (AskChoices(ctx, q) == q.correctSlot) {
+    ShowMessage(ctx, "Correct ", ctx.shell.messageSeconds);
+    if (score >= 0) ++score;
+    return;
+  }
+  ShowMessage(ctx, "Wrong ", ctx.shell.messageSeconds);
+  ShowAnswers(ctx, q);
+}
+
+void PlayQuiz(AppContext& ctx) {
+  ctx.random.Seed(TimeOfDaySeed());
+  ClearToCyan(ctx);
+  int16_t score = 0;
+  for (int number = 1; number <= kQuestionsPerGame; ++number) AskQuestion(ctx, number, score);
+  if (score >= 0)
+    ShowMessage(ctx, "You correctly answered " + std::to_string(score) + " of " + std::to_string(kQuestionsPerGame),
+                ctx.shell.messageSeconds);
+  else
+    ShowMessage(ctx, "Game not possible -- too few entries in dataset?", ctx.shell.messageSeconds);
+  ShowTimeline(ctx);
+}
 
 }  // namespace zr

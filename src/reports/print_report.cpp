@@ -1,7 +1,83 @@
 #include "reports/print_report.h"
 
-namespace zr {
+#include <optional>
+#include <string_view>
 
-void PrintReport(AppContext&, int16_t) {}
+#include "reports/charts.h"
+#include "reports/line_output.h"
+#include "reports/listings.h"
+#include "shell/command_codes.h"
+#include "shell/message.h"
+
+namespace zr {
+namespace {
+
+struct ReportTexts {
+  int16_t code;
+  std::string_view prompt;
+  std::string_view progress;  // empty for the charts, which show their own
+};
+
+constexpr ReportTexts kReports[] = {
+    {code::ReportAll, "Ready to print all", "Printing "},
+    {code::ReportPeople, "Ready to print selected people", "Printing people"},
+    {code::ReportFactions, "Ready to print people by faction", "Printing people by faction"},
+    {code::ReportVocations, "Ready to print people by vocation", "Printing people by vocation"},
+    {code::ReportEvents, "Ready to print selected events", "Printing events"},
+    {code::ReportGroups, "Ready to print events by group", "Printing events by group"},
+    {code::ReportNations, "Ready to print events by nation", "Printing events by nation"},
+    {code::ReportAges, "Ready to print ages at current event", "Printing of ages at current event"},
+    {code::ChartPeople, "Ready to print people chart (70 years per page)", ""},
+    {code::ChartEvents, "Ready to print events chart (70 years per page)", ""},
+};
+
+std::optional<ReportTexts> TextsOf(int16_t c) {
+  for (const ReportTexts& texts : kReports)
+    if (texts.code == c) return texts;
+  return std::nullopt;
+}
+
+bool IsChart(int16_t c) { return c == code::ChartPeople || c == code::ChartEvents; }
+
+void PrintReportBody(AppContext& ctx, int16_t c, std::string_view progress) {
+  if (IsChart(c)) {
+    PrintChart(ctx, c);
+    return;
+  }
+  LineOutput out(ctx.printer);
+  PrintPageHeader(out, ctx.dataset);
+  std::string message(progress);
+  if (c == code::ReportAll) message += ctx.dataset.fileName;
+  ShowMessage(ctx, message, ctx.shell.messageSeconds);
+  PrintListing(out, ctx.dataset, c);
+}
+
+}  // namespace
+
+std::string PrintStoppedMessage(const std::string& what, int error) {
+  std::string message = "Printing stopped: error " + std::to_string(error);
+  if (!what.empty()) message += " (" + what + ")";
+  // The message window with its frame fits 70 characters on the screen.
+  constexpr size_t kLongest = 70;
+  if (message.size() > kLongest) message.resize(kLongest);
+  return message;
+}
+
+void PrintReport(AppContext& ctx, int16_t c) {
+  const std::optional<ReportTexts> texts = TextsOf(c);
+  if (!texts) return;
+  // The ages listing is about one event; without one there is nothing to list.
+  if (c == code::ReportAges && !HasCurrentEvent(ctx.dataset)) {
+    ShowMessage(ctx, "No current event: pick one under Select Events", ctx.shell.messageSeconds * 2);
+    return;
+  }
+  ShowMessage(ctx, std::string(texts->prompt) + "  Confirm: (Y/N) ", -1);
+  if (!ctx.shell.answerYes) return;
+  try {
+    PrintReportBody(ctx, c, texts->progress);
+  } catch (const PrintStopped& stopped) {
+    ShowMessage(ctx, PrintStoppedMessage(stopped.failure.what, stopped.failure.error), ctx.shell.messageSeconds * 3);
+  }
+}
 
 }  // namespace zr

@@ -2,10 +2,18 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 #include "dataset/io_error.h"
 
 namespace zr {
+
+FilePrinter::FilePrinter(std::string path) {
+  // The folder the program started in, even if the current folder changes later.
+  std::error_code ec;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+  path_ = ec ? std::move(path) : absolute.string();
+}
 
 FilePrinter::~FilePrinter() {
   if (file_) std::fclose(file_);
@@ -18,9 +26,13 @@ IoResult FilePrinter::Write(std::string_view bytes) {
       const int err = errno;
       return {ErrorNumberFromErrno(err, true), path_ + ": " + std::strerror(err)};
     }
+    // Unbuffered: each write reaches the file at once, and bytes that failed
+    // are not kept back to come out with a later write.
+    std::setvbuf(file_, nullptr, _IONBF, 0);
   }
-  if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size() || std::fflush(file_) != 0) {
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
     const int err = errno;
+    std::clearerr(file_);
     return {ErrorNumberFromErrno(err, true), path_ + ": " + std::strerror(err)};
   }
   return {};

@@ -1,5 +1,7 @@
-// The printer: exactly the bytes a PC printer would receive. Here it is the
-// file "zr.prn" in the current folder, opened for appending on first use.
+// The printer: exactly the bytes a PC printer would receive (code page 437
+// text, CR LF line ends, form feeds). Here it is the file "zr.prn" in the
+// folder the program started in, opened for appending when something is first
+// printed and kept open until the program ends.
 #pragma once
 #include <cstdio>
 #include <string>
@@ -32,7 +34,8 @@ class MemoryPrinter : public Printer {
 
 class FilePrinter : public Printer {
  public:
-  explicit FilePrinter(std::string path = "zr.prn") : path_(std::move(path)) {}
+  // A relative path is taken from the current folder at construction.
+  explicit FilePrinter(std::string path = "zr.prn");
   ~FilePrinter() override;
   FilePrinter(const FilePrinter&) = delete;
   FilePrinter& operator=(const FilePrinter&) = delete;

@@ -1,7 +1,102 @@
 #include "selection/marking_list.h"
 
-namespace zr {
+#include <algorithm>
+#include <new>
+#include <string>
+#include <vector>
 
-int16_t RunMarkingList(AppContext&, int16_t, int16_t) { return 0; }
+#include "selection/list_items.h"
+#include "shell/menu_ops.h"
+#include "shell/message.h"
+#include "toolkit/pick_list.h"
+
+namespace zr {
+namespace {
+
+constexpr int kListLeft = 30;
+constexpr int kListRight = 56;
+constexpr int kListTop = 8;
+constexpr int kMostRowsShown = 15;
+constexpr int kItemWidth = 26;
+constexpr int kExplodeMs = 20;
+
+std::string KindTitle(int16_t kind) {
+  switch (kind) {
+    case kPeopleList: return " People ";
+    case kEventsList: return " Events ";
+    case kFactionsList: return " Factions ";
+    case kVocationsList: return " Vocations";
+    case kGroupsList: return " Groups ";
+    case kNationsList: return " Nations";
+    default: return {};
+  }
+}
+
+tk::PickListSpec ListSpec(int16_t kind, int n, bool marking) {
+  const int r = std::min(n, kMostRowsShown);
+  tk::PickListSpec spec;
+  spec.interior = tk::Rect{kListLeft, kListTop, kListRight, kListTop + r};
+  spec.rows = r;
+  spec.itemWidth = kItemWidth;
+  spec.colors = &tk::MainColors;
+  spec.frame = tk::Frame::Single;
+  spec.shadow = tk::Shadow::SeeThrough;
+  spec.explodeMs = kExplodeMs;
+  spec.title = KindTitle(kind);
+  spec.multiple = marking;
+  spec.markBefore = tk::glyph::kCheckMark;
+  spec.markAfter.clear();
+  spec.search = true;
+  spec.scrollBar = true;
+  spec.initialItem = 1;
+  spec.showInitial = true;
+  spec.mouseContext = tk::MouseContext::PickLists;
+  return spec;
+}
+
+// Sets or clears the `selected` flag of item k (1-based) of a kind.
+void SetSelected(Dataset& dataset, int16_t kind, int k, bool selected) {
+  if (kind == kPeopleList) {
+    dataset.Person(k).selected = selected;
+  } else if (kind == kEventsList) {
+    dataset.Event(k).selected = selected;
+  } else if (CategoryTable* table = KindTable(dataset, kind)) {
+    (*table)[k].selected = selected;
+  }
+}
+
+// The marks replace the table's flags whole: every flag is cleared, the count
+// is shown, then the marked items are selected in ascending order.
+void TakeMarks(AppContext& ctx, int16_t kind, const std::vector<bool>& marks) {
+  const int n = static_cast<int>(marks.size());
+  for (int k = 1; k <= n; ++k) SetSelected(ctx.dataset, kind, k, false);
+  const auto count = std::count(marks.begin(), marks.end(), true);
+  ShowMessage(ctx, std::to_string(count) + " items selected", ctx.shell.messageSeconds);
+  for (int k = 1; k <= n; ++k)
+    if (marks[static_cast<size_t>(k - 1)]) SetSelected(ctx.dataset, kind, k, true);
+}
+
+}  // namespace
+
+int16_t RunMarkingList(AppContext& ctx, int16_t kind, int16_t mode) {
+  EnableMouse(ctx, 1);
+  const bool marking = mode == kMarkingMode;
+  tk::PickOutcome outcome;
+  try {
+    std::vector<tk::PickItem> items = ListItems(ctx.dataset, kind);
+    if (items.empty()) return 0;
+    const int n = static_cast<int>(items.size());
+    tk::PickList list(ctx.ui, ListSpec(kind, n, marking), std::move(items));
+    outcome = list.Run();
+  } catch (const std::bad_alloc&) {
+    return 0;  // the list could not be built: as if left with Escape
+  }
+  if (!outcome.accepted) return 0;
+  if (marking) {
+    TakeMarks(ctx, kind, outcome.marks);
+    return 0;
+  }
+  return static_cast<int16_t>(outcome.chosen);
+}
 
 }  // namespace zr

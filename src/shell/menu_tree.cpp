@@ -22,7 +22,7 @@ bool Fits(const tk::MenuBar::Submenu& box) {
          outer.bottom <= tk::kScreenRows - 1;
 }
 
-bool AllFit(const std::vector<tk::MenuBar::Item>& items) {
+bool AllFit(const tk::MenuBar::ItemList& items) {
   for (const auto& item : items) {
     if (item.submenu && (!Fits(*item.submenu) || !AllFit(item.submenu->items))) return false;
   }

@@ -14,7 +14,7 @@ char SelectionLetter(const MenuBar::Item& item) {
 
 // The next enabled item after `from` in direction `step`, wrapping; `from`
 // itself when no other is enabled, npos when none is.
-size_t NextEnabled(const std::vector<MenuBar::Item>& items, size_t from, int step) {
+size_t NextEnabled(const MenuBar::ItemList& items, size_t from, int step) {
   const size_t n = items.size();
   if (n == 0) return std::string::npos;
   size_t i = from;
@@ -25,13 +25,13 @@ size_t NextEnabled(const std::vector<MenuBar::Item>& items, size_t from, int ste
   return from < n && items[from].enabled ? from : std::string::npos;
 }
 
-size_t FirstEnabled(const std::vector<MenuBar::Item>& items) {
+size_t FirstEnabled(const MenuBar::ItemList& items) {
   for (size_t i = 0; i < items.size(); ++i)
     if (items[i].enabled) return i;
   return std::string::npos;
 }
 
-MenuBar::Item* FindIn(std::vector<MenuBar::Item>& items, int16_t code) {
+MenuBar::Item* FindIn(MenuBar::ItemList& items, int16_t code) {
   for (auto& item : items) {
     if (item.code == code) return &item;
     if (item.submenu) {
@@ -73,7 +73,7 @@ bool MenuBar::IsEnabled(int16_t code) const {
 }
 
 const MenuBar::Item* MenuBar::Find(int16_t code) const {
-  return FindIn(const_cast<std::vector<Item>&>(items_), code);
+  return FindIn(const_cast<ItemList&>(items_), code);
 }
 
 void MenuBar::Draw(Ui& ui) const {
@@ -192,7 +192,7 @@ class MenuBar::Session {
 
   // A letter: the one enabled item with it acts at once; several take turns
   // being highlighted, starting after the current one.
-  std::optional<int16_t> OnLetter(std::vector<Item>& items, size_t& index, char letter, bool atBar) {
+  std::optional<int16_t> OnLetter(ItemList& items, size_t& index, char letter, bool atBar) {
     size_t matches = 0, next = std::string::npos;
     const size_t n = items.size();
     for (size_t step = 1; step <= n; ++step) {

@@ -3,6 +3,7 @@
 // the selection letter), a help text and a command code, and can be disabled.
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -18,6 +19,9 @@ namespace tk {
 class MenuBar {
  public:
   struct Submenu;
+  struct Item;
+  // A deque, so that items handed out while the tree is built stay put.
+  using ItemList = std::deque<Item>;
   struct Item {
     std::string name;
     int place = 1;  // bar: column within the bar's interior; submenu: row
@@ -28,7 +32,7 @@ class MenuBar {
   };
   struct Submenu {
     Rect interior;  // bottom follows from the items
-    std::vector<Item> items;
+    ItemList items;
   };
 
   // The bar's interior row and columns; the frame lies around it.
@@ -47,7 +51,7 @@ class MenuBar {
   bool SetEnabled(int16_t code, bool enabled);
   bool IsEnabled(int16_t code) const;
   const Item* Find(int16_t code) const;
-  const std::vector<Item>& BarItems() const { return items_; }
+  const ItemList& BarItems() const { return items_; }
 
   // Draws the framed bar with no item highlighted.
   void Draw(Ui& ui) const;
@@ -62,7 +66,7 @@ class MenuBar {
  private:
   class Session;
   Rect bar_;
-  std::vector<Item> items_;
+  ItemList items_;
   std::function<void(std::string_view)> helpHook_;
   size_t barIndex_ = 0;
   int16_t lastChosen_ = 0;

@@ -20,7 +20,7 @@ PickList::PickList(Ui& ui, PickListSpec spec, std::vector<PickItem> items)
 
 PickOutcome PickList::Run() {
   PickOutcome outcome;
-  if (items_.empty()) return outcome;
+  if (items_.empty() || !WindowFits()) return outcome;
   WindowSpec w;
   w.interior = spec_.interior;
   w.colors = spec_.colors;
@@ -41,6 +41,13 @@ PickOutcome PickList::Run() {
     }
     return outcome;
   }
+}
+
+bool PickList::WindowFits() const {
+  const Rect& r = spec_.interior;
+  const Rect outer = spec_.frame == Frame::None ? r : r.Grown(1);
+  return r.Width() >= 1 && r.Height() >= 1 && outer.left >= 1 && outer.top >= 1 &&
+         outer.right <= kScreenColumns && outer.bottom <= kScreenRows;
 }
 
 void PickList::MoveTo(int item) {
@@ -67,17 +74,47 @@ void PickList::Search(uint8_t ch) {
 
 void PickList::SetAll(bool marked) { std::fill(marks_.begin(), marks_.end(), marked); }
 
+void PickList::ToggleMark() {
+  if (!spec_.multiple) return;
+  const size_t i = static_cast<size_t>(cursor_ - 1);
+  marks_[i] = !marks_[i];
+}
+
+void PickList::SetMark(bool marked) {
+  if (spec_.multiple) marks_[static_cast<size_t>(cursor_ - 1)] = marked;
+}
+
+// Marks from the remembered block start to the cursor when the cursor is on
+// or after it; the block start is forgotten either way.
+void PickList::MarkBlock() {
+  if (spec_.multiple && blockStart_ > 0 && cursor_ >= blockStart_)
+    for (int i = blockStart_; i <= cursor_; ++i) marks_[static_cast<size_t>(i - 1)] = true;
+  blockStart_ = 0;
+}
+
+// The second key of a Ctrl-K command: B (block start), K (mark block) or H
+// (unmark all), with or without Ctrl. Any other key is taken as it comes.
+PickList::Step PickList::OnBlockCommand(uint16_t k) {
+  const uint8_t ch = static_cast<uint8_t>(k & 0xFF);
+  const auto is = [&](char letter) {
+    return k == key::Ctrl(letter) || ch == letter || ch == std::toupper(letter);
+  };
+  if (is('b')) {
+    if (spec_.multiple) blockStart_ = cursor_;
+  } else if (is('k')) {
+    MarkBlock();
+  } else if (is('h')) {
+    if (spec_.multiple) SetAll(false);
+  } else {
+    return OnKey(k);
+  }
+  return Step::Continue;
+}
+
 PickList::Step PickList::OnKey(uint16_t k) {
-  const bool multiple = spec_.multiple;
-  auto mark = marks_.begin() + (cursor_ - 1);
   if (ctrlKPending_) {
     ctrlKPending_ = false;
-    const int letter = std::toupper(k & 0xFF) | 0x40;  // Ctrl-B and B alike
-    if (!multiple) return Step::Continue;
-    if (letter == 'B') blockStart_ = cursor_;
-    if (letter == 'K') k = key::F8;
-    if (letter == 'H') SetAll(false);
-    if (letter != 'K') return Step::Continue;
+    return OnBlockCommand(k);
   }
   switch (k) {
     case key::Up: MoveTo(cursor_ - 1); return Step::Continue;
@@ -89,34 +126,31 @@ PickList::Step PickList::OnKey(uint16_t k) {
     case key::Enter: return Step::Accept;
     case key::Esc: return Step::Leave;
     case key::CtrlK: ctrlKPending_ = true; return Step::Continue;
-    case key::F7: if (multiple) blockStart_ = cursor_; return Step::Continue;
-    case key::F8:
-      if (multiple && blockStart_ > 0 && cursor_ >= blockStart_)
-        for (int i = blockStart_; i <= cursor_; ++i) marks_[static_cast<size_t>(i - 1)] = true;
-      blockStart_ = 0;
-      return Step::Continue;
+    case key::F7: if (spec_.multiple) blockStart_ = cursor_; return Step::Continue;
+    case key::F8: MarkBlock(); return Step::Continue;
     case key::CtrlEnter:
-      if (multiple) SetAll(std::find(marks_.begin(), marks_.end(), true) == marks_.end());
+      if (spec_.multiple) SetAll(std::find(marks_.begin(), marks_.end(), true) == marks_.end());
       return Step::Continue;
-    case key::Ins: if (multiple) *mark = true; return Step::Continue;
-    case key::Del: if (multiple) *mark = false; return Step::Continue;
+    case key::Ins: SetMark(true); return Step::Continue;
+    case key::Del: SetMark(false); return Step::Continue;
     default: break;
   }
   const uint8_t ch = static_cast<uint8_t>(k & 0xFF);
   if (ch == ' ' || ch == '+') {
-    if (multiple) *mark = !*mark;
+    ToggleMark();
     return Step::Continue;
   }
   if (ch == '-') {
-    if (multiple) *mark = false;
+    SetMark(false);
     return Step::Continue;
   }
-  if (ch > ' ' && spec_.search) Search(ch);
+  if (ch > ' ' && ch != 0x7F && spec_.search) Search(ch);
   return Step::Continue;
 }
 
 PickList::Step PickList::OnMouse(const Input& in) {
   if (!ui_.MouseOn(spec_.mouseContext)) return Step::Continue;
+  ctrlKPending_ = false;
   if (in.button == MouseButton::Right || in.button == MouseButton::Both) return Step::Leave;
   const Rect& r = spec_.interior;
   if (in.at.col < r.left || in.at.col > r.right || in.at.row < r.top || in.at.row >= r.top + rows_)
@@ -128,15 +162,16 @@ PickList::Step PickList::OnMouse(const Input& in) {
     return Step::Continue;
   }
   if (!spec_.multiple) return Step::Accept;
-  marks_[static_cast<size_t>(item - 1)] = !marks_[static_cast<size_t>(item - 1)];
+  ToggleMark();
   return Step::Continue;
 }
 
 std::string PickList::LineText(int item) const {
   std::string line;
-  if (spec_.multiple) line += marks_[static_cast<size_t>(item - 1)] ? static_cast<char>(spec_.markBefore) : ' ';
+  const bool marked = spec_.multiple && marks_[static_cast<size_t>(item - 1)];
+  if (spec_.multiple && spec_.markBefore != 0) line += marked ? static_cast<char>(spec_.markBefore) : ' ';
   line += items_[static_cast<size_t>(item - 1)].text;
-  if (spec_.multiple && marks_[static_cast<size_t>(item - 1)]) line += spec_.markAfter;
+  if (marked) line += spec_.markAfter;
   line.resize(static_cast<size_t>(std::max(width_, 0)), ' ');
   return line;
 }

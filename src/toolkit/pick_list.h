@@ -28,7 +28,7 @@ struct PickListSpec {
   int explodeMs = 0;
   std::string title;
   bool multiple = false;       // marking: several items can be marked
-  uint8_t markBefore = glyph::kCheckMark;
+  uint8_t markBefore = glyph::kCheckMark;  // 0: no mark column before the text
   std::string markAfter;       // shown after a marked item's text
   bool search = true;
   bool scrollBar = true;
@@ -48,8 +48,12 @@ class PickList {
  public:
   PickList(Ui& ui, PickListSpec spec, std::vector<PickItem> items);
 
-  // Runs until Enter or Escape; an empty list ends at once, not accepted.
+  // Runs until Enter or Escape; an empty list, or one whose window would not
+  // fit on the screen, ends at once, not accepted, as if left with Escape.
   PickOutcome Run();
+
+  // Whether the framed window fits on the screen with at least one item row.
+  bool WindowFits() const;
 
   // For tests and callers that draw before running.
   int Cursor() const { return cursor_; }
@@ -59,6 +63,10 @@ class PickList {
  private:
   enum class Step { Continue, Accept, Leave };
   Step OnKey(uint16_t key);
+  Step OnBlockCommand(uint16_t key);
+  void ToggleMark();
+  void SetMark(bool marked);
+  void MarkBlock();
   Step OnMouse(const Input& in);
   void Paint(Window& window);
   void PaintScrollBar(Window& window);

@@ -194,4 +194,96 @@ TEST(PickList, EmptyListEndsAtOnce) {
   EXPECT_EQ(f.term.WaitScreens().size(), 0u);
 }
 
+TEST(PickList, CtrlKCommandsTakePlainLettersAndPassOtherKeysOn) {
+  struct Case {
+    const char* name;
+    std::vector<uint16_t> keys;
+    int marked;
+    int chosen;
+  };
+  const std::vector<Case> cases = {
+      {"ctrl-k b, ctrl-k k", {tk::key::CtrlK, ForChar('b'), tk::key::Down, tk::key::CtrlK, ForChar('K')}, 2, 2},
+      {"ctrl-k h after marking all", {tk::key::CtrlEnter, tk::key::CtrlK, ForChar('h')}, 0, 1},
+      {"ctrl-k then down still moves", {tk::key::CtrlK, tk::key::Down, tk::key::Ins}, 1, 2},
+      {"ctrl-k ctrl-k without a block start marks nothing", {tk::key::Down, tk::key::CtrlK, tk::key::CtrlK}, 0, 2},
+      {"block forgotten after use", {tk::key::F7, tk::key::F8, tk::key::Down, tk::key::F8}, 1, 2},
+      {"backspace after ctrl-k is not ctrl-h", {tk::key::CtrlEnter, tk::key::CtrlK, tk::key::Backspace}, 6, 1},
+  };
+  for (const auto& c : cases) {
+    Fixture f;
+    for (uint16_t k : c.keys) f.term.Key(k);
+    f.term.Key(tk::key::Enter);
+    tk::PickList list(f.ui, ListSpec(6, true), Numbered(6));
+    const auto out = list.Run();
+    EXPECT_EQ(out.MarkedCount(), c.marked) << c.name;
+    EXPECT_EQ(out.chosen, c.chosen) << c.name;
+  }
+  Fixture esc;  // Escape right after Ctrl-K still leaves
+  esc.term.Keys({tk::key::CtrlK, tk::key::Esc});
+  tk::PickList list(esc.ui, ListSpec(3, true), Numbered(3));
+  EXPECT_FALSE(list.Run().accepted);
+}
+
+TEST(PickList, SearchIgnoresCaseOverSearchTexts) {
+  Fixture f;
+  f.term.Keys({ForChar('b'), tk::key::Enter});
+  tk::PickList list(f.ui, ListSpec(3, false), {{"one", "Ann"}, {"two", "Bea"}, {"three", "bob"}});
+  EXPECT_EQ(list.Run().chosen, 2);
+  Fixture g;
+  g.term.Keys({ForChar('B'), ForChar('B'), ForChar('B'), tk::key::Enter});
+  tk::PickList again(g.ui, ListSpec(3, false), {{"one", "Ann"}, {"two", "Bea"}, {"three", "bob"}});
+  EXPECT_EQ(again.Run().chosen, 2);  // 2, 3, then round to 2
+}
+
+TEST(PickList, ClicksOutsideTheItemsOrWithoutMouseDoNothing) {
+  Fixture f;  // below the last item, in the blank row, outside the window
+  auto out = f.Run(3, false, {tk::Input::Click(tk::MouseButton::Left, 35, 11),
+                              tk::Input::Click(tk::MouseButton::Left, 20, 8),
+                              tk::Input::Click(tk::MouseButton::Left, 57, 8), K(tk::key::Enter)});
+  EXPECT_EQ(out.chosen, 1);
+
+  Fixture scrolled;  // after End the top row shows item 26 of 40
+  out = scrolled.Run(40, false, {K(tk::key::End), tk::Input::Click(tk::MouseButton::Left, 31, 8),
+                                 tk::Input::Click(tk::MouseButton::Left, 31, 8)});
+  EXPECT_TRUE(out.accepted);
+  EXPECT_EQ(out.chosen, 26);
+
+  tk::ScriptedTerminal term;  // mouse not switched on for lists: clicks are ignored
+  tk::Ui ui{term, term};
+  term.Click(tk::MouseButton::Left, 35, 9).Click(tk::MouseButton::Right, 35, 9).Key(tk::key::Enter);
+  tk::PickList list(ui, ListSpec(3, false), Numbered(3));
+  out = list.Run();
+  EXPECT_TRUE(out.accepted);
+  EXPECT_EQ(out.chosen, 1);
+}
+
+TEST(PickList, MarkAfterAndNoMarkColumn) {
+  Fixture f;
+  f.term.Keys({tk::key::Ins, tk::key::Enter});
+  tk::PickListSpec spec = ListSpec(2, true);
+  spec.markBefore = 0;
+  spec.markAfter = " *";
+  tk::PickList list(f.ui, spec, Numbered(2));
+  list.Run();
+  const tk::Screen& s = f.term.WaitScreens().back();
+  EXPECT_EQ(zrtest::TextAt(s, 30, 8, 9), "item 1 * ");
+  EXPECT_EQ(zrtest::TextAt(s, 30, 9, 9), "item 2   ");
+}
+
+TEST(PickList, WindowThatDoesNotFitEndsAsEscape) {
+  Fixture f;
+  f.term.Key(tk::key::Enter);
+  const tk::CellGrid before = f.ui.cells();
+  tk::PickListSpec spec = ListSpec(5, false);
+  spec.interior = {60, 8, 80, 12};  // the right border would lie in column 81
+  tk::PickList list(f.ui, spec, Numbered(5));
+  EXPECT_FALSE(list.WindowFits());
+  const auto out = list.Run();
+  EXPECT_FALSE(out.accepted);
+  EXPECT_EQ(out.chosen, 0);
+  EXPECT_EQ(f.term.PendingInputs(), 1u);  // nothing was read
+  EXPECT_EQ(f.ui.cells(), before);
+  EXPECT_TRUE(tk::PickList(f.ui, ListSpec(5, false), Numbered(5)).WindowFits());
+}
+
 }  // namespace
