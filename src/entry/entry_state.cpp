@@ -2,18 +2,13 @@
 
 #include <algorithm>
 
+#include "selection/list_items.h"
 #include "toolkit/field_validators.h"
 
 namespace zr {
 namespace {
 
 const std::string kKindPrompt = "Type (0=normal, 1=approx, 2=reign)";
-
-std::string CategoryChoiceText(int k, std::string_view name) {
-  std::string padded(name.substr(0, kNameLimit));
-  padded.resize(kNameLimit, ' ');
-  return std::to_string(k) + " " + padded;
-}
 
 }  // namespace
 
@@ -43,10 +38,9 @@ tk::PickFieldList CategoryPickList(const CategoryTable& table) {
   list.spec.frame = tk::Frame::Single;
   list.spec.shadow = tk::Shadow::SeeThrough;
   list.spec.scrollBar = false;
-  for (int k = 1; k <= kCategoryEntries; ++k) {
-    const std::string number = std::to_string(k);
-    list.choices.push_back({CategoryChoiceText(k, table[k].name), number.substr(0, 2), number});
-  }
+  // The same texts as the category marking lists; the value is the search text, the number k.
+  for (int k = 1; k <= kCategoryEntries; ++k)
+    list.choices.push_back({CategoryItemText(k, table[k].name), ItemSearchText(k), ItemSearchText(k)});
   return list;
 }
 
