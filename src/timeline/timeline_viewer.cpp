@@ -1,7 +1,371 @@
 #include "timeline/timeline_viewer.h"
 
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "dataset/category_lookup.h"
+#include "shell/menu_ops.h"
+#include "shell/message.h"
+#include "timeline/chart_layout.h"
+#include "toolkit/cp437.h"
+#include "toolkit/window.h"
+
 namespace zr {
 
-void ShowTimeline(AppContext&) {}
+namespace {
+
+constexpr int kRulerScale = 65;  // the ruler's scale has 66 cells, 0 to 65
+
+bool Within(int v, int low, int high) { return v >= low && v <= high; }
+
+int SectionCount(const Dataset& d, int section) {
+  return std::clamp<int>(section == kPeopleSection ? d.personCount : d.eventCount, 0, kMaxRecords);
+}
+
+int16_t& CurrentItem(Dataset& d, int section) {
+  return section == kPeopleSection ? d.currentPerson : d.currentEvent;
+}
+
+// The other section's current item, when it names a record.
+std::optional<int> ExistingItem(const Dataset& d, int section) {
+  const int n = section == kPeopleSection ? d.currentPerson : d.currentEvent;
+  if (n < 1 || n > SectionCount(d, section)) return std::nullopt;
+  return n;
+}
+
+// A current item outside the section's records becomes record 1.
+void KeepCurrentInRange(Dataset& d, int section) {
+  int16_t& current = CurrentItem(d, section);
+  if (current < 1 || current > SectionCount(d, section)) current = 1;
+}
+
+int16_t RowOf(const Dataset& d, int section, int n) {
+  return section == kPeopleSection ? d.Person(n).row : d.Event(n).row;
+}
+
+tk::WindowSpec PopUp(const AppContext& ctx, tk::Rect interior, const tk::ColorSet& colors) {
+  const WindowOptions& options = ctx.shell.windowOptions;
+  tk::WindowSpec spec;
+  spec.interior = interior;
+  spec.colors = &colors;
+  spec.frame = options.framed ? tk::Frame::Single : tk::Frame::None;
+  spec.clearOnOpen = options.clearOnOpen;
+  spec.restoreBeneath = options.restoreBeneath;
+  return spec;
+}
+
+std::string Padded(std::string text, size_t width) {
+  text.resize(width, ' ');
+  return text;
+}
+
+// The age of a person in the start year of an event, counting the first year
+// as 1, when the person was alive then.
+std::optional<int> AgeAt(const PersonRec& p, const EventRec& e) {
+  const int age = static_cast<int>(e.startYear) - static_cast<int>(p.startYear) + 1;
+  if (age > 0 && p.endYear >= e.startYear) return age;
+  return std::nullopt;
+}
+
+void WriteLines(tk::Window& window, const std::array<std::string, 5>& lines) {
+  for (size_t i = 0; i < lines.size(); ++i) window.Write(2, static_cast<int>(i) + 1, lines[i]);
+}
+
+void ShowPersonDetails(AppContext& ctx, int n) {
+  const Dataset& d = ctx.dataset;
+  const PersonRec& p = d.Person(n);
+  std::string years = std::to_string(p.startYear) + "-" + std::to_string(p.endYear);
+  if (const std::optional<int> e = ExistingItem(d, kEventsSection)) {
+    const EventRec& event = d.Event(*e);
+    if (const std::optional<int> age = AgeAt(p, event))
+      years += "  Age in " + std::to_string(event.startYear) + " " + std::to_string(*age);
+  }
+  tk::Window window(ctx.ui, PopUp(ctx, tk::Rect{10, 15, 60, 19}, tk::PromptColors));
+  WriteLines(window, {p.name,
+                      std::string(LinkedName(d.factions, p.faction)) + "  " +
+                          std::string(LinkedName(d.vocations, p.vocation)),
+                      p.description1, p.description2, years});
+  ctx.ui.Show();
+  ctx.ui.Delay(kDetailsMs);
+}
+
+void ShowEventDetails(AppContext& ctx, int n) {
+  const Dataset& d = ctx.dataset;
+  const EventRec& e = d.Event(n);
+  std::string years = std::to_string(e.startYear);
+  if (e.endYear != e.startYear) years += "-" + std::to_string(e.endYear);
+  if (const std::optional<int> p = ExistingItem(d, kPeopleSection)) {
+    const PersonRec& person = d.Person(*p);
+    if (const std::optional<int> age = AgeAt(person, e))
+      years += "   " + person.name + " was " + std::to_string(*age);
+  }
+  tk::Window window(ctx.ui, PopUp(ctx, tk::Rect{10, 15, 70, 19}, tk::PromptColors));
+  WriteLines(window, {e.name + "      " + std::string(LinkedName(d.groups, e.group)),
+                      std::string(LinkedName(d.nations, e.nation1)) + ",  " +
+                          std::string(LinkedName(d.nations, e.nation2)),
+                      e.description1, e.description2, years});
+  ctx.ui.Show();
+  ctx.ui.Delay(kDetailsMs);
+}
+
+// Shows the mouse pointer for as long as the viewer runs, then puts back
+// whatever the menu had.
+class PointerShown {
+ public:
+  explicit PointerShown(tk::Ui& ui) : ui_(ui), was_(ui.screen().mouseCursorShown) { ui_.ShowMouseCursor(true); }
+  ~PointerShown() { ui_.ShowMouseCursor(was_); }
+  PointerShown(const PointerShown&) = delete;
+  PointerShown& operator=(const PointerShown&) = delete;
+
+ private:
+  tk::Ui& ui_;
+  bool was_;
+};
+
+// One visit of the viewer once the charts exist: the scroll positions, the
+// active section, painting and the actions of keys and buttons.
+class Viewer {
+ public:
+  Viewer(AppContext& ctx, const TimelineCharts& charts) : ctx_(ctx), charts_(charts) {}
+
+  void Paint() {
+    tk::CellGrid& cells = ctx_.ui.cells();
+    DrawYearRuler(cells, ctx_.dataset.minYear, charts_.chartWidth, leftColumn_);
+    DrawStatusLine();
+    const tk::Cell fill{' ', StatusAttr()};
+    charts_.people.CopyTo(cells, topRow_[0], leftColumn_, kPeopleWindow, fill);
+    charts_.events.CopyTo(cells, topRow_[1], leftColumn_, kEventsWindow, fill);
+  }
+
+  // Acts on one input; false when the user leaves.
+  bool Act(const tk::Input& in) {
+    if (in.kind == tk::InputKind::Mouse) return ActOnMouse(in);
+    if (in.kind == tk::InputKind::Key) return ActOnKey(in.key);
+    return true;
+  }
+
+ private:
+  bool ActOnKey(uint16_t key) {
+    namespace k = tk::key;
+    switch (key) {
+      case k::Esc: return false;
+      case k::F1: ShowViewerHelp(ctx_); break;
+      case k::F2: ShowDetails(ctx_, active_); break;
+      case k::Left: ScrollLeft(); break;
+      case k::Right: ScrollRight(); break;
+      case k::Home: leftColumn_ = 1; break;
+      case k::End: ToRightEnd(); break;
+      case k::Up: ScrollUp(); break;
+      case k::Down: ScrollDown(); break;
+      case k::PgUp: ActiveTop() = 1; break;
+      case k::PgDn: ToBottom(); break;
+      case k::Ins: active_ = kPeopleSection; break;
+      case k::Del: active_ = kEventsSection; break;
+      case k::KeypadPlus: StepItem(+1); break;
+      case k::KeypadMinus: StepItem(-1); break;
+      default: break;
+    }
+    return true;
+  }
+
+  bool ActOnMouse(const tk::Input& in) {
+    if (in.button == tk::MouseButton::Both) return false;
+    ActivateUnder(in.at.row);
+    if (in.button == tk::MouseButton::Right) {
+      KeepCurrentInRange(ctx_.dataset, active_);
+      SelectByRow(ctx_.dataset, active_, ActiveTop() + in.at.row - ActiveWindow().top);
+      ShowDetails(ctx_, active_);
+    } else if (in.button == tk::MouseButton::Left) {
+      LeftClick(in.at);
+    }
+    return true;
+  }
+
+  void ActivateUnder(int line) {
+    if (Within(line, kPeopleWindow.top, kPeopleWindow.bottom)) active_ = kPeopleSection;
+    if (Within(line, kEventsWindow.top, kEventsWindow.bottom)) active_ = kEventsSection;
+  }
+
+  // The outer band of the active window, three cells deep, scrolls; its
+  // corners jump to the chart's corners. The ruler moves to a part of the chart.
+  void LeftClick(tk::Point at) {
+    const tk::Rect w = ActiveWindow();
+    const int x = at.col, y = at.row;
+    const bool left = Within(x, w.left, w.left + 2), right = Within(x, w.right - 2, w.right);
+    const bool top = Within(y, w.top, w.top + 2), bottom = Within(y, w.bottom - 2, w.bottom);
+    const bool middleRows = Within(y, w.top + 2, w.bottom - 2);
+    const bool middleColumns = Within(x, w.left + 2, w.right - 2);
+    if (left && top) {
+      leftColumn_ = 1;
+      ActiveTop() = 1;
+    } else if (left && bottom) {
+      leftColumn_ = 1;
+      ToBottom();
+    } else if (right && top) {
+      ToRightEnd();
+      ActiveTop() = 1;
+    } else if (right && bottom) {
+      ToRightEnd();
+      ToBottom();
+    } else if (left && middleRows) {
+      ScrollLeft();
+    } else if (middleColumns && top) {
+      ScrollUp();
+    } else if (middleColumns && bottom) {
+      ScrollDown();
+    } else if (right && middleRows) {
+      ScrollRight();
+    } else if (y == kRulerLine && Within(x, 8, 71)) {
+      JumpToRulerColumn(x);
+    }
+  }
+
+  void JumpToRulerColumn(int x) {
+    const int32_t width = charts_.chartWidth;
+    int32_t column = static_cast<int32_t>(x - 7) * width / kRulerScale;
+    column = std::min(column, width - 80);
+    leftColumn_ = static_cast<int16_t>(std::max<int32_t>(column, 1));
+  }
+
+  void ScrollLeft() {
+    if (leftColumn_ > 1) --leftColumn_;
+  }
+  void ScrollRight() {
+    if (leftColumn_ < charts_.chartWidth - 79) ++leftColumn_;
+  }
+  // The windows then end 20 columns before the chart's last column.
+  void ToRightEnd() { leftColumn_ = static_cast<int16_t>(std::max(charts_.chartWidth - 99, 1)); }
+
+  void ScrollUp() {
+    if (ActiveTop() > 1) --ActiveTop();
+  }
+  void ScrollDown() {
+    if (ActiveTop() < LowestTop()) ++ActiveTop();
+  }
+  void ToBottom() { ActiveTop() = static_cast<int16_t>(std::max(LowestTop(), 1)); }
+  // The top row that puts the chart's last line on the window's last line.
+  int LowestTop() const { return SectionCount(ctx_.dataset, active_) - ActiveWindow().Height() + 1; }
+
+  // Keypad + and -: the record drawn on the next or previous line.
+  void StepItem(int direction) {
+    Dataset& d = ctx_.dataset;
+    const int row = RowOf(d, active_, CurrentItem(d, active_));
+    SelectByRow(d, active_, direction > 0 ? row + 1 : (row <= 1 ? row : row - 1));
+  }
+
+  void DrawStatusLine() {
+    Dataset& d = ctx_.dataset;
+    KeepCurrentInRange(d, active_);
+    const int n = CurrentItem(d, active_);
+    const bool people = active_ == kPeopleSection;
+    const std::string& name = people ? d.Person(n).name : d.Event(n).name;
+    const std::string text =
+        std::string(" Section: ") + (people ? "People" : "Events") + "  Item: " + Padded(name, 20);
+    ctx_.ui.cells().Write(1, kStatusLine, text, StatusAttr());
+  }
+
+  uint8_t StatusAttr() const { return active_ == kPeopleSection ? kPeopleStatusAttr : kEventsStatusAttr; }
+  tk::Rect ActiveWindow() const { return active_ == kPeopleSection ? kPeopleWindow : kEventsWindow; }
+  int16_t& ActiveTop() { return topRow_[active_ == kPeopleSection ? 0 : 1]; }
+  int16_t ActiveTop() const { return topRow_[active_ == kPeopleSection ? 0 : 1]; }
+
+  AppContext& ctx_;
+  const TimelineCharts& charts_;
+  int active_ = kPeopleSection;
+  std::array<int16_t, 2> topRow_{1, 1};
+  int16_t leftColumn_ = 1;
+};
+
+}  // namespace
+
+void DrawYearRuler(tk::CellGrid& cells, int16_t minYear, int16_t chartWidth, int16_t leftColumn) {
+  // Years are taken in 32 bits: the right end of a chart near the top of the
+  // 16-bit range lies beyond it.
+  const int32_t leftYear = static_cast<int32_t>(leftColumn) + minYear - 1;
+  const int32_t rightYear = leftYear + 80;
+  const int32_t width = std::max<int32_t>(chartWidth, 1);
+  const int32_t a = std::min<int32_t>((static_cast<int32_t>(leftColumn) - 1) * kRulerScale / width, kRulerScale);
+  const int32_t b = std::min<int32_t>((static_cast<int32_t>(leftColumn) + 79) * kRulerScale / width, kRulerScale);
+  const auto run = [](uint8_t glyph, int32_t count) {
+    return std::string(static_cast<size_t>(std::max<int32_t>(count, 0)), static_cast<char>(glyph));
+  };
+  std::string line = "  " + YearText(leftYear) + " " + run(tk::glyph::kLightHorizontal, a) +
+                     run(tk::glyph::kDoubleHorizontal, b - a + 1) + run(tk::glyph::kLightHorizontal, kRulerScale - b) +
+                     " " + YearText(rightYear);
+  line.resize(tk::kScreenColumns, ' ');
+  cells.Write(1, kRulerLine, line, kRulerAttr);
+}
+
+void SelectByRow(Dataset& dataset, int section, int t) {
+  const int count = SectionCount(dataset, section);
+  t = std::min(t, count);
+  if (t < 1) return;
+  for (int n = 1; n <= count; ++n) {
+    if (RowOf(dataset, section, n) == t) {
+      CurrentItem(dataset, section) = static_cast<int16_t>(n);
+      return;
+    }
+  }
+}
+
+void ShowDetails(AppContext& ctx, int section) {
+  const std::optional<int> n = ExistingItem(ctx.dataset, section);
+  if (!n) return;
+  if (section == kPeopleSection) {
+    ShowPersonDetails(ctx, *n);
+  } else {
+    ShowEventDetails(ctx, *n);
+  }
+}
+
+void ShowViewerHelp(AppContext& ctx) {
+  static constexpr std::array<const char*, 17> kLines = {
+      "--------- Keyboard Controls ------",
+      "<left> <right>  = Scroll horizontally",
+      "<up>    <down>  = Scroll vertically",
+      "<Gray+> <Gray-> = Select next/previous item",
+      "<Ins>   <Del>   = Toggle between People & Events",
+      "<Home>+<PgUp>   = Upper left of window",
+      "<Home>+<PgDn>   = Lower left of window",
+      "<End> +<PgUp>   = Upper right of window",
+      "<End> +<PgDn>   = Lower right of window",
+      "<F2>            = Display details",
+      "",
+      "--------- Mouse Controls ------",
+      "<Left Button>   = Scroll windows",
+      "<Right Button>  = Display details",
+      "",
+      "<F1>            = Display this help window",
+      "<Esc>           = Return to main menu",
+  };
+  tk::Window window(ctx.ui, PopUp(ctx, tk::Rect{15, 5, 65, 21}, tk::InfoColors));
+  for (size_t i = 0; i < kLines.size(); ++i) window.Write(2, static_cast<int>(i) + 1, kLines[i]);
+  // Only a key closes the help; mouse buttons are passed over.
+  while (ctx.ui.ReadInput().kind != tk::InputKind::Key) {
+  }
+}
+
+void ShowTimeline(AppContext& ctx) {
+  PointerShown pointer(ctx.ui);
+  HideMenuAndHelpLine(ctx);
+  ctx.ui.cells().Fill(tk::Cell{' ', kViewerBackgroundAttr});
+
+  std::optional<TimelineCharts> charts = LayOutCharts(ctx);
+  if (!charts) {
+    ShowMenuAndHelpLine(ctx);
+    return;
+  }
+  ShowMessage(ctx, "<F1> for help, <Esc> to return to menu", ctx.shell.messageSeconds);
+
+  {
+    Viewer viewer(ctx, *charts);
+    do {
+      viewer.Paint();
+    } while (viewer.Act(ctx.ui.ReadInput()));
+  }
+  ReleaseCharts(charts);
+  ShowMenuAndHelpLine(ctx);
+}
 
 }  // namespace zr

@@ -1,9 +1,42 @@
 // The scrolling timeline viewer: Display, the end of Open and of a quiz game.
+// The people chart fills screen lines 1 to 14, the year ruler line 15, the
+// events chart lines 16 to 24 and the status line line 25.
 #pragma once
+#include <array>
+#include <cstdint>
+
 #include "shell/app_context.h"
+#include "toolkit/geometry.h"
 
 namespace zr {
 
+// Lays out the charts, lets the user scroll them and look at details until
+// Esc or both mouse buttons, then gives the screen back to the menu. Returns
+// at once, after the layout's messages, when the charts cannot be built.
 void ShowTimeline(AppContext& ctx);
+
+inline constexpr int kPeopleSection = 1;
+inline constexpr int kEventsSection = 2;
+inline constexpr tk::Rect kPeopleWindow{1, 1, 80, 14};
+inline constexpr tk::Rect kEventsWindow{1, 16, 80, 24};
+inline constexpr int kRulerLine = 15;
+inline constexpr int kStatusLine = 25;
+inline constexpr uint8_t kRulerAttr = 0x70;
+inline constexpr uint8_t kViewerBackgroundAttr = 0x17;
+inline constexpr uint8_t kPeopleStatusAttr = 0x1F;
+inline constexpr uint8_t kEventsStatusAttr = 0x1E;
+inline constexpr int kDetailsMs = 4800;
+
+// The year ruler on line 15: the years at both ends of the windows and a
+// scale of the chart's width on which ═ marks the part shown.
+void DrawYearRuler(tk::CellGrid& cells, int16_t minYear, int16_t chartWidth, int16_t leftColumn);
+// Makes the record drawn on chart line t (cut to the section's count) the
+// current item of the section; nothing changes when no record is on it.
+void SelectByRow(Dataset& dataset, int section, int t);
+// The details of the section's current item for 4.8 seconds; with the age of
+// the current person at the start of the current event when it applies.
+void ShowDetails(AppContext& ctx, int section);
+// The key help of the viewer, until a key is pressed.
+void ShowViewerHelp(AppContext& ctx);
 
 }  // namespace zr

@@ -242,6 +242,32 @@ TEST_F(Game, ScoreOfAskQuestion) {
   }
 }
 
+TEST_F(Game, TheMouseChoosesAndTheRightButtonLeaves) {
+  EventDraws(app.random, 4, 2, {1, 2, 3, 5});  // Columbus in slot 2, on row 9
+  EventDraws(app.random, 4, 2, {1, 2, 3, 5});
+  app.term.Click(tk::MouseButton::Left, 20, 9).Click(tk::MouseButton::Left, 20, 9);  // right
+  app.term.Click(tk::MouseButton::Right, 20, 9).Key(Esc);                             // wrong
+  int16_t score = 0;
+  zr::AskQuestion(app.context(), 1, score);
+  EXPECT_EQ(score, 1);
+  zr::AskQuestion(app.context(), 2, score);
+  EXPECT_EQ(score, 1);
+  EXPECT_EQ(Messages(app.term), (std::vector<std::string>{"Correct ", "Wrong "}));
+  EXPECT_EQ(app.term.PendingInputs(), 0u);
+}
+
+TEST_F(Game, TheRightAnswerKeepsItsColourWhenTheCursorLeavesIt) {
+  EventDraws(app.random, 4, 2, {1, 2, 3, 5});
+  app.term.Keys({Enter, tk::key::Up, Esc});  // wrong; in the answers, up to slot 1
+  int16_t score = 0;
+  zr::AskQuestion(app.context(), 1, score);
+  const tk::Screen& answers = Waits().back();
+  EXPECT_EQ(AttrAt(answers, 2, 8), kPromptCursor);
+  EXPECT_EQ(AttrAt(answers, 2, 9), 0x1A);  // the answer list's alternate colour
+  EXPECT_EQ(TextAt(answers, 2, 9, 36), "1492 Columbus - Reaches the Americas");
+  EXPECT_EQ(AttrAt(answers, 2, 10), kPromptText);
+}
+
 TEST(QuizScreen, MonochromeClearsToGrey) {
   tk::ScriptedTerminal::Options mono;
   mono.monochrome = true;

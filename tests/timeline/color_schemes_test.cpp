@@ -1,0 +1,117 @@
+#include "timeline/color_schemes.h"
+
+#include <gtest/gtest.h>
+
+#include "shell/command_codes.h"
+#include "shell/message.h"
+#include "support/screen_text.h"
+#include "support/test_app.h"
+#include "timeline/timeline_fixture.h"
+
+namespace {
+
+using timelinetest::AddEvent;
+using timelinetest::AddPerson;
+
+TEST(ColorSchemes, StartWithFactionsAndGroups) {
+  zrtest::TestApp app;
+  EXPECT_EQ(app.context().shell.peopleColorScheme, zr::code::ColorFactions);
+  EXPECT_EQ(app.context().shell.eventColorScheme, zr::code::ColorGroup);
+}
+
+TEST(ColorSchemes, ChoosingASchemeSaysSoForTwoSeconds) {
+  struct Case {
+    int16_t code;
+    int kind;
+    std::string message;
+    int16_t people, events;  // the schemes afterwards
+  };
+  const Case cases[] = {
+      {zr::code::ColorVocations, zr::kPersonKind, "Will use vocation for colors", 50, 51},
+      {zr::code::ColorFactions, zr::kPersonKind, "Will use faction for colors", 49, 51},
+      {zr::code::ColorNation1, zr::kEventKind, "Will use nation 1 for colors", 49, 52},
+      {zr::code::ColorNation2, zr::kEventKind, "Will use nation 2 for colors", 49, 53},
+      {zr::code::ColorGroup, zr::kEventKind, "Will use group for colors", 49, 51},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    zrtest::TestApp app;
+    zr::SetColorScheme(app.context(), c.code, c.kind);
+    EXPECT_EQ(app.context().shell.peopleColorScheme, c.people);
+    EXPECT_EQ(app.context().shell.eventColorScheme, c.events);
+    ASSERT_EQ(app.term.Delays().size(), 1u);
+    EXPECT_EQ(app.term.Delays()[0].milliseconds, 2000);
+    const tk::Rect interior = zr::MessageInterior(static_cast<int>(c.message.size()));
+    EXPECT_EQ(zrtest::TextAt(app.term.Delays()[0].shown, interior.left + 1, 16, static_cast<int>(c.message.size())),
+              c.message);
+  }
+}
+
+TEST(ColorSchemes, ACodeOfTheOtherKindChangesNothing) {
+  zrtest::TestApp app;
+  zr::SetColorScheme(app.context(), zr::code::ColorNation1, zr::kPersonKind);
+  zr::SetColorScheme(app.context(), zr::code::ColorVocations, zr::kEventKind);
+  EXPECT_EQ(app.context().shell.peopleColorScheme, zr::code::ColorFactions);
+  EXPECT_EQ(app.context().shell.eventColorScheme, zr::code::ColorGroup);
+  EXPECT_TRUE(app.term.Delays().empty());
+}
+
+TEST(ColorSchemes, RecordColourFollowsTheSchemeOfItsKind) {
+  zrtest::TestApp app;
+  zr::Dataset& d = app.dataset();
+  d.factions[2].color = 4;
+  d.vocations[3].color = 10;
+  d.groups[4].color = 13;
+  d.nations[5].color = 9;
+  d.nations[6].color = 12;
+  AddPerson(d, "Ann", {1900, 1950}, 2, 3);
+  AddEvent(d, "War", {1910, 1920}, 4, 5, 6);
+  zr::AppContext& ctx = app.context();
+  struct Case {
+    int16_t people, events;
+    uint8_t person, event;
+  };
+  const Case cases[] = {
+      {49, 51, 4, 13}, {50, 51, 10, 13}, {49, 52, 4, 9}, {49, 53, 4, 12}, {50, 53, 10, 12},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.people) + "/" + std::to_string(c.events));
+    ctx.shell.peopleColorScheme = c.people;
+    ctx.shell.eventColorScheme = c.events;
+    EXPECT_EQ(zr::RecordColor(ctx, zr::kPersonKind, 1), c.person);
+    EXPECT_EQ(zr::RecordColor(ctx, zr::kEventKind, 1), c.event);
+  }
+}
+
+TEST(ColorSchemes, LinksOrColoursOutOfRangeGiveLightGrey) {
+  zrtest::TestApp app;
+  zr::Dataset& d = app.dataset();
+  d.factions[20].color = 99;
+  AddPerson(d, "Zero", {1900, 1950}, 0, 21);
+  AddPerson(d, "Big", {1900, 1950}, 20, -5);
+  AddEvent(d, "War", {1910, 1920}, 32767, -32768, 21);
+  zr::AppContext& ctx = app.context();
+  for (int16_t scheme : {int16_t{49}, int16_t{50}}) {
+    ctx.shell.peopleColorScheme = scheme;
+    EXPECT_EQ(zr::RecordColor(ctx, zr::kPersonKind, 1), 7);
+    EXPECT_EQ(zr::RecordColor(ctx, zr::kPersonKind, 2), 7);
+  }
+  for (int16_t scheme : {int16_t{51}, int16_t{52}, int16_t{53}}) {
+    ctx.shell.eventColorScheme = scheme;
+    EXPECT_EQ(zr::RecordColor(ctx, zr::kEventKind, 1), 7);
+  }
+  // Record numbers that name no record.
+  EXPECT_EQ(zr::RecordColor(ctx, zr::kPersonKind, 0), 7);
+  EXPECT_EQ(zr::RecordColor(ctx, zr::kPersonKind, 3), 7);
+  EXPECT_EQ(zr::RecordColor(ctx, zr::kEventKind, 601), 7);
+}
+
+TEST(ColorSchemes, ABlackCategoryStillTakesItsLine) {
+  zrtest::TestApp app;
+  zr::Dataset& d = app.dataset();
+  d.factions[1].color = 0;
+  AddPerson(d, "Ann", {1900, 1950});
+  EXPECT_EQ(zr::RecordColor(app.context(), zr::kPersonKind, 1), 0);
+}
+
+}  // namespace
