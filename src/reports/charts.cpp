@@ -48,8 +48,12 @@ void PrintHeader(LineOutput& out, const Dataset& d, ChartYear page) {
 template <typename Record>
 void PrintPages(LineOutput& out, const Dataset& d, const std::vector<const Record*>& records) {
   const ChartRange range = ChartRangeOf(d);
+  struct FullLine {
+    LineSpan span;
+    std::string text;
+  };
   StringSink sink;
-  std::vector<std::optional<std::string>> fullLines(records.size());
+  std::vector<std::optional<FullLine>> fullLines(records.size());
   ChartYear page = range.low;
   do {
     PrintHeader(out, d, page);
@@ -59,12 +63,12 @@ void PrintPages(LineOutput& out, const Dataset& d, const std::vector<const Recor
         out.Line(" ");
         continue;
       }
-      const LineSpan span = RecordSpan(range, r.startYear);
       if (!fullLines[n]) {
+        const LineSpan span = RecordSpan(range, r.startYear);
         WriteFullLine(sink, r, span);
-        fullLines[n] = sink.Take();
+        fullLines[n] = FullLine{span, sink.Take()};
       }
-      out.Line(PagePiece(*fullLines[n], page, span.base));
+      out.Line(PagePiece(fullLines[n]->text, page, fullLines[n]->span.base));
     }
     page += kPageWidth;
     out.FormFeedLine();

@@ -8,7 +8,7 @@
 
 namespace zr {
 
-FilePrinter::FilePrinter(std::string path) {
+FilePrinter::FilePrinter(std::string path) : shownName_(path) {
   // The folder the program started in, even if the current folder changes later.
   std::error_code ec;
   const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
@@ -24,16 +24,17 @@ IoResult FilePrinter::Write(std::string_view bytes) {
     file_ = std::fopen(path_.c_str(), "ab");
     if (!file_) {
       const int err = errno;
-      return {ErrorNumberFromErrno(err, true), path_ + ": " + std::strerror(err)};
+      return {ErrorNumberFromErrno(err, true), shownName_ + ": " + std::strerror(err)};
     }
     // Unbuffered: each write reaches the file at once, and bytes that failed
     // are not kept back to come out with a later write.
     std::setvbuf(file_, nullptr, _IONBF, 0);
   }
+  errno = 0;
   if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
-    const int err = errno;
+    const int err = errno != 0 ? errno : EIO;
     std::clearerr(file_);
-    return {ErrorNumberFromErrno(err, true), path_ + ": " + std::strerror(err)};
+    return {ErrorNumberFromErrno(err, true), shownName_ + ": " + std::strerror(err)};
   }
   return {};
 }

@@ -43,6 +43,7 @@ class FilePrinter : public Printer {
 
  private:
   std::string path_;
+  std::string shownName_;  // as given, for messages
   std::FILE* file_ = nullptr;
 };
 

@@ -1,4 +1,6 @@
-// Small datasets for the quiz tests, built record by record.
+// Small datasets for the quiz tests, built record by record. Records start
+// unselected (the quiz draws on every record) and widen the year range as
+// reading a file would, so the timeline can show them after a game.
 #pragma once
 #include <string>
 
@@ -13,6 +15,8 @@ inline void AddPerson(zr::Dataset& d, const std::string& name, int16_t start, in
   p.startYear = start;
   p.endYear = end;
   p.description1 = desc;
+  zr::WidenYearRange(d, start);
+  zr::WidenYearRange(d, end);
 }
 
 inline void AddEvent(zr::Dataset& d, const std::string& name, int16_t start, int16_t end,
@@ -22,6 +26,8 @@ inline void AddEvent(zr::Dataset& d, const std::string& name, int16_t start, int
   e.startYear = start;
   e.endYear = end;
   e.description1 = desc;
+  zr::WidenYearRange(d, start);
+  zr::WidenYearRange(d, end);
 }
 
 // Person 1 is the one asked about; 2 and 7 lived before, 3 to 6 overlap 1.

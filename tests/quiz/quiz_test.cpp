@@ -96,8 +96,12 @@ TEST_F(Game, TenQuestionsRightWrongEscapeScoreThenViewer) {
   EXPECT_TRUE(app.random.sequence.empty());
   EXPECT_EQ(Messages(app.term),
             (std::vector<std::string>{"Correct ", "Wrong ", "Wrong ", "Correct ", "Correct ", "Correct ", "Correct ",
-                                      "Correct ", "Correct ", "Correct ", "You correctly answered 8 of 10"}));
-  ASSERT_GE(Waits().size(), 14u);
+                                      "Correct ", "Correct ", "Correct ", "You correctly answered 8 of 10",
+                                      "<F1> for help, <Esc> to return to menu"}));
+  // The timeline viewer follows and takes the last Escape.
+  ASSERT_EQ(Waits().size(), 15u);
+  EXPECT_EQ(zrtest::RowText(Waits().back(), 25), " Section: People  Item: Asked");
+  EXPECT_EQ(app.term.PendingInputs(), 0u);
 
   // Question 1 on the cyan screen: frame, centred title, choices, cursor, shadow.
   const tk::Screen& q1 = Waits()[0];
@@ -192,8 +196,10 @@ TEST_F(Game, ADatasetTooSmallAsksNothingAndSaysSo) {
   zr::PlayQuiz(app.context());
   zr::PlayQuiz(app.context());
 
-  EXPECT_EQ(Messages(app.term), (std::vector<std::string>{"Game not possible -- too few entries in dataset?",
-                                                          "Game not possible -- too few entries in dataset?"}));
+  const std::string notPossible = "Game not possible -- too few entries in dataset?";
+  const std::string viewer = "<F1> for help, <Esc> to return to menu";
+  EXPECT_EQ(Messages(app.term), (std::vector<std::string>{notPossible, viewer, notPossible, viewer}));
+  EXPECT_EQ(app.term.WaitScreens().size(), 2u);  // only the viewers read keys
   for (const auto& delay : app.term.Delays()) EXPECT_NE(delay.milliseconds, 20);  // no list was opened
   const tk::Screen& shown = app.term.Delays().front().shown;
   EXPECT_TRUE(AllAttr(shown, {1, 1, 80, 14}, kCyan));
@@ -209,9 +215,10 @@ TEST_F(Game, AFailedQuestionLeavesTheGameNotPossible) {
   zr::PlayQuiz(app.context());
 
   const std::vector<std::string> messages = Messages(app.term);
-  ASSERT_EQ(messages.size(), 10u);
+  ASSERT_EQ(messages.size(), 11u);
   for (size_t i = 0; i < 9; ++i) EXPECT_EQ(messages[i], "Correct ") << i;
   EXPECT_EQ(messages[9], "Game not possible -- too few entries in dataset?");
+  EXPECT_EQ(app.term.PendingInputs(), 0u);
   EXPECT_EQ(TextAt(Waits()[0], 19, 7, 43), " 2: Which of the following occurred in 1215");
 }
 

@@ -4,6 +4,9 @@
 
 #include "support/screen_text.h"
 #include "support/test_app.h"
+#include "shell/command_codes.h"
+#include "shell/menu_ops.h"
+#include "shell/program.h"
 #include "timeline/chart_layout.h"
 #include "timeline/timeline_fixture.h"
 
@@ -615,6 +618,30 @@ TEST_F(TimelineViewer, EntryStartsAtTopLeftWithTheSameCurrentItems) {
   EXPECT_EQ(LineShownAtEnd(waits[1], 16), 1);
   ASSERT_EQ(app.term.Delays().size(), 1u);  // the start message every time
   EXPECT_EQ(app.term.Delays()[0].milliseconds, 1000);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DisplayCommand, ShowsTheTimelineAndGivesTheMenuBack) {
+  zrtest::TestApp app;
+  app.term.Key(key::Esc);  // the title screen
+  zr::StartUp(app.context());
+  AddPerson(app.dataset(), "Ann", {1905, 1915});
+  AddEvent(app.dataset(), "Flood", {1910, 1910});
+  app.term.ForgetHistory();
+  app.term.Key(key::Esc);
+  zr::Dispatch(app.context(), zr::code::Display);
+  const tk::Screen& viewer = app.term.WaitScreens().at(0);
+  EXPECT_EQ(zrtest::TextAt(viewer, 1, 1, 17), "├───Ann───┤ 1915 ");
+  EXPECT_EQ(zrtest::TextAt(viewer, 1, 25, 27), " Section: People  Item: Ann");
+  // Afterwards the menu bar, the desktop and the help line are back.
+  const tk::Screen& now = app.context().ui.screen();
+  EXPECT_EQ(zrtest::TextAt(now, 1, 1, 3), "╒══");
+  EXPECT_EQ(zrtest::TextAt(now, 3, 2, 4), "File");
+  EXPECT_TRUE(zrtest::AllAttr(now, tk::Rect{1, 4, 80, 24}, zr::kDesktopAttr));
+  EXPECT_TRUE(zrtest::AllAttr(now, tk::Rect{1, 25, 80, 25}, tk::kHelpLineAttr));
 }
 
 }  // namespace
