@@ -146,6 +146,9 @@ TEST(EntryForm, EditingKeysWorkWithinTheField) {
   Form f;  // Home leaves the replacing behaviour: typing then inserts
   f.Run({key::Home, ForChar('X'), key::End, key::Backspace, key::Left, key::Del, ForChar('y'), key::CtrlEnter});
   EXPECT_EQ(f.name, "XBy");
+  Form h;  // Ctrl-H is a backspace too
+  h.Run({key::CtrlH, key::CtrlEnter});
+  EXPECT_EQ(h.name, "Bo");
   Form g;  // Right past the end stays at the end
   g.Run({key::Left, key::Right, key::Right, ForChar('!'), key::Esc});
   EXPECT_EQ(g.name, "Bob!");
