@@ -1,9 +1,210 @@
 #include "dataset/file_commands.h"
 
-namespace zr {
+#include <algorithm>
+#include <string>
 
-void OpenDataset(AppContext&) {}
-void NewDataset(AppContext&) {}
-void StoreDataset(AppContext&, int16_t) {}
+#include "dataset/dataset_file.h"
+#include "shell/command_codes.h"
+#include "shell/log.h"
+#include "shell/menu_ops.h"
+#include "shell/message.h"
+#include "timeline/timeline_viewer.h"
+#include "toolkit/file_pick_list.h"
+#include "toolkit/line_editor.h"
+#include "toolkit/path_names.h"
+#include "toolkit/window.h"
+
+namespace zr {
+namespace {
+
+constexpr const char* kExtension = "zr1";
+// The widest text the message window shows whole.
+constexpr size_t kMessageRoom = 70;
+constexpr size_t kNewNameLimit = 12;
+
+// The items that need a dataset, in the order Open enables them.
+constexpr int16_t kDatasetItems[] = {code::Save,    code::WriteAs, code::People, code::Event,
+                                     code::Display, code::Play,    code::Select, code::Reports};
+
+int16_t Seconds(const AppContext& ctx, int units) {
+  return static_cast<int16_t>(ctx.shell.messageSeconds * units);
+}
+
+// A file's name for a message with `room` characters for it: the whole path
+// when it fits, else its end behind "...".
+std::string NameForMessage(const std::string& path, size_t room) {
+  if (path.size() <= room) return path;
+  if (room <= 3) return path.substr(path.size() - room);
+  return "..." + path.substr(path.size() - (room - 3));
+}
+
+std::string MessageWithName(std::string_view before, const std::string& path, std::string_view after = {}) {
+  const size_t fixed = before.size() + after.size();
+  const size_t room = fixed < kMessageRoom ? kMessageRoom - fixed : 8;
+  return std::string(before) + NameForMessage(path, room) + std::string(after);
+}
+
+// The file name prompt: one line in a framed window, 8 characters. Returns
+// the typed name with its extension forced, or an empty name after Esc or
+// when nothing usable was typed (no name before the extension beeps).
+std::string PromptFileName(AppContext& ctx) {
+  const WindowOptions& options = ctx.shell.windowOptions;
+  tk::WindowSpec spec;
+  spec.interior = tk::Rect{25, 16, 65, 16};
+  spec.colors = &tk::PromptColors;
+  spec.frame = options.framed ? tk::Frame::Single : tk::Frame::None;
+  spec.clearOnOpen = options.clearOnOpen;
+  spec.restoreBeneath = options.restoreBeneath;
+  tk::Window window(ctx.ui, spec);
+
+  tk::LineEditorSpec editor;
+  editor.at = {25, 16};
+  editor.label = "File name (up to 8 char): ";
+  editor.fieldWidth = 8;
+  editor.maxLength = 8;
+  editor.labelAttr = ctx.ui.Attr(tk::PromptColors.text);
+  editor.fieldAttr = ctx.ui.Attr(tk::PromptColors.field);
+  const std::string typed = tk::RunLineEditor(ctx.ui, editor).value_or("");
+  if (typed.empty()) return {};
+  if (tk::BareName(typed).empty()) {
+    ctx.ui.Beep();
+    return {};
+  }
+  return tk::ForceExtension(typed, kExtension);
+}
+
+// Releases the records' texts; the counts, tables and menu stay as they are.
+void DiscardRecords(Dataset& dataset) {
+  for (int n = 1; n <= std::clamp<int>(dataset.personCount, 0, kMaxRecords); ++n) dataset.Person(n) = PersonRec{};
+  for (int n = 1; n <= std::clamp<int>(dataset.eventCount, 0, kMaxRecords); ++n) dataset.Event(n) = EventRec{};
+}
+
+void DiscardDataset(Dataset& dataset) {
+  if (!dataset.loaded) return;
+  DiscardRecords(dataset);
+  dataset.loaded = false;
+  dataset.dirty = false;
+}
+
+void SetDatasetItems(AppContext& ctx, bool enabled) {
+  for (const int16_t item : kDatasetItems) enabled ? EnableItem(ctx, item) : DisableItem(ctx, item);
+  RedrawMenu(ctx);
+}
+
+// A file whose counts do not fit the tables loads nothing: the program is
+// left as at start-up, without a dataset.
+void RefuseFile(AppContext& ctx, const std::string& path, const ParseResult& result) {
+  Dataset& d = ctx.dataset;
+  d.personCount = 0;
+  d.eventCount = 0;
+  d.loaded = false;
+  d.dirty = false;
+  d.fileName.clear();
+  SetDatasetItems(ctx, false);
+  const std::string counts = " has " + std::to_string(result.badCount) + (result.badPeople ? " people" : " events") +
+                             " (0 to 600)";
+  ShowMessage(ctx, MessageWithName("Not opened: ", path, counts), Seconds(ctx, 2));
+}
+
+void LoadFile(AppContext& ctx, const std::string& path) {
+  Dataset& d = ctx.dataset;
+  DiscardDataset(d);
+  d.fileName = path;
+  ShowMessage(ctx, MessageWithName("Reading file: ", path), Seconds(ctx, 1));
+  const ParseResult result = ReadDataset(ctx.files, path, d);
+  if (!result.ok()) {
+    RefuseFile(ctx, path, result);
+    return;
+  }
+  d.loaded = true;
+  d.dirty = false;
+  d.currentPerson = 1;
+  d.currentEvent = 1;
+  d.currentFaction = 1;
+  d.currentGroup = 1;
+  ShowTimeline(ctx);
+  SetDatasetItems(ctx, true);
+}
+
+// Pick-list mouse input for the length of Open; the cursor is hidden after.
+struct PickListMouse {
+  explicit PickListMouse(AppContext& c) : ctx(c) { EnableMouse(ctx, 1); }
+  ~PickListMouse() { HideMouse(ctx); }
+  PickListMouse(const PickListMouse&) = delete;
+  PickListMouse& operator=(const PickListMouse&) = delete;
+  AppContext& ctx;
+};
+
+}  // namespace
+
+void OpenDataset(AppContext& ctx) {
+  PickListMouse mouse(ctx);
+  Dataset& d = ctx.dataset;
+  if (d.dirty) {
+    ShowMessage(ctx, "File changed. Proceed with to open another? (Y/N)", 0);
+    if (!ctx.shell.answerYes) {
+      ShowMessage(ctx, "Use Save option under File", Seconds(ctx, 1));
+      return;
+    }
+  }
+  tk::FilePickListSpec spec;
+  spec.extension = kExtension;
+  const std::string picked = tk::RunFilePickList(ctx.ui, spec);
+  if (picked.empty()) {
+    d.fileName.clear();  // the old dataset, if any, stays as it was
+  } else {
+    LoadFile(ctx, tk::ForceExtension(picked, kExtension));
+  }
+  ctx.log.LogAfterLoading(tk::BareName(d.fileName));
+}
+
+void NewDataset(AppContext& ctx) {
+  const std::string typed = PromptFileName(ctx);
+  if (typed.empty()) return;
+  Dataset& d = ctx.dataset;
+  d.fileName = tk::ForceExtension(Bounded(tk::BareName(typed), kNewNameLimit), kExtension);
+  DiscardRecords(d);
+  d.personCount = 0;
+  d.eventCount = 0;
+  for (CategoryTable* table : {&d.factions, &d.vocations, &d.groups, &d.nations})
+    for (CategoryEntry& entry : table->entries) {
+      entry.name.clear();
+      entry.color = 7;
+    }
+  d.loaded = true;
+  d.dirty = true;
+  for (const int16_t item : {code::Save, code::WriteAs, code::Event, code::Display, code::Reports})
+    EnableItem(ctx, item);
+  for (const int16_t item : {code::People, code::PersonEdit, code::PersonDelete}) DisableItem(ctx, item);
+  RedrawMenu(ctx);
+}
+
+void StoreDataset(AppContext& ctx, int16_t chosen) {
+  Dataset& d = ctx.dataset;
+  // Save without a name works as WriteAs: there is nothing to replace.
+  const bool askName = chosen == code::WriteAs || d.fileName.empty();
+  if (!askName) {
+    ShowMessage(ctx, "Replace existing file? (Y/N) ", 0);
+    if (!ctx.shell.answerYes) return;
+  }
+  std::string target = d.fileName;
+  if (askName) {
+    const std::string typed = PromptFileName(ctx);
+    if (!typed.empty()) target = tk::TypedPath(typed);
+  }
+  if (target.empty()) {
+    ShowMessage(ctx, "No file name: nothing written", Seconds(ctx, 1));
+    return;
+  }
+  const IoResult written = WriteDataset(ctx.files, target, d);
+  if (!written.ok()) {
+    const std::string error = " (error " + std::to_string(written.error) + ", " + written.what + ")";
+    ShowMessage(ctx, MessageWithName("Not saved: ", target, error.size() < 50 ? error : error.substr(0, 49) + ")"),
+                Seconds(ctx, 2));
+    return;
+  }
+  d.fileName = target;
+  ShowMessage(ctx, MessageWithName("Writing file: ", target), Seconds(ctx, 1));
+}
 
 }  // namespace zr

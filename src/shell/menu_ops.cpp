@@ -17,8 +17,9 @@ void EnableMouse(AppContext& ctx, int context) {
 void HideMouse(AppContext& ctx) { ctx.ui.ShowMouseCursor(false); }
 
 void DrawHelpLine(AppContext& ctx, std::string_view text) {
-  ctx.shell.helpText = std::string(text);
+  // `text` may be a view of helpText itself: copy it before replacing that.
   std::string line(text.substr(0, tk::kScreenColumns));
+  ctx.shell.helpText = std::string(text);
   line.resize(tk::kScreenColumns, ' ');
   const uint8_t attr = ctx.ui.Monochrome() ? tk::kHelpLineMonoAttr : tk::kHelpLineAttr;
   ctx.ui.cells().Write(1, tk::kScreenRows, line, attr);

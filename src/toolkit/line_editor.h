@@ -1,0 +1,26 @@
+// A one-line editor: a label followed by an input field, edited with Left,
+// Right, Home, End, Backspace and Del, typed code-page-437 characters
+// inserted at the cursor. Control characters are refused.
+#pragma once
+#include <optional>
+#include <string>
+
+#include "toolkit/ui.h"
+
+namespace tk {
+
+struct LineEditorSpec {
+  Point at;               // where the label begins
+  std::string label;      // shown before the field
+  int fieldWidth = 8;     // cells of the field
+  size_t maxLength = 8;   // characters the field accepts
+  uint8_t labelAttr = 0x07;
+  uint8_t fieldAttr = 0x70;
+  std::string initial;    // the text the field starts with
+};
+
+// Edits until Enter (the text) or Esc (nothing). A field narrower than its
+// text scrolls to keep the cursor in view.
+std::optional<std::string> RunLineEditor(Ui& ui, const LineEditorSpec& spec);
+
+}  // namespace tk

@@ -1,0 +1,499 @@
+// Open, New, Save and WriteAs driven through the scripted terminal, after the
+// program's own start-up.
+#include "dataset/file_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "dataset/dataset_file.h"
+#include "dataset/io_error.h"
+#include "shell/command_codes.h"
+#include "shell/menu_ops.h"
+#include "shell/message.h"
+#include "shell/program.h"
+#include "support/failing_file_system.h"
+#include "support/screen_text.h"
+#include "support/test_app.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace tk::key;
+using zrtest::TextAt;
+
+constexpr int16_t kEight[] = {zr::code::Save,    zr::code::WriteAs, zr::code::People, zr::code::Event,
+                              zr::code::Display, zr::code::Play,    zr::code::Select, zr::code::Reports};
+
+// A program that has been through start-up; its history starts after it.
+// Every Open that reads a file ends in the timeline, left with Esc.
+struct App : zrtest::TestApp {
+  App() {
+    term.Key(Esc);  // the title screen
+    zr::StartUp(context());
+    term.ForgetHistory();
+  }
+  zr::Dataset& d() { return dataset(); }
+  bool Enabled(int16_t code) { return context().menu.IsEnabled(code); }
+  std::string LogLines() {
+    log.CloseLog();
+    const std::string all = dir.Read("zr.log");
+    const size_t second = all.find("\r\n", all.find("\r\n") + 2);
+    return all.substr(second + 2);
+  }
+  // The text of the message window of a delay, and where it stood.
+  std::string MessageOf(size_t delay) {
+    const tk::Screen& s = term.Delays().at(delay).shown;
+    for (int col = 2; col < 78; ++col)
+      if (s.cells.At(col, 16).attr == tk::MainColors.text.color && s.cells.At(col - 1, 16).ch == 179) {
+        std::string text = zrtest::TextAt(s, col, 16, 80 - col);
+        return text.substr(0, text.find("│"));
+      }
+    return {};
+  }
+};
+
+std::unique_ptr<zr::Dataset> SampleDataset(const std::string& firstName, int people) {
+  auto d = std::make_unique<zr::Dataset>();
+  d->personCount = static_cast<int16_t>(people);
+  d->eventCount = 1;
+  for (int n = 1; n <= people; ++n) {
+    d->Person(n).name = firstName + std::to_string(n);
+    d->Person(n).startYear = static_cast<int16_t>(1000 + n);
+    d->Person(n).endYear = static_cast<int16_t>(1050 + n);
+  }
+  d->Event(1).name = "Harbour fire";
+  d->Event(1).startYear = 900;
+  d->Event(1).endYear = 901;
+  d->factions[1].name = "River people";
+  d->factions[1].color = 14;
+  return d;
+}
+
+void WriteSample(zrtest::TestApp& app, const std::string& path, const std::string& firstName, int people = 2) {
+  app.dir.Write(path, zr::DatasetBytes(*SampleDataset(firstName, people)));
+}
+
+const std::string kMemory = "  Maxavail: 640000 Memavail: 655360\r\n";
+
+TEST(OpenCommand, ReadsThePickedFileAndEnablesTheDatasetItems) {
+  App app;
+  WriteSample(app, "a.zr1", "Ann");
+  WriteSample(app, "b.zr1", "Bo", 3);
+  app.d().currentVocation = 5;
+  app.term.Key(Down).Key(Enter).Key(Esc);
+  zr::OpenDataset(app.context());
+
+  zr::Dataset& d = app.d();
+  EXPECT_EQ(d.fileName, "b.zr1");
+  EXPECT_TRUE(d.loaded);
+  EXPECT_FALSE(d.dirty);
+  EXPECT_EQ(d.personCount, 3);
+  EXPECT_EQ(d.Person(3).name, "Bo3");
+  EXPECT_EQ(d.minYear, 900);
+  EXPECT_EQ(d.maxYear, 1053);
+  EXPECT_EQ(d.currentPerson, 1);
+  EXPECT_EQ(d.currentEvent, 1);
+  EXPECT_EQ(d.currentFaction, 1);
+  EXPECT_EQ(d.currentGroup, 1);
+  EXPECT_EQ(d.currentVocation, 5);
+  for (int16_t code : kEight) EXPECT_TRUE(app.Enabled(code)) << code;
+  // The menu bar is drawn again with the items usable.
+  EXPECT_EQ(zrtest::AttrAt(app.ui.screen(), 12, 2), tk::PromptColors.text.color);
+
+  const tk::Screen& list = app.term.WaitScreens().at(0);
+  EXPECT_EQ(TextAt(list, 25, 8, 6), "a.zr1 ");
+  EXPECT_TRUE(list.mouseCursorShown);
+  ASSERT_EQ(app.term.Delays().size(), 2u);  // then the timeline's own hint
+  EXPECT_EQ(app.MessageOf(1), " <F1> for help, <Esc> to return to menu    ");
+  EXPECT_EQ(app.term.Delays()[0].milliseconds, 1000);
+  const tk::Screen& reading = app.term.Delays()[0].shown;
+  const tk::Rect box = zr::MessageInterior(19);
+  EXPECT_EQ(TextAt(reading, box.left, 16, box.Width()), " Reading file: b.zr1    ");
+  EXPECT_FALSE(app.ui.screen().mouseCursorShown);
+  EXPECT_EQ(app.LogLines(), "After loading b" + kMemory);
+}
+
+TEST(OpenCommand, MovesIntoAFolderAndLogsEachOpen) {
+  App app;
+  WriteSample(app, "a.zr1", "Ann");
+  fs::create_directory("more");
+  WriteSample(app, "more/SAMPLE.ZR1", "Cy");
+  app.term.Key(End).Key(Enter).Key(Enter).Key(Esc);  // into more/, its one file
+  zr::OpenDataset(app.context());
+  EXPECT_EQ(app.d().fileName, "more/SAMPLE.ZR1");
+  EXPECT_EQ(app.d().Person(1).name, "Cy1");
+  EXPECT_TRUE(zrtest::ScreenContains(app.term.Delays()[0].shown, "Reading file: more/SAMPLE.ZR1"));
+
+  app.term.Key(Enter).Key(Esc);
+  zr::OpenDataset(app.context());
+  EXPECT_EQ(app.d().fileName, "a.zr1");
+  EXPECT_EQ(app.d().Person(1).name, "Ann1");
+  EXPECT_EQ(app.LogLines(), "After loading SAMPLE" + kMemory + "After loading a" + kMemory);
+}
+
+TEST(OpenCommand, LeavingThePickListKeepsTheDatasetButForgetsItsName) {
+  App app;
+  WriteSample(app, "a.zr1", "Ann");
+  app.term.Key(Enter).Key(Esc);
+  zr::OpenDataset(app.context());
+  app.term.Key(Esc);
+  zr::OpenDataset(app.context());
+  zr::Dataset& d = app.d();
+  EXPECT_EQ(d.fileName, "");
+  EXPECT_TRUE(d.loaded);
+  EXPECT_EQ(d.personCount, 2);
+  EXPECT_EQ(d.Person(2).name, "Ann2");
+  for (int16_t code : kEight) EXPECT_TRUE(app.Enabled(code)) << code;
+  EXPECT_EQ(app.term.Delays().size(), 2u);  // only the first Open read a file and showed it
+  EXPECT_EQ(app.LogLines(), "After loading a" + kMemory + "After loading " + kMemory);
+}
+
+TEST(OpenCommand, AChangedDatasetIsKeptUnlessTheAnswerIsYes) {
+  App app;
+  WriteSample(app, "a.zr1", "Ann");
+  WriteSample(app, "b.zr1", "Bo");
+  app.term.Key(Enter).Key(Esc);
+  zr::OpenDataset(app.context());
+  app.d().dirty = true;
+  app.term.ForgetHistory();
+
+  app.term.Key(Enter);  // the default answer, N
+  zr::OpenDataset(app.context());
+  EXPECT_TRUE(app.d().dirty);
+  EXPECT_EQ(app.d().fileName, "a.zr1");
+  EXPECT_EQ(app.d().Person(1).name, "Ann1");
+  ASSERT_EQ(app.term.WaitScreens().size(), 1u);  // no pick list
+  EXPECT_TRUE(zrtest::ScreenContains(app.term.WaitScreens()[0],
+                                     "File changed. Proceed with to open another? (Y/N) [N] N"));
+  ASSERT_EQ(app.term.Delays().size(), 1u);
+  EXPECT_EQ(app.term.Delays()[0].milliseconds, 1000);
+  EXPECT_EQ(app.MessageOf(0), " Use Save option under File    ");
+  EXPECT_FALSE(app.ui.screen().mouseCursorShown);
+
+  app.term.Type("y").Key(Enter).Key(Down).Key(Enter).Key(Esc);
+  zr::OpenDataset(app.context());
+  EXPECT_FALSE(app.d().dirty);
+  EXPECT_EQ(app.d().fileName, "b.zr1");
+  EXPECT_EQ(app.d().Person(1).name, "Bo1");
+  // The refused Open wrote no log line.
+  EXPECT_EQ(app.LogLines(), "After loading a" + kMemory + "After loading b" + kMemory);
+}
+
+TEST(OpenCommand, AFileWithTooManyRecordsIsRefused) {
+  App app;
+  WriteSample(app, "a.zr1", "Ann");
+  app.dir.Write("big.zr1", "700 -- Number of people in file\r\n0\r\n=== PEOPLE \r\n-1\r\nX\r\n");
+  app.term.Key(Enter).Key(Esc);
+  zr::OpenDataset(app.context());
+  app.term.Key(Down).Key(Enter);
+  zr::OpenDataset(app.context());
+  zr::Dataset& d = app.d();
+  EXPECT_FALSE(d.loaded);
+  EXPECT_FALSE(d.dirty);
+  EXPECT_EQ(d.personCount, 0);
+  EXPECT_EQ(d.eventCount, 0);
+  EXPECT_EQ(d.fileName, "");
+  for (int16_t code : kEight) EXPECT_FALSE(app.Enabled(code)) << code;
+  EXPECT_EQ(zrtest::AttrAt(app.ui.screen(), 12, 2), tk::PromptColors.disabled.color);
+  ASSERT_EQ(app.term.Delays().size(), 4u);  // a.zr1 read and shown, then big.zr1 refused
+  EXPECT_EQ(app.MessageOf(2), " Reading file: big.zr1    ");
+  EXPECT_EQ(app.MessageOf(3), " Not opened: big.zr1 has 700 people (0 to 600)    ");
+  EXPECT_EQ(app.term.Delays()[3].milliseconds, 2000);
+}
+
+TEST(OpenCommand, AFileWithLfLineEndsOpensWithAllItsRecords) {
+  App app;
+  std::string bytes = zr::DatasetBytes(*SampleDataset("Ed", 4));
+  for (size_t at; (at = bytes.find("\r\n")) != std::string::npos;) bytes.erase(at, 1);
+  app.dir.Write("unix.zr1", bytes);
+  app.term.Key(Enter).Key(Esc);
+  zr::OpenDataset(app.context());
+  EXPECT_EQ(app.d().personCount, 4);
+  EXPECT_EQ(app.d().Person(4).name, "Ed4");
+  EXPECT_EQ(app.d().factions[1].name, "River people");
+}
+
+TEST(OpenCommand, NothingToPickBeepsAndReadsNothing) {
+  App app;
+  zr::OpenDataset(app.context());
+  EXPECT_EQ(app.term.Beeps(), 1);
+  EXPECT_FALSE(app.d().loaded);
+  for (int16_t code : kEight) EXPECT_FALSE(app.Enabled(code)) << code;
+  EXPECT_EQ(app.LogLines(), "After loading " + kMemory);
+}
+
+TEST(OpenCommand, ABadNumberEndsWithTheReadingError) {
+  App app;
+  app.dir.Write("bad.zr1", "1\r\n0\r\n=== PEOPLE \r\n-1\r\nAlda\r\nabout 1200\r\n");
+  app.term.Key(Enter);
+  try {
+    zr::OpenDataset(app.context());
+    FAIL() << "no error raised";
+  } catch (const zr::RuntimeError& e) {
+    EXPECT_EQ(e.code, 106);
+  }
+}
+
+TEST(NewCommand, PromptsForANameAndStartsAnEmptyDataset) {
+  App app;
+  WriteSample(app, "a.zr1", "Ann");
+  app.term.Key(Enter).Key(Esc);
+  zr::OpenDataset(app.context());
+  zr::Dataset& d = app.d();
+  d.factions[3].selected = false;
+  d.dirty = true;
+  app.term.ForgetHistory();
+
+  app.term.Type("abc.txt").Key(Enter);
+  zr::NewDataset(app.context());
+  EXPECT_EQ(d.fileName, "abc.zr1");
+  EXPECT_EQ(d.personCount, 0);
+  EXPECT_EQ(d.eventCount, 0);
+  EXPECT_EQ(d.Person(1).name, "");
+  EXPECT_TRUE(d.loaded);
+  EXPECT_TRUE(d.dirty);
+  EXPECT_EQ(d.minYear, 900);  // the year range stays
+  for (auto* table : {&d.factions, &d.vocations, &d.groups, &d.nations})
+    for (int k = 1; k <= 20; ++k) {
+      EXPECT_EQ((*table)[k].name, "");
+      EXPECT_EQ((*table)[k].color, 7);
+    }
+  EXPECT_FALSE(d.factions[3].selected);
+  EXPECT_TRUE(d.factions[4].selected);
+  for (int16_t code : {zr::code::Save, zr::code::WriteAs, zr::code::Event, zr::code::Display, zr::code::Reports})
+    EXPECT_TRUE(app.Enabled(code)) << code;
+  for (int16_t code : {zr::code::People, zr::code::PersonEdit, zr::code::PersonDelete})
+    EXPECT_FALSE(app.Enabled(code)) << code;
+  EXPECT_TRUE(app.Enabled(zr::code::Play));  // left as they were
+  EXPECT_TRUE(app.Enabled(zr::code::Select));
+  EXPECT_TRUE(app.term.Delays().empty());
+
+  // The prompt: a framed line, the label and an 8-cell field.
+  const tk::Screen& prompt = app.term.WaitScreens().at(0);
+  EXPECT_EQ(TextAt(prompt, 24, 15, 43), "┌" + std::string() + [] {
+    std::string line;
+    for (int i = 0; i < 41; ++i) line += "─";
+    return line;
+  }() + "┐");
+  EXPECT_EQ(TextAt(prompt, 24, 16, 43), "│File name (up to 8 char): " + std::string(15, ' ') + "│");
+  EXPECT_TRUE(zrtest::AllAttr(prompt, {25, 16, 50, 16}, 0x1E));
+  EXPECT_TRUE(zrtest::AllAttr(prompt, {51, 16, 58, 16}, 0x3F));
+  EXPECT_TRUE(zrtest::AllAttr(prompt, {59, 16, 65, 16}, 0x1E));
+  EXPECT_EQ(zrtest::AttrAt(prompt, 24, 16), 0x1B);
+  EXPECT_EQ(prompt.cursor.at, (tk::Point{51, 16}));
+  EXPECT_EQ(TextAt(app.term.WaitScreens().at(7), 51, 16, 8), "abc.txt ");
+  EXPECT_EQ(zrtest::AttrAt(app.ui.screen(), 30, 16), zr::kDesktopAttr);  // the prompt is gone
+}
+
+TEST(NewCommand, NamesKeepOnlyTheirBareName) {
+  struct Case {
+    const char* typed;
+    const char* fileName;
+  };
+  for (const Case& c : {Case{"a:abc", "abc.zr1"}, Case{"abc.txt", "abc.zr1"}, Case{"x\\y.zr1", "y.zr1"},
+                        Case{"Data.ZR1", "Data.zr1"}, Case{"12345678", "12345678.zr1"}}) {
+    App app;
+    app.term.Type(c.typed).Key(Enter);
+    zr::NewDataset(app.context());
+    EXPECT_EQ(app.d().fileName, c.fileName) << c.typed;
+  }
+}
+
+TEST(NewCommand, EscOrNoNameChangesNothing) {
+  for (const char* typed : {"", "a:", ".zr1"}) {
+    App app;
+    app.term.Type(typed).Key(Enter);
+    zr::NewDataset(app.context());
+    EXPECT_FALSE(app.d().loaded) << typed;
+    EXPECT_FALSE(app.Enabled(zr::code::Save)) << typed;
+  }
+  App app;
+  app.term.Type("abc").Key(Esc);
+  zr::NewDataset(app.context());
+  EXPECT_FALSE(app.d().loaded);
+  EXPECT_EQ(app.d().fileName, "");
+}
+
+TEST(SaveCommand, NewThenSaveWritesAnEmptyDataset) {
+  App app;
+  app.term.Type("fresh").Key(Enter);
+  zr::NewDataset(app.context());
+  app.term.ForgetHistory();
+  app.term.Type("y").Key(Enter);
+  zr::StoreDataset(app.context(), zr::code::Save);
+  EXPECT_FALSE(app.d().dirty);
+  EXPECT_TRUE(zrtest::ScreenContains(app.term.WaitScreens().at(0), "Replace existing file? (Y/N)  [N] "));
+  const std::string bytes = app.dir.Read("fresh.zr1");
+  EXPECT_EQ(bytes, zr::DatasetBytes(zr::Dataset{}));
+  size_t lines = 0;
+  for (size_t at = 0; (at = bytes.find("\r\n", at)) != std::string::npos; at += 2) ++lines;
+  EXPECT_EQ(lines, 248u);
+  ASSERT_EQ(app.term.Delays().size(), 1u);
+  EXPECT_EQ(app.MessageOf(0), " Writing file: fresh.zr1    ");
+}
+
+TEST(SaveCommand, NoWritesNothingAndShowsNothing) {
+  App app;
+  WriteSample(app, "a.zr1", "Ann");
+  const std::string before = app.dir.Read("a.zr1");
+  app.term.Key(Enter).Key(Esc);
+  zr::OpenDataset(app.context());
+  app.d().Person(1).name = "Changed";
+  app.d().dirty = true;
+  app.term.ForgetHistory();
+  for (const char* answer : {"", "n"}) {
+    app.term.Type(answer).Key(Enter);
+    zr::StoreDataset(app.context(), zr::code::Save);
+    EXPECT_EQ(app.dir.Read("a.zr1"), before);
+    EXPECT_TRUE(app.d().dirty);
+  }
+  EXPECT_TRUE(app.term.Delays().empty());
+
+  app.term.Type("y").Key(Enter);
+  zr::StoreDataset(app.context(), zr::code::Save);
+  EXPECT_FALSE(app.d().dirty);
+  EXPECT_NE(app.dir.Read("a.zr1").find("Changed"), std::string::npos);
+}
+
+TEST(WriteAsCommand, StoresUnderTheTypedNameOrTheCurrentOne) {
+  App app;
+  WriteSample(app, "a.zr1", "Ann");
+  app.term.Key(Enter).Key(Esc);
+  zr::OpenDataset(app.context());
+  app.d().dirty = true;
+  app.term.ForgetHistory();
+
+  app.term.Type("copy").Key(Enter);
+  zr::StoreDataset(app.context(), zr::code::WriteAs);
+  EXPECT_EQ(app.d().fileName, "copy.zr1");
+  EXPECT_FALSE(app.d().dirty);
+  EXPECT_EQ(app.dir.Read("copy.zr1"), app.dir.Read("a.zr1"));
+  EXPECT_EQ(app.MessageOf(0), " Writing file: copy.zr1    ");
+  for (const auto& s : app.term.WaitScreens()) EXPECT_FALSE(zrtest::ScreenContains(s, "Replace"));
+
+  // Esc: stored under the current name, without a question.
+  app.d().Person(1).name = "Second";
+  app.d().dirty = true;
+  app.term.ForgetHistory();
+  app.term.Type("other").Key(Esc);
+  zr::StoreDataset(app.context(), zr::code::WriteAs);
+  EXPECT_EQ(app.d().fileName, "copy.zr1");
+  EXPECT_FALSE(app.d().dirty);
+  EXPECT_FALSE(app.dir.Exists("other.zr1"));
+  EXPECT_NE(app.dir.Read("copy.zr1").find("Second"), std::string::npos);
+  EXPECT_EQ(app.term.WaitScreens().size(), 6u);  // five letters and Esc, all in the prompt
+
+  // A drive in the typed name is dropped.
+  app.term.Type("a:drv").Key(Enter);
+  zr::StoreDataset(app.context(), zr::code::WriteAs);
+  EXPECT_EQ(app.d().fileName, "drv.zr1");
+  EXPECT_TRUE(app.dir.Exists("drv.zr1"));
+}
+
+TEST(SaveCommand, WithoutAFileNameAsksForOne) {
+  App app;
+  WriteSample(app, "a.zr1", "Ann");
+  app.term.Key(Enter).Key(Esc);
+  zr::OpenDataset(app.context());
+  app.term.Key(Esc);  // leave the pick list: the dataset stays, its name is gone
+  zr::OpenDataset(app.context());
+  app.d().dirty = true;
+  app.term.ForgetHistory();
+
+  app.term.Key(Esc);
+  zr::StoreDataset(app.context(), zr::code::Save);
+  EXPECT_TRUE(app.d().dirty);
+  EXPECT_EQ(app.MessageOf(0), " No file name: nothing written    ");
+  for (const auto& s : app.term.WaitScreens()) EXPECT_FALSE(zrtest::ScreenContains(s, "Replace"));
+
+  app.term.Type("named").Key(Enter);
+  zr::StoreDataset(app.context(), zr::code::Save);
+  EXPECT_EQ(app.d().fileName, "named.zr1");
+  EXPECT_FALSE(app.d().dirty);
+  EXPECT_EQ(app.dir.Read("named.zr1"), app.dir.Read("a.zr1"));
+}
+
+// A program whose file layer fails one step of every save.
+struct FailingApp {
+  explicit FailingApp(zr::RealFileSystem::Step step, int err) : failing(step, err) {
+    ctx = std::make_unique<zr::AppContext>(base.ui, base.log, base.printer, failing, base.random);
+    base.term.Key(Esc);
+    zr::StartUp(*ctx);
+  }
+  zrtest::TestApp base;
+  zrtest::FailingFileSystem failing;
+  std::unique_ptr<zr::AppContext> ctx;
+};
+
+TEST(SaveCommand, AFailedSaveKeepsTheOldFileTheDatasetAndDirty) {
+  FailingApp app(zr::RealFileSystem::Step::Rename, EACCES);
+  WriteSample(app.base, "data.zr1", "Ann");
+  const std::string before = app.base.dir.Read("data.zr1");
+  app.base.term.Key(Enter).Key(Esc);
+  zr::OpenDataset(*app.ctx);
+  zr::Dataset& d = app.ctx->dataset;
+  d.Person(1).name = "Unsaved";
+  d.dirty = true;
+  app.base.term.ForgetHistory();
+
+  app.base.term.Type("y").Key(Enter);
+  zr::StoreDataset(*app.ctx, zr::code::Save);
+  EXPECT_EQ(app.failing.Failures(), 1);
+  EXPECT_EQ(app.base.dir.Read("data.zr1"), before);
+  EXPECT_TRUE(d.dirty);
+  EXPECT_EQ(d.Person(1).name, "Unsaved");
+  EXPECT_EQ(d.fileName, "data.zr1");
+  ASSERT_EQ(app.base.term.Delays().size(), 1u);
+  EXPECT_EQ(app.base.term.Delays()[0].milliseconds, 2000);
+  EXPECT_TRUE(zrtest::ScreenContains(app.base.term.Delays()[0].shown,
+                                     "Not saved: data.zr1 (error 5, rename: Permission denied)"));
+
+  // WriteAs to a new name that cannot be written keeps the old name.
+  app.base.term.Type("other").Key(Enter);
+  zr::StoreDataset(*app.ctx, zr::code::WriteAs);
+  EXPECT_EQ(d.fileName, "data.zr1");
+  EXPECT_TRUE(d.dirty);
+  EXPECT_FALSE(app.base.dir.Exists("other.zr1"));
+
+  // Once the disk works again, the same Save succeeds.
+  app.failing.Heal();
+  app.base.term.Type("y").Key(Enter);
+  zr::StoreDataset(*app.ctx, zr::code::Save);
+  EXPECT_FALSE(d.dirty);
+  EXPECT_NE(app.base.dir.Read("data.zr1").find("Unsaved"), std::string::npos);
+}
+
+TEST(SaveCommand, AFullDiskIsReportedWithItsError) {
+  FailingApp app(zr::RealFileSystem::Step::Write, ENOSPC);
+  app.base.term.Type("full").Key(Enter);
+  zr::NewDataset(*app.ctx);
+  app.base.term.ForgetHistory();
+  app.base.term.Type("y").Key(Enter);
+  zr::StoreDataset(*app.ctx, zr::code::Save);
+  EXPECT_TRUE(app.ctx->dataset.dirty);
+  EXPECT_FALSE(app.base.dir.Exists("full.zr1"));
+  EXPECT_TRUE(zrtest::ScreenContains(app.base.term.Delays().at(0).shown,
+                                     "Not saved: full.zr1 (error 101, write: No space left on device)"));
+}
+
+// The whole program: File > Open from the menu, the dataset items after it,
+// then Quit.
+TEST(FileMenu, OpenFromTheMenuThenQuit) {
+  zrtest::TestApp app;
+  WriteSample(app, "a.zr1", "Ann");
+  app.term.Key(Esc);                  // the title screen
+  app.term.Key(Enter).Key(Enter);     // File, Open
+  app.term.Key(Enter).Key(Esc);       // a.zr1, then leave the timeline
+  app.term.Type("q");                 // Quit
+  EXPECT_EQ(zr::RunProgram(app.context()), 0);
+  EXPECT_EQ(app.dataset().fileName, "a.zr1");
+  EXPECT_TRUE(app.dataset().loaded);
+  EXPECT_EQ(app.dataset().Person(2).name, "Ann2");
+  EXPECT_TRUE(app.context().menu.IsEnabled(zr::code::Display));
+  EXPECT_NE(app.dir.Read("zr.log").find("After loading a" + kMemory), std::string::npos);
+  EXPECT_EQ(app.term.PendingInputs(), 0u);
+}
+
+}  // namespace
