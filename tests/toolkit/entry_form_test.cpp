@@ -303,6 +303,19 @@ TEST(EntryForm, ClickMovesTheCursorToAFieldOnceTheCurrentIsValid) {
   EXPECT_EQ(f.CursorAtReads().back().row, 7);
 }
 
+TEST(EntryForm, ClickOnAPickFieldOpensItsListWhichTakesClicksToo) {
+  Form f;
+  f.AddPick();
+  f.ui.EnableMouseFor(tk::MouseContext::EntryScreens);
+  const tk::Point pick = Form::FieldAt(4, 12);
+  f.term.Click(tk::MouseButton::Left, pick.col, pick.row);
+  f.term.Click(tk::MouseButton::Left, 31, 4);  // entry 3: the cursor goes there
+  f.term.Click(tk::MouseButton::Left, 31, 4);  // clicked again: taken
+  f.Run({key::Esc});
+  EXPECT_EQ(f.pick, "3");
+  EXPECT_EQ(f.CursorAtReads().back().row, 6);  // on to the name, by wrapping
+}
+
 TEST(EntryForm, ClicksDoNothingWhileMouseInputIsOff) {
   Form f;
   f.term.Click(tk::MouseButton::Left, Form::FieldAt(3, 12).col, Form::FieldAt(3, 12).row);
