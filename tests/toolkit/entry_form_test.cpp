@@ -161,6 +161,13 @@ TEST(EntryForm, FieldKeepsAtMostItsWidthAndRefusesControlCharacters) {
   EXPECT_EQ(f.name, "abcdefghij");
 }
 
+TEST(EntryForm, CodePage437CharactersAreTakenByteForByte) {
+  Form f;
+  f.term.Type("Ren\x82 \x9B");  // é and ¢
+  f.Run({key::CtrlEnter});
+  EXPECT_EQ(f.name, "Ren\x82 \x9B");
+}
+
 TEST(EntryForm, OutOfRangeIntegerIsRefusedSilentlyAndTheCursorStays) {
   struct Case {
     const char* typed;
