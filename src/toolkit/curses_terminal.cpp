@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
+#include <deque>
 #include <optional>
 #include <string>
 #include <thread>
@@ -277,6 +278,8 @@ struct CursesTerminal::State {
   Point pointer{1, 1};
   bool leftHeld = false;
   bool rightHeld = false;
+  // Mouse presses decoded but not yet handed out.
+  std::deque<Input> pending;
 
   // The last screen the program presented, and the cells as they are on the
   // terminal (the program's cells with the mouse cursor over them).
@@ -533,11 +536,20 @@ struct CursesTerminal::State {
     return std::nullopt;
   }
 
-  // A mouse report: updates the pointer and the held buttons; gives a button
-  // press on a cell of the screen.
-  std::optional<Input> TakeMouseEvent() {
+  // Mouse reports that came in together: ncurses hands them out newest
+  // first, so they are taken all and dealt with oldest first. Button presses
+  // on a cell of the screen are queued as inputs.
+  void TakeMouseEvents() {
+    std::vector<MEVENT> events;
     MEVENT event{};
-    if (getmouse(&event) != OK) return std::nullopt;
+    while (events.size() < 64 && getmouse(&event) == OK) events.push_back(event);
+    for (auto it = events.rbegin(); it != events.rend(); ++it)
+      if (const auto click = TakeMouseEvent(*it)) pending.push_back(*click);
+  }
+
+  // One mouse report: updates the pointer and the held buttons; gives a
+  // button press on a cell of the screen.
+  std::optional<Input> TakeMouseEvent(const MEVENT& event) {
     pointerKnown = true;
     pointer = {event.x + 1, event.y + 1};
     const mmask_t state = event.bstate;
@@ -654,6 +666,11 @@ Input CursesTerminal::WaitInput() {
   if (!s.active) return Input::Hangup();
   for (;;) {
     if (gHangupSignal != 0) return Input::Hangup();
+    if (!s.pending.empty()) {
+      const Input click = s.pending.front();
+      s.pending.pop_front();
+      return click;
+    }
     const State::Read read = s.ReadOne(kInputWakeMs);
     if (read.kind == State::Read::Nothing) {
       if (s.InputGone()) return Input::Hangup();
@@ -667,12 +684,14 @@ Input CursesTerminal::WaitInput() {
     if (read.kind == State::Read::Code && read.value == KEY_MOUSE) {
       const bool wasShown = s.PointerOnScreen();
       const Point before = s.pointer;
-      const auto click = s.TakeMouseEvent();
-      if (s.tooSmall) continue;
-      if (click) return *click;
+      s.TakeMouseEvents();
+      if (s.tooSmall) {
+        s.pending.clear();
+        continue;
+      }
       if (s.presented.mouseCursorShown && (before != s.pointer || wasShown != s.PointerOnScreen()))
         s.Update();
-      continue;
+      continue;  // a press, if any, is handed out above
     }
     if (s.tooSmall) continue;  // keys mean nothing until the screen fits
     std::optional<uint16_t> k;

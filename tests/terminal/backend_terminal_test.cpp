@@ -233,6 +233,8 @@ TEST(TerminalGlyphs, All256CodesShowTheirUnicodeGlyphs) {
     EXPECT_EQ(CellText(cells[4 + index], 5, 20), kGlyphRows[index]) << "codes from " << r * 16;
   }
   ExpectNoControlCharacters(s);
+  EXPECT_EQ(cells[0][79].ch, "Y");
+  EXPECT_EQ(cells[24][79].ch, "Z");  // the bottom right cell is drawn too
 }
 
 TEST(TerminalGlyphs, WithoutUtf8LocaleBoxesUseLineDrawingAndOthersQuestionMarks) {
@@ -332,5 +334,93 @@ INSTANTIATE_TEST_SUITE_P(TerminalTypes, TerminalColors,
                                          ColorCase{"xterm-mono", Palette::Monochrome},
                                          ColorCase{"vt100", Palette::Monochrome}),
                          [](const testing::TestParamInfo<ColorCase>& p) { return CaseName(p.param.term); });
+
+}  // namespace
+
+namespace {
+
+// Mouse reports as the terminal sends them: SGR form (xterm-256color's
+// description) or the old X10 form (screen-256color's). Columns and rows
+// 1-based; button 0 left, 2 right, 35 motion with no button, 32 motion with
+// the left button held.
+std::string MouseReport(bool sgr, int button, int col, int row, bool release) {
+  if (sgr) return "\x1b[<" + std::to_string(button) + ";" + std::to_string(col) + ";" + std::to_string(row) + (release ? "m" : "M");
+  const int code = release ? 3 : button;
+  return std::string("\x1b[M") + static_cast<char>(32 + code) + static_cast<char>(32 + col) + static_cast<char>(32 + row);
+}
+
+struct MouseCase {
+  const char* term;
+  bool sgr;
+  bool monochrome;
+};
+
+class TerminalMouse : public testing::TestWithParam<MouseCase> {};
+
+TEST_P(TerminalMouse, ButtonsPointerAndCellCursor) {
+  const MouseCase c = GetParam();
+  TmuxSession s(Probe(c.term));
+  ASSERT_TRUE(s.WaitForText("mouse=1")) << s.Dump();
+  EXPECT_EQ(s.Format("#{mouse_all_flag}"), "1");  // every motion is reported
+
+  // Moving the pointer draws the cell cursor there, no input is given.
+  s.SendBytes(MouseReport(c.sgr, 35, 10, 5, false));
+  ASSERT_TRUE(s.WaitUntil([&] { return s.Cells()[4][9].ch == "♦"; })) << s.Dump();
+  const TermCell cursor = s.Cells()[4][9];
+  if (c.monochrome) {
+    EXPECT_TRUE(cursor.reverse);
+  } else {
+    EXPECT_EQ(cursor.fg, 15);
+    EXPECT_EQ(cursor.bg, 1);
+  }
+  EXPECT_EQ(s.Cells()[4][8].ch, "♦");  // code 4 itself, one cell to the left
+  EXPECT_EQ(Read(s).count, 0);
+
+  int count = 0;
+  const auto expectInput = [&](const std::string& bytes, const std::string& expected) {
+    s.SendBytes(bytes);
+    const ProbeState got = WaitForCount(s, count + 1);
+    EXPECT_EQ(got.last, expected) << s.Dump();
+    count = got.count;
+  };
+  expectInput(MouseReport(c.sgr, 0, 20, 7, false), "MOUSE Left 20,7");
+  expectInput(MouseReport(c.sgr, 2, 20, 7, false), "MOUSE Both 20,7");  // right while left is held
+  s.SendBytes(MouseReport(c.sgr, 2, 20, 7, true));
+  s.SendBytes(MouseReport(c.sgr, 0, 20, 7, true));
+  // A press and its release in one read still give the press.
+  expectInput(MouseReport(c.sgr, 2, 30, 8, false) + MouseReport(c.sgr, 2, 30, 8, true), "MOUSE Right 30,8");
+  // Dragging with the left button held gives one press, not one per cell.
+  expectInput(MouseReport(c.sgr, 0, 5, 3, false), "MOUSE Left 5,3");
+  s.SendBytes(MouseReport(c.sgr, 32, 6, 3, false));
+  s.SendBytes(MouseReport(c.sgr, 32, 7, 4, false));
+  s.SendBytes(MouseReport(c.sgr, 0, 7, 4, true));
+  expectInput("`", kMarker);
+  EXPECT_EQ(count, 5);
+  EXPECT_TRUE(s.WaitForText("pointer=7,4")) << s.Dump();
+  // The pointer cell cursor follows; the cell it left shows its own glyph again.
+  EXPECT_EQ(s.Cells()[3][6].ch, "♦");
+  EXPECT_EQ(s.Cells()[4][9].ch, "♣");
+}
+
+INSTANTIATE_TEST_SUITE_P(TerminalTypes, TerminalMouse,
+                         testing::Values(MouseCase{"xterm-256color", true, false},
+                                         MouseCase{"screen-256color", false, false},
+                                         MouseCase{"xterm-mono", false, true}),
+                         [](const testing::TestParamInfo<MouseCase>& p) { return CaseName(p.param.term); });
+
+// A terminal type without mouse reporting has no mouse: no cell cursor, and
+// mouse reports sent anyway give no input.
+TEST(TerminalMouseAbsent, NoMouseWithoutReporting) {
+  TmuxSession s(Probe("vt220"));
+  ASSERT_TRUE(s.WaitForText("mouse=0")) << s.Dump();
+  EXPECT_EQ(s.Format("#{mouse_any_flag}"), "0");
+  s.SendBytes(MouseReport(true, 35, 10, 5, false));
+  s.SendBytes(MouseReport(true, 0, 10, 5, false));
+  s.SendKeys(kMarkerKey);
+  const ProbeState got = WaitForCount(s, 1);
+  EXPECT_EQ(got.count, 1) << s.Dump();
+  EXPECT_EQ(got.last, kMarker);
+  EXPECT_EQ(s.Cells()[4][9].ch, "♣");
+}
 
 }  // namespace

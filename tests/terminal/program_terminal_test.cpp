@@ -218,3 +218,29 @@ TEST(TerminalProgramGlyphs, FramesUseLineDrawingSetWithoutUtf8Locale) {
 }
 
 }  // namespace
+
+namespace {
+
+// The menu takes the mouse: the cell cursor follows the pointer, and a click
+// on Quit ends the program.
+TEST(TerminalProgramMouse, CellCursorFollowsPointerAndClickOnQuitEnds) {
+  TmuxSession s;
+  ASSERT_TRUE(s.WaitForText(kTitleLine)) << s.Dump();
+  s.SendKeys({"x"});
+  ASSERT_TRUE(s.WaitUntil([&] { return s.Row(25).starts_with("Load, create or store files"); })) << s.Dump();
+  s.SendBytes("\x1b[<35;40;10M");  // the pointer moves to column 40, row 10
+  ASSERT_TRUE(s.WaitUntil([&] { return s.Cells()[9][39].ch == "♦"; })) << s.Dump();
+  const TermCell cursor = s.Cells()[9][39];
+  EXPECT_EQ(cursor.fg, 15);
+  EXPECT_EQ(cursor.bg, 1);
+  s.SendBytes("\x1b[<35;41;10M");
+  ASSERT_TRUE(s.WaitUntil([&] { return s.Cells()[9][40].ch == "♦"; })) << s.Dump();
+  EXPECT_EQ(s.Cells()[9][39].ch, " ");
+  EXPECT_EQ(s.Cells()[9][39].bg, 7);  // the desktop again
+
+  s.SendBytes("\x1b[<0;74;2M\x1b[<0;74;2m");  // on "Quit" in the bar
+  EXPECT_EQ(s.WaitForExit(), 0) << s.Dump();
+  ExpectTerminalRestored(s);
+}
+
+}  // namespace

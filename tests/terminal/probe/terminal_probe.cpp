@@ -50,6 +50,8 @@ void Draw(tk::Screen& screen, const tk::CursesTerminal& terminal, const std::deq
   for (int fg = 0; fg < 16; ++fg) cells.Set(1 + fg, 22, tk::Cell{'X', static_cast<uint8_t>(fg)});
   for (int bg = 0; bg < 8; ++bg) cells.Set(1 + bg, 23, tk::Cell{'X', static_cast<uint8_t>((bg << 4) | 0x0F)});
   cells.Write(1, 25, "end of probe screen", 0x07);
+  cells.Set(80, 1, tk::Cell{'Y', 0x07});  // the corners, the last one included
+  cells.Set(80, 25, tk::Cell{'Z', 0x07});
   screen.mouseCursorShown = terminal.HasMouse();
 }
 
