@@ -193,6 +193,8 @@ TmuxSession::TmuxSession(SessionOptions options)
   Tmux({"-f", "/dev/null", "new-session", "-d", "-s", target_, "-x", std::to_string(columns_), "-y",
         std::to_string(rows_), "sleep", "100000"});
   for (const auto& [name, value] : options.serverOptions) Tmux({"set-option", "-s", name, value});
+  socketPath_ = TmuxOutput({"display-message", "-p", "#{socket_path}"});
+  while (!socketPath_.empty() && socketPath_.back() == '\n') socketPath_.pop_back();
   Tmux({"set-option", "-g", "status", "off"});
   Tmux({"set-option", "-w", "-t", target_, "window-size", "manual"});
   Tmux({"respawn-pane", "-k", "-t", target_, "env", "TERM=" + options.term, "LANG=" + options.locale,
@@ -202,6 +204,7 @@ TmuxSession::TmuxSession(SessionOptions options)
 TmuxSession::~TmuxSession() {
   Tmux({"kill-server"});
   std::error_code ignored;
+  if (!socketPath_.empty()) std::filesystem::remove(socketPath_, ignored);  // tmux leaves it behind
   std::filesystem::remove_all(baseDir_, ignored);
 }
 

@@ -92,6 +92,7 @@ class TmuxSession {
   std::string ReadBaseFile(const std::string& name) const;
 
   std::string socket_;
+  std::string socketPath_;
   std::string target_;
   std::string baseDir_;
   std::string workDir_;
