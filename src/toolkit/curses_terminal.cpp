@@ -42,7 +42,7 @@ enum class ColorMode : uint8_t { Sixteen, Eight, Monochrome };
 constexpr std::array<short, 8> kAnsiOfPc = {0, 4, 2, 6, 1, 5, 3, 7};
 
 // How long the terminal may take between the bytes of one key's sequence.
-constexpr int kEscapeDelayMs = 25;
+constexpr int kEscapeDelayMs = 50;  // quick for Esc, safe over slower links
 constexpr int kSequenceByteWaitMs = 40;
 // Input waits wake this often to look at the signal flags.
 constexpr int kInputWakeMs = 200;
