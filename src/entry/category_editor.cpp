@@ -1,7 +1,118 @@
 #include "entry/category_editor.h"
 
-namespace zr {
+#include <new>
 
-void CategoryEditCommand(AppContext&, int16_t) {}
+#include "dataset/io_error.h"
+#include "selection/marking_list.h"
+#include "shell/command_codes.h"
+#include "shell/menu_ops.h"
+#include "shell/message.h"
+
+namespace zr {
+namespace {
+
+struct TableOfCode {
+  CategoryTable* table = nullptr;
+  int16_t* current = nullptr;
+  const char* prompt = "";
+};
+
+TableOfCode TableFor(Dataset& d, int16_t code) {
+  switch (code) {
+    case code::EditFactions: return {&d.factions, &d.currentFaction, "Faction"};
+    case code::EditVocations: return {&d.vocations, &d.currentVocation, "Vocation"};
+    case code::EditGroups: return {&d.groups, &d.currentGroup, "Group"};
+    case code::EditNations: return {&d.nations, &d.currentNation, "Nation"};
+    default: return {};
+  }
+}
+
+tk::PickFieldList ColorPickList() {
+  tk::PickFieldList list;
+  list.spec.interior = {50, 5, 65, 18};
+  list.spec.itemWidth = 21;
+  list.spec.colors = &tk::MainColors;
+  list.spec.frame = tk::Frame::Single;
+  list.spec.shadow = tk::Shadow::SeeThrough;
+  list.spec.scrollBar = false;
+  list.escapeMovesOn = true;
+  for (const std::string_view name : ColorNames) {
+    const std::string value(name.substr(0, 2));
+    const std::string search(value.substr(value.find_first_not_of(' ')));
+    list.choices.push_back({" " + std::string(name) + " ", search, value});
+  }
+  return list;
+}
+
+void EditEntry(AppContext& ctx, CategoryEntry& entry, int16_t k, EntryWorkingState& work, int16_t& number,
+               tk::EntryForm& form) {
+  work.CategoryBuffer = entry;
+  number = k;
+  const std::string shownColor = ColorFieldText(entry.color);
+  work.CategoryNumberText1 = shownColor;
+
+  form.Run();
+
+  const bool selected = entry.selected;
+  entry = work.CategoryBuffer;
+  entry.name = Bounded(entry.name, kNameLimit);
+  entry.selected = selected;
+  // An untouched colour stays as it was, also one the field could not show.
+  if (work.CategoryNumberText1 != shownColor) entry.color = CategoryNumberValue(work.CategoryNumberText1);
+  ctx.dataset.dirty = true;
+}
+
+}  // namespace
+
+std::string ColorFieldText(int16_t color) {
+  if (color < -9 || color > 99) return "??";
+  std::string text = std::to_string(color);
+  if (text.size() < 2) text.insert(0, 1, ' ');
+  return text;
+}
+
+int BuildCategoryScreen(AppContext& ctx, int16_t code, EntryWorkingState& work, int16_t& number,
+                        std::unique_ptr<tk::EntryForm>& form) {
+  try {
+    tk::WindowSpec w;
+    w.interior = {15, 12, 50, 14};
+    w.colors = &tk::MainColors;
+    w.frame = tk::Frame::Double;
+    w.shadow = tk::Shadow::Solid;
+    w.explodeMs = 15;
+    form = std::make_unique<tk::EntryForm>(ctx.ui, w);
+    const TableOfCode t = TableFor(ctx.dataset, code);
+    form->AddIntegerField({1, 16, 2, "Number", 1}, number, "99", 0, 20, {true, true});
+    form->AddTextField({2, 16, static_cast<int>(kNameLimit), t.prompt, 1}, work.CategoryBuffer.name,
+                       std::string(kNameLimit, 'X'), {false, false});
+    form->AddPickField({3, 16, 2, "Color", 1}, work.CategoryNumberText1, ColorPickList());
+    return form->Status();
+  } catch (const std::bad_alloc&) {
+    form.reset();
+    return tk::kFormNoMemory;
+  }
+}
+
+void CategoryEditCommand(AppContext& ctx, int16_t code) {
+  EnableMouse(ctx, 2);
+  EntryWorkingState work;
+  int16_t number = 0;
+  std::unique_ptr<tk::EntryForm> form;
+  if (const int status = BuildCategoryScreen(ctx, code, work, number, form); status != 0) {
+    const std::string message = "Error initializing entry screen 3: " + std::to_string(status);
+    ShowMessage(ctx, message, static_cast<int16_t>(2 * ctx.shell.messageSeconds));
+    throw ProgramExit{1, message};
+  }
+  const TableOfCode t = TableFor(ctx.dataset, code);
+  if (t.table) {
+    int16_t chosen = RunMarkingList(ctx, code, kPickingMode);
+    if (!CategoryTable::IsLink(chosen)) chosen = 0;
+    *t.current = chosen;
+    if (chosen != 0) EditEntry(ctx, (*t.table)[chosen], chosen, work, number, *form);
+  }
+  form.reset();
+  ctx.dataset.dirty = true;
+  HideMouse(ctx);
+}
 
 }  // namespace zr

@@ -1,7 +1,111 @@
 #include "entry/event_entry.h"
 
-namespace zr {
+#include <new>
+#include <string>
 
-void EventEntryCommand(AppContext&, int16_t) {}
+#include "entry/record_commands.h"
+#include "shell/command_codes.h"
+#include "shell/menu_ops.h"
+#include "shell/message.h"
+
+namespace zr {
+namespace {
+
+struct EventTraits {
+  using Rec = EventRec;
+  static constexpr int16_t kListKind = 3;
+  static constexpr int16_t kAddCode = code::EventAdd;
+  static constexpr const char* kFullMessage = "No room for more events (600 at most)";
+
+  static int16_t& Count(Dataset& d) { return d.eventCount; }
+  static int16_t& Current(Dataset& d) { return d.currentEvent; }
+  static Rec& Record(Dataset& d, int n) { return d.Event(n); }
+  static Rec& Buffer(EntryWorkingState& w) { return w.EventBuffer; }
+  static void SortIntoPlace(Dataset& d, int n) { SortEventIntoPlace(d, n); }
+  static void RemoveAt(Dataset& d, int n) { RemoveEventAt(d, n); }
+
+  static void SetDefaultLinks(EntryWorkingState& w) {
+    w.CategoryNumberText1 = "1";
+    w.CategoryNumberText2 = "1";
+    w.CategoryNumberText3 = "1";
+  }
+  static void LinksToTexts(const Rec& r, EntryWorkingState& w) {
+    w.CategoryNumberText1 = std::to_string(r.group);
+    w.CategoryNumberText2 = std::to_string(r.nation1);
+    w.CategoryNumberText3 = std::to_string(r.nation2);
+  }
+  static void TextsToLinks(const EntryWorkingState& w, Rec& r) {
+    r.group = CategoryNumberValue(w.CategoryNumberText1);
+    r.nation1 = CategoryNumberValue(w.CategoryNumberText2);
+    r.nation2 = CategoryNumberValue(w.CategoryNumberText3);
+  }
+
+  // An added event is not announced.
+  static void AnnounceAdding(AppContext&, const std::string&) {}
+  // The first event makes the People menu usable.
+  static void AfterAdding(AppContext& ctx, bool& redrawMenu) {
+    if (ctx.dataset.eventCount != 1) return;
+    EnableItem(ctx, code::People);
+    EnableItem(ctx, code::PersonEdit);
+    EnableItem(ctx, code::PersonDelete);
+    if (ctx.dataset.personCount > 0) {
+      EnableItem(ctx, code::EventEdit);
+      EnableItem(ctx, code::EventDelete);
+    }
+    redrawMenu = true;
+  }
+  static void AfterRemovingTheLast(AppContext& ctx, bool& redrawMenu) {
+    DisableItem(ctx, code::People);
+    DisableItem(ctx, code::PersonEdit);
+    DisableItem(ctx, code::PersonDelete);
+    redrawMenu = true;
+  }
+};
+
+}  // namespace
+
+int BuildEventForm(AppContext& ctx, EntryWorkingState& work, std::unique_ptr<tk::EntryForm>& form) {
+  try {
+    form = std::make_unique<tk::EntryForm>(ctx.ui, RecordFormWindow({5, 9, 70, 16}));
+    EventRec& b = work.EventBuffer;
+    AddDatedRecordFields(*form, work, {"Event", &b.startYear, &b.startKind, &b.endYear, &b.endKind});
+    const tk::PickFieldList nations = CategoryPickList(ctx.dataset.nations);
+    form->AddPickField({6, 12, 2, "Group"}, work.CategoryNumberText1, CategoryPickList(ctx.dataset.groups));
+    form->AddPickField({7, 12, 2, "Nation 1"}, work.CategoryNumberText2, nations);
+    form->AddPickField({8, 12, 2, "Nation 2"}, work.CategoryNumberText3, nations);
+    return form->Status();
+  } catch (const std::bad_alloc&) {
+    form.reset();
+    return tk::kFormNoMemory;
+  }
+}
+
+void SortEventIntoPlace(Dataset& dataset, int n) { SortIntoPlace(dataset.events, n); }
+
+void RemoveEventAt(Dataset& dataset, int n) {
+  RemoveAt(dataset.events, dataset.eventCount, dataset.currentEvent, n);
+}
+
+void EventEntryCommand(AppContext& ctx, int16_t code) {
+  EnableMouse(ctx, 2);
+  EntryWorkingState work;
+  std::unique_ptr<tk::EntryForm> form;
+  if (const int status = BuildEventForm(ctx, work, form); status != 0) {
+    ShowMessage(ctx, "Error initializing Events entry form: " + std::to_string(status),
+                static_cast<int16_t>(2 * ctx.shell.messageSeconds));
+    return;
+  }
+  RecordCommand<EventTraits> command(ctx, work, *form);
+  switch (code) {
+    case code::EventAdd: command.Add(); break;
+    case code::EventEdit: command.Edit(); break;
+    case code::EventDelete: command.Delete(); break;
+    default: break;
+  }
+  form.reset();
+  if (command.RedrawNeeded()) RedrawMenu(ctx);
+  ctx.dataset.dirty = true;
+  HideMouse(ctx);
+}
 
 }  // namespace zr

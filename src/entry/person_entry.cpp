@@ -1,7 +1,98 @@
 #include "entry/person_entry.h"
 
-namespace zr {
+#include <new>
+#include <string>
 
-void PersonEntryCommand(AppContext&, int16_t) {}
+#include "entry/record_commands.h"
+#include "shell/command_codes.h"
+#include "shell/menu_ops.h"
+#include "shell/message.h"
+
+namespace zr {
+namespace {
+
+struct PersonTraits {
+  using Rec = PersonRec;
+  static constexpr int16_t kListKind = 2;
+  static constexpr int16_t kAddCode = code::PersonAdd;
+  static constexpr const char* kFullMessage = "No room for more people (600 at most)";
+
+  static int16_t& Count(Dataset& d) { return d.personCount; }
+  static int16_t& Current(Dataset& d) { return d.currentPerson; }
+  static Rec& Record(Dataset& d, int n) { return d.Person(n); }
+  static Rec& Buffer(EntryWorkingState& w) { return w.PersonBuffer; }
+  static void SortIntoPlace(Dataset& d, int n) { SortPersonIntoPlace(d, n); }
+  static void RemoveAt(Dataset& d, int n) { RemovePersonAt(d, n); }
+
+  static void SetDefaultLinks(EntryWorkingState& w) {
+    w.CategoryNumberText1 = "1";
+    w.CategoryNumberText2 = "1";
+  }
+  static void LinksToTexts(const Rec& r, EntryWorkingState& w) {
+    w.CategoryNumberText1 = std::to_string(r.faction);
+    w.CategoryNumberText2 = std::to_string(r.vocation);
+  }
+  static void TextsToLinks(const EntryWorkingState& w, Rec& r) {
+    r.faction = CategoryNumberValue(w.CategoryNumberText1);
+    r.vocation = CategoryNumberValue(w.CategoryNumberText2);
+  }
+
+  static void AnnounceAdding(AppContext& ctx, const std::string& name) {
+    ShowMessage(ctx, "Adding " + name, ctx.shell.messageSeconds);
+  }
+  static void AfterAdding(AppContext& ctx, bool&) {
+    EnableItem(ctx, code::PersonEdit);
+    EnableItem(ctx, code::PersonDelete);
+  }
+  static void AfterRemovingTheLast(AppContext& ctx, bool& redrawMenu) {
+    DisableItem(ctx, code::PersonEdit);
+    DisableItem(ctx, code::PersonDelete);
+    redrawMenu = true;
+  }
+};
+
+}  // namespace
+
+int BuildPersonForm(AppContext& ctx, EntryWorkingState& work, std::unique_ptr<tk::EntryForm>& form) {
+  try {
+    form = std::make_unique<tk::EntryForm>(ctx.ui, RecordFormWindow({5, 11, 70, 17}));
+    PersonRec& b = work.PersonBuffer;
+    AddDatedRecordFields(*form, work, {"Name", &b.startYear, &b.startKind, &b.endYear, &b.endKind});
+    form->AddPickField({6, 16, 2, "Faction"}, work.CategoryNumberText1, CategoryPickList(ctx.dataset.factions));
+    form->AddPickField({7, 16, 2, "Vocation"}, work.CategoryNumberText2, CategoryPickList(ctx.dataset.vocations));
+    return form->Status();
+  } catch (const std::bad_alloc&) {
+    form.reset();
+    return tk::kFormNoMemory;
+  }
+}
+
+void SortPersonIntoPlace(Dataset& dataset, int n) { SortIntoPlace(dataset.people, n); }
+
+void RemovePersonAt(Dataset& dataset, int n) {
+  RemoveAt(dataset.people, dataset.personCount, dataset.currentPerson, n);
+}
+
+void PersonEntryCommand(AppContext& ctx, int16_t code) {
+  EnableMouse(ctx, 2);
+  EntryWorkingState work;
+  std::unique_ptr<tk::EntryForm> form;
+  if (const int status = BuildPersonForm(ctx, work, form); status != 0) {
+    ShowMessage(ctx, "Error initializing People entry form: " + std::to_string(status),
+                static_cast<int16_t>(2 * ctx.shell.messageSeconds));
+    return;
+  }
+  RecordCommand<PersonTraits> command(ctx, work, *form);
+  switch (code) {
+    case code::PersonAdd: command.Add(); break;
+    case code::PersonEdit: command.Edit(); break;
+    case code::PersonDelete: command.Delete(); break;
+    default: break;
+  }
+  form.reset();
+  if (command.RedrawNeeded()) RedrawMenu(ctx);
+  ctx.dataset.dirty = true;
+  HideMouse(ctx);
+}
 
 }  // namespace zr

@@ -1,11 +1,25 @@
 // The person commands of the menu: 7 Add, 8 Edit, 9 Delete.
 #pragma once
 #include <cstdint>
+#include <memory>
 
+#include "entry/entry_state.h"
 #include "shell/app_context.h"
+#include "toolkit/entry_form.h"
 
 namespace zr {
 
 void PersonEntryCommand(AppContext& ctx, int16_t code);
+
+// Builds the person form over the working variables, with its faction and
+// vocation pick lists; 0 on success, else the form's building status.
+int BuildPersonForm(AppContext& ctx, EntryWorkingState& work, std::unique_ptr<tk::EntryForm>& form);
+
+// Moves person n towards the front until the people are ordered by start
+// year again; it goes behind every person with the same start year.
+void SortPersonIntoPlace(Dataset& dataset, int n);
+// Removes person n; later people move up one place and currentPerson never
+// exceeds the new count.
+void RemovePersonAt(Dataset& dataset, int n);
 
 }  // namespace zr
