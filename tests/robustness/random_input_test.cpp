@@ -14,8 +14,10 @@
 #include <sstream>
 #include <string>
 
+#include "dataset/dataset_file.h"
 #include "dataset/io_error.h"
 #include "robustness/robust_support.h"
+#include "shell/command_codes.h"
 #include "shell/menu_tree.h"
 #include "shell/program.h"
 #include "support/screen_text.h"
@@ -59,36 +61,59 @@ class InputMix {
   explicit InputMix(uint64_t seed) : rng_(seed) {}
 
   tk::Input Next() {
+    if (!pending_.empty()) {
+      const tk::Input in = pending_.front();
+      pending_.pop_front();
+      return in;
+    }
     const int draw = Draw(100);
-    if (draw < 14) return Letter();
-    if (draw < 26) return Key(Enter);
-    if (draw < 32) return Key(Esc);
-    if (draw < 46) return Pick({Up, Down, Left, Right});
-    if (draw < 49) return Pick({F1, F2});
-    if (draw < 54) return Pick({KeypadPlus, KeypadMinus, Plus, Minus, Space});
-    if (draw < 57) return Pick({Ins, Del, Backspace});
-    if (draw < 62) return Pick({PgUp, PgDn, Home, End});
-    if (draw < 65) return Pick({Tab, ShiftTab});
-    if (draw < 73) return Printable();
-    if (draw < 78) return Char(static_cast<uint8_t>('0' + Draw(10)));
-    if (draw < 84) return Pick({ForChar('y'), ForChar('n'), ForChar('Y'), ForChar('N')});
-    if (draw < 87) return Pick({CtrlEnter, CtrlK, CtrlD, CtrlC, CtrlZ, CtrlS});
+    // Short sequences that single keys seldom line up: a Yes confirmed with
+    // Enter and the last item of a list chosen (what deleting the last
+    // record needs), a shared letter, an entry command.
+    if (draw < 2) return Sequence({Key(ForChar('y')), Key(Enter)});
+    if (draw < 4) return Sequence({Key(End), Key(Enter)});
+    if (draw < 5) {  // a letter that several items share, then Enter on the one it reached
+      const uint16_t letter = Letter().key;
+      return Sequence({Key(letter), Key(letter), Key(Enter)});
+    }
+    if (draw < 7) {  // an entry form's command: Add, Edit or Delete of people or events
+      const int barColumn = Draw(2) == 0 ? 12 : 23;
+      static const char commands[] = {'a', 'e', 'd'};
+      return Sequence({tk::Input::Click(tk::MouseButton::Left, barColumn, 2), Char(static_cast<uint8_t>(commands[Draw(3)]))});
+    }
+    if (draw < 18) return Letter();
+    if (draw < 30) return Key(Enter);
+    if (draw < 36) return Key(Esc);
+    if (draw < 50) return Pick({Up, Down, Left, Right});
+    if (draw < 53) return Pick({F1, F2});
+    if (draw < 58) return Pick({KeypadPlus, KeypadMinus, Plus, Minus, Space});
+    if (draw < 61) return Pick({Ins, Del, Backspace});
+    if (draw < 66) return Pick({PgUp, PgDn, Home, End});
+    if (draw < 69) return Pick({Tab, ShiftTab});
+    if (draw < 77) return Printable();
+    if (draw < 82) return Char(static_cast<uint8_t>('0' + Draw(10)));
+    if (draw < 88) return Pick({ForChar('y'), ForChar('n'), ForChar('Y'), ForChar('N')});
+    if (draw < 91) return Pick({CtrlEnter, CtrlK, CtrlD, CtrlC, CtrlZ, CtrlS});
     return Click();
   }
 
  private:
   int Draw(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
+  tk::Input Sequence(std::initializer_list<tk::Input> inputs) {
+    for (const tk::Input& in : inputs) pending_.push_back(in);
+    return Next();
+  }
   static tk::Input Key(uint16_t k) { return tk::Input::Key(k); }
   tk::Input Pick(std::initializer_list<uint16_t> keys) { return Key(*(keys.begin() + Draw(static_cast<int>(keys.size())))); }
   static tk::Input Char(uint8_t c) {
     const uint16_t k = ForChar(c);
     return Key(k != 0 ? k : c);
   }
+  // The bar's letters, the submenus' letters, or any letter.
   tk::Input Letter() {
-    static const std::string bar = "fpedsr";
-    static const std::string any = "abcdefghijklmnoprstuvwxyz";  // no q
-    char c = Draw(3) == 0 ? bar[static_cast<size_t>(Draw(static_cast<int>(bar.size())))]
-                          : any[static_cast<size_t>(Draw(static_cast<int>(any.size())))];
+    static const std::string kinds[] = {"fpedsr", "onswaedfvcgnpt", "abcdefghijklmnoprstuvwxyz"};  // no q
+    const std::string& letters = kinds[Draw(3)];
+    char c = letters[static_cast<size_t>(Draw(static_cast<int>(letters.size())))];
     if (Draw(2) == 0) c = static_cast<char>(c - 'a' + 'A');
     return Char(static_cast<uint8_t>(c));
   }
@@ -109,7 +134,23 @@ class InputMix {
   }
 
   std::mt19937_64 rng_;
+  std::deque<tk::Input> pending_;
 };
+
+// A small dataset first in the file pick list: with six people and six
+// events the forms often reach the last record and empty a table, and the
+// quiz can still build its questions (five people who lived at the same
+// time and one who did not; six events of a single year each).
+void WriteSmallDataset(const fs::path& path) {
+  zr::RealFileSystem files;
+  auto d = std::make_unique<zr::Dataset>();
+  zr::ReadDataset(files, (fs::path(ZR_SOURCE_DIR) / "samples" / "composer.zr1").string(), *d);
+  d->Person(6) = d->Person(d->personCount);
+  d->Event(6) = d->Event(7);
+  d->personCount = 6;
+  d->eventCount = 6;
+  ASSERT_TRUE(zr::WriteDataset(files, path.string(), *d).ok());
+}
 
 // One run of the program from start-up: `inputs` random inputs, then Esc
 // until the main loop's menu comes back, then Quit.
@@ -123,6 +164,7 @@ class RandomSession {
     fs::create_directories(work);
     fs::current_path(work);
     robust::CopySamples(work);
+    WriteSmallDataset(work / "aaa.zr1");
     app_.random.fallBackToEngine = true;
     app_.random.engine.Seed(seed);
     app_.term.onWait = [this](const tk::Screen&) { OnWait(); };
@@ -158,6 +200,7 @@ class RandomSession {
   int MenuReturns() const { return menuReturns_; }
   int Given() const { return given_; }
   int Restarts() const { return restarts_; }
+  int RecordChanges() const { return recordChanges_; }
 
  private:
   enum class Phase { Random, Draining, Quitting };
@@ -199,7 +242,10 @@ class RandomSession {
   void BeforeMenu() {
     ++menuReturns_;
     if (app_.ctx->menu.LastChosen() != 0) chosen_.insert(app_.ctx->menu.LastChosen());
-    if (app_.dataset().loaded) Check(robust::DatasetOrderFault(app_.dataset()));
+    const zr::Dataset& d = app_.dataset();
+    if (d.loaded) Check(robust::DatasetOrderFault(d));
+    if (d.personCount + d.eventCount != lastRecords_ && menuReturns_ > 1 && lastChosenWasEntry()) ++recordChanges_;
+    lastRecords_ = d.personCount + d.eventCount;
     Check(robust::DesktopFault(app_.ui.cells()));
     if (phase_ == Phase::Draining) {
       phase_ = Phase::Quitting;
@@ -207,6 +253,11 @@ class RandomSession {
       Give(tk::Input::Key(ForChar('y')));  // "quit anyway?" when the dataset changed
       Give(tk::Input::Key(Enter));
     }
+  }
+
+  bool lastChosenWasEntry() const {
+    const int16_t c = app_.ctx->menu.LastChosen();
+    return c >= zr::code::PersonAdd && c <= zr::code::EventDelete;
   }
 
   void Give(const tk::Input& in) {
@@ -247,6 +298,8 @@ class RandomSession {
   int escapes_ = 0;
   int menuReturns_ = 0;
   int restarts_ = 0;
+  int lastRecords_ = 0;
+  int recordChanges_ = 0;  // entry commands that added or removed a record
   std::deque<tk::Input> recent_;
   bool trace_ = std::getenv("ZR_RANDOM_TRACE") != nullptr;  // every input, for replaying a seed
 };
@@ -270,7 +323,7 @@ int EnvNumber(const char* name, int fallback) {
 // The sanitizers make every input some twenty times dearer; their run takes
 // fewer inputs per seed to stay within a few seconds.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr int kInputsPerSeed = 2000;
+constexpr int kInputsPerSeed = 1000;
 constexpr bool kCountCoverage = false;
 #else
 constexpr int kInputsPerSeed = 10000;
@@ -278,7 +331,7 @@ constexpr bool kCountCoverage = true;
 #endif
 
 TEST(RandomInput, EverySeedKeepsTheInvariantsAndEndsWithEscAndQuit) {
-  std::vector<uint64_t> seeds = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+  std::vector<uint64_t> seeds = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
   if (const char* text = std::getenv("ZR_RANDOM_SEED"); text && *text) seeds = {std::strtoull(text, nullptr, 10)};
   const int inputs = EnvNumber("ZR_RANDOM_INPUTS", kInputsPerSeed);
   std::set<int16_t> chosen;
@@ -289,7 +342,8 @@ TEST(RandomInput, EverySeedKeepsTheInvariantsAndEndsWithEscAndQuit) {
     EXPECT_EQ(session.Given(), inputs) << "seed " << seed;
     EXPECT_GT(session.MenuReturns(), 10) << "seed " << seed << ": the commands were hardly reached";
     std::cerr << "seed " << seed << ": " << inputs << " inputs, " << session.MenuReturns() << " returns to the menu, "
-              << session.Restarts() << " restarts after Quit\n";
+              << session.Restarts() << " restarts after Quit, " << session.RecordChanges()
+              << " records added or removed by the forms\n";
   }
   // The mix reaches every command of the menu (Quit included, by the arrows).
   if (kCountCoverage && seeds.size() > 1 && inputs >= kInputsPerSeed) {
