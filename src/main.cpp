@@ -1,5 +1,6 @@
 // zr: an interactive study tool for historical timelines.
 #include <cstdio>
+#include <exception>
 #include <memory>
 #include <string>
 
@@ -41,5 +42,15 @@ int main() {
     const int signal = terminal->HangupSignal();
     terminal->Restore();
     return 128 + (signal ? signal : 1);
+  } catch (const std::exception& e) {
+    // Nothing else should get here; if it does, the terminal comes back first
+    // so that the message can be read.
+    terminal->Restore();
+    std::fprintf(stderr, "zr: internal error: %s\n", e.what());
+    return 70;
+  } catch (...) {
+    terminal->Restore();
+    std::fprintf(stderr, "zr: internal error\n");
+    return 70;
   }
 }

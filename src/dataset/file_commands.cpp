@@ -124,6 +124,8 @@ void LoadFile(AppContext& ctx, const std::string& path) {
   d.currentGroup = 1;
   ShowTimeline(ctx);
   SetDatasetItems(ctx, true);
+  MatchAddItemsToCounts(ctx);
+  RedrawMenu(ctx);
 }
 
 // Pick-list mouse input for the length of Open; the cursor is hidden after.
@@ -176,6 +178,7 @@ void NewDataset(AppContext& ctx) {
   for (const int16_t item : {code::Save, code::WriteAs, code::Event, code::Display, code::Reports})
     EnableItem(ctx, item);
   for (const int16_t item : {code::People, code::PersonEdit, code::PersonDelete}) DisableItem(ctx, item);
+  MatchAddItemsToCounts(ctx);
   RedrawMenu(ctx);
 }
 

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "shell/command_codes.h"
+
 namespace zr {
 
 void EnableItem(AppContext& ctx, int16_t code) { ctx.menu.SetEnabled(code, true); }
@@ -12,6 +14,11 @@ void EnableMouse(AppContext& ctx, int context) {
   if (!ctx.ui.HasMouse() || context < 1 || context > 3) return;
   ctx.ui.ShowMouseCursor(true);
   ctx.ui.EnableMouseFor(static_cast<tk::MouseContext>(context));
+}
+
+void MatchAddItemsToCounts(AppContext& ctx) {
+  ctx.menu.SetEnabled(code::PersonAdd, ctx.dataset.personCount < kMaxRecords);
+  ctx.menu.SetEnabled(code::EventAdd, ctx.dataset.eventCount < kMaxRecords);
 }
 
 void HideMouse(AppContext& ctx) { ctx.ui.ShowMouseCursor(false); }

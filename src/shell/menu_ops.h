@@ -15,6 +15,9 @@ void RedrawMenu(AppContext& ctx);
 void EnableMouse(AppContext& ctx, int context);
 void HideMouse(AppContext& ctx);
 
+// People Add and Event Add are usable only while their table has room.
+void MatchAddItemsToCounts(AppContext& ctx);
+
 // The help line on row 25: `text` padded with blanks to the full width.
 void DrawHelpLine(AppContext& ctx, std::string_view text);
 // The light grey desktop of rows 4 to 24, the help line and the menu bar, as

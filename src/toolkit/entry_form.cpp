@@ -331,6 +331,10 @@ FormEnd EntryForm::Run() {
       OnEditKey(k);
       continue;
     }
+    if (k == key::CtrlH) {  // the other key word of the backspace character
+      OnEditKey(key::Backspace);
+      continue;
+    }
     if ((k & 0xFF) != 0) OnChar(in.Char());
   }
   ui_.screen().cursor = before;

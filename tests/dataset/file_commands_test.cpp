@@ -497,3 +497,30 @@ TEST(FileMenu, OpenFromTheMenuThenQuit) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(OpenCommand, AddFollowsWhetherTheOpenedTablesAreFull) {
+  App app;
+  WriteSample(app, "full.zr1", "P", zr::kMaxRecords);
+  WriteSample(app, "small.zr1", "S", 2);
+  app.term.Key(Enter);  // full.zr1: too wide to lay out, so the viewer only reports and returns
+  zr::OpenDataset(app.context());
+  ASSERT_EQ(app.d().personCount, zr::kMaxRecords);
+  EXPECT_FALSE(app.Enabled(zr::code::PersonAdd));
+  EXPECT_TRUE(app.Enabled(zr::code::EventAdd));
+
+  app.term.Key(Down).Key(Enter).Key(Esc);
+  zr::OpenDataset(app.context());
+  ASSERT_EQ(app.d().personCount, 2);
+  EXPECT_TRUE(app.Enabled(zr::code::PersonAdd));
+
+  app.term.Key(Enter);
+  zr::OpenDataset(app.context());
+  EXPECT_FALSE(app.Enabled(zr::code::PersonAdd));
+  app.term.Type("x").Key(Enter);  // New empties the tables: Add is usable again
+  zr::NewDataset(app.context());
+  EXPECT_TRUE(app.Enabled(zr::code::PersonAdd));
+}
+
+}  // namespace

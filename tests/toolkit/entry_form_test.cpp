@@ -146,6 +146,9 @@ TEST(EntryForm, EditingKeysWorkWithinTheField) {
   Form f;  // Home leaves the replacing behaviour: typing then inserts
   f.Run({key::Home, ForChar('X'), key::End, key::Backspace, key::Left, key::Del, ForChar('y'), key::CtrlEnter});
   EXPECT_EQ(f.name, "XBy");
+  Form h;  // Ctrl-H is a backspace too
+  h.Run({key::CtrlH, key::CtrlEnter});
+  EXPECT_EQ(h.name, "Bo");
   Form g;  // Right past the end stays at the end
   g.Run({key::Left, key::Right, key::Right, ForChar('!'), key::Esc});
   EXPECT_EQ(g.name, "Bob!");
@@ -156,6 +159,13 @@ TEST(EntryForm, FieldKeepsAtMostItsWidthAndRefusesControlCharacters) {
   f.term.Type("abcdefghijklmnopqrstuvwxyz");
   f.Run({key::Ctrl('a'), 0x0007, key::CtrlEnter});
   EXPECT_EQ(f.name, "abcdefghij");
+}
+
+TEST(EntryForm, CodePage437CharactersAreTakenByteForByte) {
+  Form f;
+  f.term.Type("Ren\x82 \x9B");  // é and ¢
+  f.Run({key::CtrlEnter});
+  EXPECT_EQ(f.name, "Ren\x82 \x9B");
 }
 
 TEST(EntryForm, OutOfRangeIntegerIsRefusedSilentlyAndTheCursorStays) {
@@ -298,6 +308,19 @@ TEST(EntryForm, ClickMovesTheCursorToAFieldOnceTheCurrentIsValid) {
   EXPECT_EQ(f.note, "aZbc");
   EXPECT_EQ(f.year, 1900);
   EXPECT_EQ(f.CursorAtReads().back().row, 7);
+}
+
+TEST(EntryForm, ClickOnAPickFieldOpensItsListWhichTakesClicksToo) {
+  Form f;
+  f.AddPick();
+  f.ui.EnableMouseFor(tk::MouseContext::EntryScreens);
+  const tk::Point pick = Form::FieldAt(4, 12);
+  f.term.Click(tk::MouseButton::Left, pick.col, pick.row);
+  f.term.Click(tk::MouseButton::Left, 31, 4);  // entry 3: the cursor goes there
+  f.term.Click(tk::MouseButton::Left, 31, 4);  // clicked again: taken
+  f.Run({key::Esc});
+  EXPECT_EQ(f.pick, "3");
+  EXPECT_EQ(f.CursorAtReads().back().row, 6);  // on to the name, by wrapping
 }
 
 TEST(EntryForm, ClicksDoNothingWhileMouseInputIsOff) {

@@ -1,0 +1,158 @@
+// Add, Edit and Delete over one record table (people or events): the form
+// runs over the working variables, the table stays in start-year order, and
+// the menu items follow the number of records. What differs between the two
+// tables comes from a traits class (see person_entry.cpp, event_entry.cpp).
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "dataset/category_lookup.h"
+#include "entry/entry_state.h"
+#include "selection/marking_list.h"
+#include "shell/app_context.h"
+#include "shell/menu_ops.h"
+#include "shell/message.h"
+#include "toolkit/entry_form.h"
+
+namespace zr {
+
+template <class Traits>
+class RecordCommand {
+ public:
+  using Rec = typename Traits::Rec;
+
+  RecordCommand(AppContext& ctx, EntryWorkingState& work, tk::EntryForm& form)
+      : ctx_(ctx), work_(work), form_(form) {}
+
+  // Whether the menu bar must be drawn again at the command's end.
+  bool RedrawNeeded() const { return redrawMenu_; }
+
+  void Add() {
+    if (RefuseWhenFull()) return;
+    Dataset& d = ctx_.dataset;
+    int16_t& count = Traits::Count(d);
+    ++count;
+    Rec& added = Traits::Record(d, count);
+    added = Rec{};
+    Rec& b = Traits::Buffer(work_);
+    b = added;
+    work_.NameText.clear();
+    work_.DescriptionText1.clear();
+    work_.DescriptionText2.clear();
+    b.startYear = 1900;
+    b.endYear = 1900;
+    b.startKind = kNormal;
+    b.endKind = kNormal;
+    Traits::SetDefaultLinks(work_);
+
+    form_.Run();
+
+    if (!work_.NameText.empty()) {
+      Traits::AnnounceAdding(ctx_, Bounded(work_.NameText, kNameLimit));
+      WidenWith(b);
+      ReadBackInto(b);
+      b.selected = true;
+      Traits::Record(d, count) = b;
+      if (count > 1) Traits::SortIntoPlace(d, count);
+      Traits::AfterAdding(ctx_, redrawMenu_);
+      d.dirty = true;
+    } else {
+      added = Rec{};
+      --count;
+    }
+    if (count >= kMaxRecords) {
+      DisableItem(ctx_, Traits::kAddCode);
+      redrawMenu_ = true;
+    }
+  }
+
+  void Edit() {
+    const int16_t n = PickRecord();
+    if (n == 0) return;
+    Dataset& d = ctx_.dataset;
+    const Rec& record = Traits::Record(d, n);
+    const int16_t oldStartYear = record.startYear;
+    Rec& b = Traits::Buffer(work_);
+    b = record;
+    // A kind the form cannot take (from a file) is shown, and kept, as exact.
+    b.startKind = ShownKind(b.startKind);
+    b.endKind = ShownKind(b.endKind);
+    work_.NameText = record.name;
+    work_.DescriptionText1 = record.description1;
+    work_.DescriptionText2 = record.description2;
+    Traits::LinksToTexts(record, work_);
+
+    form_.Run();
+
+    ReadBackInto(b);
+    WidenWith(b);
+    if (b.startYear != oldStartYear) {
+      int16_t& count = Traits::Count(d);
+      Traits::RemoveAt(d, n);
+      ++count;
+      Traits::Record(d, count) = b;
+      Traits::SortIntoPlace(d, count);
+    } else {
+      Traits::Record(d, n) = b;
+    }
+    d.dirty = true;
+  }
+
+  void Delete() {
+    const int16_t n = PickRecord();
+    if (n == 0) return;
+    Dataset& d = ctx_.dataset;
+    ShowMessage(ctx_, "Delete " + Traits::Record(d, n).name + "? (Y/N)", 0);
+    if (!ctx_.shell.answerYes) {
+      ShowMessage(ctx_, "Delete cancelled", ctx_.shell.messageSeconds);
+      return;
+    }
+    Traits::RemoveAt(d, n);
+    d.dirty = true;
+    if (Traits::Count(d) == 0) Traits::AfterRemovingTheLast(ctx_, redrawMenu_);
+    if (!ctx_.menu.IsEnabled(Traits::kAddCode)) {
+      EnableItem(ctx_, Traits::kAddCode);
+      redrawMenu_ = true;
+    }
+  }
+
+ private:
+  // A table loaded full leaves Add enabled until it is tried: it is refused
+  // and disabled then.
+  bool RefuseWhenFull() {
+    if (Traits::Count(ctx_.dataset) < kMaxRecords) return false;
+    DisableItem(ctx_, Traits::kAddCode);
+    redrawMenu_ = true;
+    ShowMessage(ctx_, Traits::kFullMessage, ctx_.shell.messageSeconds);
+    return true;
+  }
+
+  // The record the user picks becomes current; 0 when none was picked.
+  int16_t PickRecord() {
+    Dataset& d = ctx_.dataset;
+    int16_t chosen = RunMarkingList(ctx_, Traits::kListKind, kPickingMode);
+    if (chosen < 0 || chosen > Traits::Count(d)) chosen = 0;
+    Traits::Current(d) = chosen;
+    return chosen;
+  }
+
+  // The working texts become the record's texts, the category fields its links.
+  void ReadBackInto(Rec& b) {
+    b.name = Bounded(work_.NameText, kNameLimit);
+    b.description1 = Bounded(work_.DescriptionText1, kDescriptionLimit);
+    b.description2 = Bounded(work_.DescriptionText2, kDescriptionLimit);
+    Traits::TextsToLinks(work_, b);
+  }
+
+  void WidenWith(const Rec& b) {
+    WidenYearRange(ctx_.dataset, b.startYear);
+    WidenYearRange(ctx_.dataset, b.endYear);
+  }
+
+  AppContext& ctx_;
+  EntryWorkingState& work_;
+  tk::EntryForm& form_;
+  bool redrawMenu_ = false;
+};
+
+}  // namespace zr

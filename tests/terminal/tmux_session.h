@@ -1,0 +1,103 @@
+// Runs a program in a tmux pane as a user's terminal would show it: starts a
+// private tmux server with one 80 x 25 session under a chosen terminal type,
+// sends keys, reads the pane's text and colours, and tells how the program
+// ended and whether it gave the terminal back as it found it.
+#pragma once
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zrterm {
+
+using std::chrono::milliseconds;
+
+// Long enough for a loaded machine; every wait polls and returns as soon as
+// its condition holds.
+inline constexpr milliseconds kPatience{15000};
+
+// One cell of the pane as capture-pane -e shows it. Colours are the
+// terminal's numbers (0-7, 8-15 bright, 16-255), -1 for the default.
+struct TermCell {
+  std::string ch = " ";  // UTF-8
+  int fg = -1;
+  int bg = -1;
+  bool bold = false;
+  bool underline = false;
+  bool reverse = false;
+  bool lineDrawing = false;  // shown from the terminal's line-drawing set
+};
+
+struct SessionOptions {
+  std::string term = "xterm-256color";
+  std::string locale = "C.UTF-8";  // LANG and LC_ALL of the program
+  int columns = 80;
+  int rows = 25;
+  std::string program;  // empty: the zr binary
+  // Extra tmux server options set before the program starts, e.g.
+  // {"extended-keys", "always"}.
+  std::vector<std::pair<std::string, std::string>> serverOptions;
+};
+
+// The usual session for a terminal type and locale.
+SessionOptions ForTerminal(std::string term, std::string locale = "C.UTF-8");
+
+class TmuxSession {
+ public:
+  explicit TmuxSession(SessionOptions options = {});
+  ~TmuxSession();
+  TmuxSession(const TmuxSession&) = delete;
+  TmuxSession& operator=(const TmuxSession&) = delete;
+
+  // The fresh, empty folder the program runs in.
+  const std::string& WorkDir() const { return workDir_; }
+
+  // Keys by tmux name ("Enter", "Down", "C-c", "KP+", "x"), one after another.
+  void SendKeys(const std::vector<std::string>& keys);
+  // Text typed literally.
+  void SendText(const std::string& text);
+  // Raw bytes as the terminal would send them (escape sequences, mouse reports).
+  void SendBytes(const std::string& bytes);
+
+  // The pane's rows (1-based in Row), each padded with blanks to the width.
+  std::vector<std::string> Text();
+  std::string Row(int row);
+  // The pane's cells with their colours and attributes; Cells()[row-1][col-1].
+  std::vector<std::vector<TermCell>> Cells();
+  // The pane's text, for failure messages.
+  std::string Dump();
+
+  bool Contains(const std::string& text);
+  // Polls until the pane shows `text` (or `condition` holds); false on timeout.
+  bool WaitForText(const std::string& text, milliseconds timeout = kPatience);
+  bool WaitUntil(const std::function<bool()>& condition, milliseconds timeout = kPatience);
+
+  // The program's exit code once it has ended; nothing on timeout.
+  std::optional<int> WaitForExit(milliseconds timeout = kPatience);
+  // The process id of the program (not of the shell around it).
+  int ProgramPid(milliseconds timeout = kPatience);
+  // The terminal modes (stty -g) before the program started and after it
+  // ended; empty until known.
+  std::string TtyModesBefore();
+  std::string TtyModesAfter();
+
+  // A tmux format of the pane, e.g. "#{alternate_on}".
+  std::string Format(const std::string& format);
+  void Resize(int columns, int rows);
+
+ private:
+  std::vector<std::string> Tmux(std::vector<std::string> args);
+  std::string TmuxOutput(std::vector<std::string> args);
+  std::string ReadBaseFile(const std::string& name) const;
+
+  std::string socket_;
+  std::string socketPath_;
+  std::string target_;
+  std::string baseDir_;
+  std::string workDir_;
+  int columns_;
+  int rows_;
+};
+
+}  // namespace zrterm
