@@ -51,9 +51,10 @@ fuzz: fuzz-build
 fuzz-short: fuzz-build
 	scripts/fuzz.sh $(FUZZ_BUILD) 20
 
+# Measured with the optimisation the program is built with (make build).
 bench:
 	ZR_WITH_BENCH=1 scripts/setup-deps.sh
-	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DZR_BENCH=ON
+	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZR_WERROR=ON -DZR_BENCH=ON
 	cmake --build build-bench -j $(JOBS)
 	scripts/bench.sh build-bench
 

@@ -109,6 +109,18 @@ void ShowEventDetails(AppContext& ctx, int n) {
   ctx.ui.Delay(kDetailsMs);
 }
 
+uint8_t StatusAttr(int section) { return section == kPeopleSection ? kPeopleStatusAttr : kEventsStatusAttr; }
+
+void DrawStatusLine(tk::CellGrid& cells, Dataset& d, int section) {
+  KeepCurrentInRange(d, section);
+  const int n = CurrentItem(d, section);
+  const bool people = section == kPeopleSection;
+  const std::string& name = people ? d.Person(n).name : d.Event(n).name;
+  const std::string text =
+      std::string(" Section: ") + (people ? "People" : "Events") + "  Item: " + Padded(name, 20);
+  cells.Write(1, kStatusLine, text, StatusAttr(section));
+}
+
 // Shows the mouse pointer for as long as the viewer runs, then puts back
 // whatever the menu had.
 class PointerShown {
@@ -129,14 +141,7 @@ class Viewer {
  public:
   Viewer(AppContext& ctx, const TimelineCharts& charts) : ctx_(ctx), charts_(charts) {}
 
-  void Paint() {
-    tk::CellGrid& cells = ctx_.ui.cells();
-    DrawYearRuler(cells, ctx_.dataset.minYear, charts_.chartWidth, leftColumn_);
-    DrawStatusLine();
-    const tk::Cell fill{' ', StatusAttr()};
-    charts_.people.CopyTo(cells, topRow_[0], leftColumn_, kPeopleWindow, fill);
-    charts_.events.CopyTo(cells, topRow_[1], leftColumn_, kEventsWindow, fill);
-  }
+  void Paint() { PaintViewerFrame(ctx_.ui.cells(), ctx_.dataset, charts_, pos_); }
 
   // Acts on one input; false when the user leaves.
   bool Act(const tk::Input& in) {
@@ -151,17 +156,17 @@ class Viewer {
     switch (key) {
       case k::Esc: return false;
       case k::F1: ShowViewerHelp(ctx_); break;
-      case k::F2: ShowDetails(ctx_, active_); break;
+      case k::F2: ShowDetails(ctx_, pos_.activeSection); break;
       case k::Left: ScrollLeft(); break;
       case k::Right: ScrollRight(); break;
-      case k::Home: leftColumn_ = 1; break;
+      case k::Home: pos_.leftColumn = 1; break;
       case k::End: ToRightEnd(); break;
       case k::Up: ScrollUp(); break;
       case k::Down: ScrollDown(); break;
       case k::PgUp: ActiveTop() = 1; break;
       case k::PgDn: ToBottom(); break;
-      case k::Ins: active_ = kPeopleSection; break;
-      case k::Del: active_ = kEventsSection; break;
+      case k::Ins: pos_.activeSection = kPeopleSection; break;
+      case k::Del: pos_.activeSection = kEventsSection; break;
       case k::KeypadPlus: StepItem(+1); break;
       case k::KeypadMinus: StepItem(-1); break;
       default: break;
@@ -173,9 +178,9 @@ class Viewer {
     if (in.button == tk::MouseButton::Both) return false;
     ActivateUnder(in.at.row);
     if (in.button == tk::MouseButton::Right) {
-      KeepCurrentInRange(ctx_.dataset, active_);
-      SelectByRow(ctx_.dataset, active_, ActiveTop() + in.at.row - ActiveWindow().top);
-      ShowDetails(ctx_, active_);
+      KeepCurrentInRange(ctx_.dataset, pos_.activeSection);
+      SelectByRow(ctx_.dataset, pos_.activeSection, ActiveTop() + in.at.row - ActiveWindow().top);
+      ShowDetails(ctx_, pos_.activeSection);
     } else if (in.button == tk::MouseButton::Left) {
       LeftClick(in.at);
     }
@@ -183,8 +188,8 @@ class Viewer {
   }
 
   void ActivateUnder(int line) {
-    if (Within(line, kPeopleWindow.top, kPeopleWindow.bottom)) active_ = kPeopleSection;
-    if (Within(line, kEventsWindow.top, kEventsWindow.bottom)) active_ = kEventsSection;
+    if (Within(line, kPeopleWindow.top, kPeopleWindow.bottom)) pos_.activeSection = kPeopleSection;
+    if (Within(line, kEventsWindow.top, kEventsWindow.bottom)) pos_.activeSection = kEventsSection;
   }
 
   // The outer band of the active window, three cells deep, scrolls; its
@@ -197,10 +202,10 @@ class Viewer {
     const bool middleRows = Within(y, w.top + 2, w.bottom - 2);
     const bool middleColumns = Within(x, w.left + 2, w.right - 2);
     if (left && top) {
-      leftColumn_ = 1;
+      pos_.leftColumn = 1;
       ActiveTop() = 1;
     } else if (left && bottom) {
-      leftColumn_ = 1;
+      pos_.leftColumn = 1;
       ToBottom();
     } else if (right && top) {
       ToRightEnd();
@@ -225,17 +230,17 @@ class Viewer {
     const int32_t width = charts_.chartWidth;
     int32_t column = static_cast<int32_t>(x - 7) * width / kRulerScale;
     column = std::min(column, width - 80);
-    leftColumn_ = static_cast<int16_t>(std::max<int32_t>(column, 1));
+    pos_.leftColumn = static_cast<int16_t>(std::max<int32_t>(column, 1));
   }
 
   void ScrollLeft() {
-    if (leftColumn_ > 1) --leftColumn_;
+    if (pos_.leftColumn > 1) --pos_.leftColumn;
   }
   void ScrollRight() {
-    if (leftColumn_ < charts_.chartWidth - 79) ++leftColumn_;
+    if (pos_.leftColumn < charts_.chartWidth - 79) ++pos_.leftColumn;
   }
   // The windows then end 20 columns before the chart's last column.
-  void ToRightEnd() { leftColumn_ = static_cast<int16_t>(std::max(charts_.chartWidth - 99, 1)); }
+  void ToRightEnd() { pos_.leftColumn = static_cast<int16_t>(std::max(charts_.chartWidth - 99, 1)); }
 
   void ScrollUp() {
     if (ActiveTop() > 1) --ActiveTop();
@@ -245,36 +250,22 @@ class Viewer {
   }
   void ToBottom() { ActiveTop() = static_cast<int16_t>(std::max(LowestTop(), 1)); }
   // The top row that puts the chart's last line on the window's last line.
-  int LowestTop() const { return SectionCount(ctx_.dataset, active_) - ActiveWindow().Height() + 1; }
+  int LowestTop() const { return SectionCount(ctx_.dataset, pos_.activeSection) - ActiveWindow().Height() + 1; }
 
   // Keypad + and -: the record drawn on the next or previous line.
   void StepItem(int direction) {
     Dataset& d = ctx_.dataset;
-    const int row = RowOf(d, active_, CurrentItem(d, active_));
-    SelectByRow(d, active_, direction > 0 ? row + 1 : (row <= 1 ? row : row - 1));
+    const int row = RowOf(d, pos_.activeSection, CurrentItem(d, pos_.activeSection));
+    SelectByRow(d, pos_.activeSection, direction > 0 ? row + 1 : (row <= 1 ? row : row - 1));
   }
 
-  void DrawStatusLine() {
-    Dataset& d = ctx_.dataset;
-    KeepCurrentInRange(d, active_);
-    const int n = CurrentItem(d, active_);
-    const bool people = active_ == kPeopleSection;
-    const std::string& name = people ? d.Person(n).name : d.Event(n).name;
-    const std::string text =
-        std::string(" Section: ") + (people ? "People" : "Events") + "  Item: " + Padded(name, 20);
-    ctx_.ui.cells().Write(1, kStatusLine, text, StatusAttr());
-  }
-
-  uint8_t StatusAttr() const { return active_ == kPeopleSection ? kPeopleStatusAttr : kEventsStatusAttr; }
-  tk::Rect ActiveWindow() const { return active_ == kPeopleSection ? kPeopleWindow : kEventsWindow; }
-  int16_t& ActiveTop() { return topRow_[active_ == kPeopleSection ? 0 : 1]; }
-  int16_t ActiveTop() const { return topRow_[active_ == kPeopleSection ? 0 : 1]; }
+  tk::Rect ActiveWindow() const { return pos_.activeSection == kPeopleSection ? kPeopleWindow : kEventsWindow; }
+  int16_t& ActiveTop() { return pos_.topRow[pos_.activeSection == kPeopleSection ? 0 : 1]; }
+  int16_t ActiveTop() const { return pos_.topRow[pos_.activeSection == kPeopleSection ? 0 : 1]; }
 
   AppContext& ctx_;
   const TimelineCharts& charts_;
-  int active_ = kPeopleSection;
-  std::array<int16_t, 2> topRow_{1, 1};
-  int16_t leftColumn_ = 1;
+  ViewerPosition pos_;
 };
 
 }  // namespace
@@ -295,6 +286,15 @@ void DrawYearRuler(tk::CellGrid& cells, int16_t minYear, int16_t chartWidth, int
                      " " + YearText(rightYear);
   line.resize(tk::kScreenColumns, ' ');
   cells.Write(1, kRulerLine, line, kRulerAttr);
+}
+
+void PaintViewerFrame(tk::CellGrid& cells, Dataset& dataset, const TimelineCharts& charts,
+                      const ViewerPosition& position) {
+  DrawYearRuler(cells, dataset.minYear, charts.chartWidth, position.leftColumn);
+  DrawStatusLine(cells, dataset, position.activeSection);
+  const tk::Cell fill{' ', StatusAttr(position.activeSection)};
+  charts.people.CopyTo(cells, position.topRow[0], position.leftColumn, kPeopleWindow, fill);
+  charts.events.CopyTo(cells, position.topRow[1], position.leftColumn, kEventsWindow, fill);
 }
 
 void SelectByRow(Dataset& dataset, int section, int t) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "shell/app_context.h"
+#include "timeline/chart_layout.h"
 #include "toolkit/geometry.h"
 
 namespace zr {
@@ -26,6 +27,20 @@ inline constexpr uint8_t kViewerBackgroundAttr = 0x17;
 inline constexpr uint8_t kPeopleStatusAttr = 0x1F;
 inline constexpr uint8_t kEventsStatusAttr = 0x1E;
 inline constexpr int kDetailsMs = 4800;
+
+// Where a visit of the viewer stands: the section the keys act on and the
+// scroll positions (the chart line on top of each window, one shared column).
+struct ViewerPosition {
+  int activeSection = kPeopleSection;
+  std::array<int16_t, 2> topRow{1, 1};  // people, events
+  int16_t leftColumn = 1;
+};
+
+// One frame of the viewer into `cells`: the year ruler, the status line (which
+// first brings the active section's current item into range) and both windows
+// from their charts, blue where a chart ends before its window.
+void PaintViewerFrame(tk::CellGrid& cells, Dataset& dataset, const TimelineCharts& charts,
+                      const ViewerPosition& position);
 
 // The year ruler on line 15: the years at both ends of the windows and a
 // scale of the chart's width on which ═ marks the part shown.

@@ -139,7 +139,9 @@ std::optional<uint16_t> KeyOfCharacter(wint_t ch) {
   switch (ch) {
     case 13: case 10: return key::Enter;
     case 9: return key::Tab;
-    case 8: case 127: return key::Backspace;
+    // Backspace sends DEL on most terminals; where it sends ^H, ncurses
+    // reports KEY_BACKSPACE instead, so a ^H arriving here is Ctrl-H.
+    case 127: return key::Backspace;
     case 27: return key::Esc;
     default: break;
   }

@@ -40,6 +40,7 @@ class LineEditor {
       case key::Home: cursor_ = 0; return;
       case key::End: cursor_ = text_.size(); return;
       case key::Backspace:
+      case key::CtrlH:  // the backspace character as Ctrl-H
         if (cursor_ > 0) text_.erase(--cursor_, 1);
         return;
       case key::Del:

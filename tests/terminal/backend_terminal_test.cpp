@@ -102,7 +102,9 @@ const std::vector<KeyCase> kKeyCases = {
     {"Tab", {"Tab"}, "", "", "KEY 0F09"},
     {"ShiftTab", {"BTab"}, "", "", "KEY 0F00"},
     {"Backspace", {"BSpace"}, "", "", "KEY 0E08"},
-    {"BackspaceAsCtrlH", {"C-h"}, "", "", "KEY 0E08"},
+    // Ctrl-H is its own key where Backspace sends DEL; under vt220, whose
+    // Backspace sends ^H, the two are one key (see ExpectedFor).
+    {"CtrlH", {"C-h"}, "", "", "KEY 2308"},
     {"Enter", {"Enter"}, "", "", "KEY 1C0D"},
     {"Esc", {"Escape"}, "", "", "KEY 011B"},
     {"KeypadPlus", {"KP+"}, "", "", "KEY 4E2B"},
@@ -144,13 +146,19 @@ struct KeyTypeCase {
 
 class TerminalKeys : public testing::TestWithParam<KeyTypeCase> {};
 
+// What a case gives under a terminal type.
+std::string ExpectedFor(const KeyCase& c, const std::string& term) {
+  if (std::string(c.name) == "CtrlH" && term == "vt220") return "KEY 0E08";
+  return c.expected;
+}
+
 TEST_P(TerminalKeys, EveryKeyGivesItsPcKeyWordAndNothingElse) {
   TmuxSession s(Probe(GetParam().term));
   ASSERT_TRUE(s.WaitForText("last: #0 -")) << s.Dump();
   int count = 0;
   for (const KeyCase& c : kKeyCases) {
     SCOPED_TRACE(c.name);
-    const std::string expected = c.expected;
+    const std::string expected = ExpectedFor(c, GetParam().term);
     Send(s, c);
     if (!expected.empty()) {
       const ProbeState got = WaitForCount(s, count + 1);

@@ -61,6 +61,7 @@ TEST(LineEditor, EditingKeys) {
       {"at most 8", {T('a'), T('b'), T('c'), T('d'), T('e'), T('f'), T('g'), T('h'), T('i'), T('j')}, "abcdefgh"},
       {"backspace", {T('a'), T('b'), T('c'), K(Left), K(Backspace)}, "ac"},
       {"backspace at start", {T('a'), K(Home), K(Backspace)}, "a"},
+      {"ctrl-h erases like backspace", {T('a'), T('b'), K(CtrlH)}, "a"},
       {"del", {T('a'), T('b'), T('c'), K(Home), K(Del)}, "bc"},
       {"del at end", {T('a'), K(Del)}, "a"},
       {"insert in the middle", {T('a'), T('c'), K(Left), T('b')}, "abc"},

@@ -1,0 +1,173 @@
+// The program's work measured on full tables: reading and writing a dataset,
+// laying out the largest charts, painting a viewer frame, building a marking
+// list and deriving the selections.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "bench/bench_data.h"
+#include "dataset/dataset_file.h"
+#include "selection/list_items.h"
+#include "selection/select_commands.h"
+#include "timeline/chart_layout.h"
+#include "timeline/timeline_viewer.h"
+#include "toolkit/pick_list.h"
+
+namespace {
+
+using zrbench::BenchApp;
+using zrbench::MakeDataset;
+
+// A folder of its own under /tmp for the files the benchmarks write.
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    char name[] = "/tmp/zr-bench-XXXXXX";
+    if (::mkdtemp(name)) path_ = name;
+  }
+  ~ScratchFolder() {
+    if (path_.empty()) return;
+    const std::string command = "rm -rf '" + path_ + "'";
+    if (std::system(command.c_str()) != 0) return;
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  std::string File(const std::string& name) const { return path_ + "/" + name; }
+  bool ok() const { return !path_.empty(); }
+
+ private:
+  std::string path_;
+};
+
+void ParseFullDataset(benchmark::State& state) {
+  const std::string bytes = zr::DatasetBytes(MakeDataset(zrbench::kFullShape));
+  zr::Dataset d;
+  for (auto _ : state) {
+    const zr::ParseResult r = zr::ParseDataset(bytes, d);
+    benchmark::DoNotOptimize(r);
+    if (!r.ok()) state.SkipWithError("the dataset did not parse");
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+}
+BENCHMARK(ParseFullDataset)->Name("dataset/parse (bytes in memory)");
+
+void ReadFullDataset(benchmark::State& state) {
+  ScratchFolder folder;
+  zr::RealFileSystem files;
+  zr::Dataset d = MakeDataset(zrbench::kFullShape);
+  const std::string path = folder.File("full.zr1");
+  if (!folder.ok() || !zr::WriteDataset(files, path, d).ok()) state.SkipWithError("cannot write the dataset");
+  for (auto _ : state) {
+    const zr::ParseResult r = zr::ReadDataset(files, path, d);
+    benchmark::DoNotOptimize(r);
+  }
+}
+BENCHMARK(ReadFullDataset)->Name("dataset/ReadDataset (file)");
+
+void FormatFullDataset(benchmark::State& state) {
+  const zr::Dataset d = MakeDataset(zrbench::kFullShape);
+  for (auto _ : state) {
+    std::string bytes = zr::DatasetBytes(d);
+    benchmark::DoNotOptimize(bytes);
+  }
+}
+BENCHMARK(FormatFullDataset)->Name("dataset/DatasetBytes (format)");
+
+void WriteFullDataset(benchmark::State& state) {
+  ScratchFolder folder;
+  zr::RealFileSystem files;
+  zr::Dataset d = MakeDataset(zrbench::kFullShape);
+  const std::string path = folder.File("full.zr1");
+  for (auto _ : state) {
+    const zr::IoResult r = zr::WriteDataset(files, path, d);
+    if (!r.ok()) state.SkipWithError("cannot write the dataset");
+  }
+}
+BENCHMARK(WriteFullDataset)->Name("dataset/WriteDataset (file, fsync)")->UseRealTime();
+
+// Both charts of the largest size the limit allows, in three shapes.
+void LayOut(benchmark::State& state, zrbench::Shape shape) {
+  BenchApp app;
+  app.ctx->dataset = MakeDataset(shape);
+  for (auto _ : state) {
+    std::optional<zr::TimelineCharts> charts = zr::LayOutCharts(*app.ctx);
+    if (!charts) state.SkipWithError("the charts did not fit");
+    benchmark::DoNotOptimize(charts);
+  }
+}
+BENCHMARK_CAPTURE(LayOut, full, zrbench::kFullShape)->Name("LayOutCharts 600 x 54 (both charts)");
+BENCHMARK_CAPTURE(LayOut, wide, zrbench::kWideShape)->Name("LayOutCharts 31 x 1030 (both charts)");
+BENCHMARK_CAPTURE(LayOut, line, (zrbench::Shape{1, 1, -16000, 16723}))
+    ->Name("LayOutCharts 1 x 32753 (both charts)");
+
+// One frame of the viewer in the middle of the charts, into the 80 x 25 cells.
+void PaintFrame(benchmark::State& state, zrbench::Shape shape) {
+  BenchApp app;
+  app.ctx->dataset = MakeDataset(shape);
+  std::optional<zr::TimelineCharts> charts = zr::LayOutCharts(*app.ctx);
+  if (!charts) {
+    state.SkipWithError("the charts did not fit");
+    return;
+  }
+  zr::ViewerPosition position;
+  position.topRow = {static_cast<int16_t>(shape.people / 2), static_cast<int16_t>(shape.events / 2)};
+  position.leftColumn = static_cast<int16_t>(std::max(1, charts->chartWidth / 2 - 40));
+  tk::CellGrid& cells = app.ui.cells();
+  for (auto _ : state) {
+    zr::PaintViewerFrame(cells, app.ctx->dataset, *charts, position);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK_CAPTURE(PaintFrame, full, zrbench::kFullShape)->Name("viewer frame painted (600 x 54)");
+BENCHMARK_CAPTURE(PaintFrame, wide, zrbench::kScrollWideShape)->Name("viewer frame painted (110 x 297)");
+
+// The item texts of 600 people and the pick list over them.
+void BuildMarkingList(benchmark::State& state) {
+  BenchApp app;
+  app.ctx->dataset = MakeDataset(zrbench::kFullShape);
+  tk::PickListSpec spec;
+  spec.interior = tk::Rect{30, 8, 56, 23};
+  spec.rows = 15;
+  spec.itemWidth = 26;
+  spec.title = " People ";
+  spec.multiple = true;
+  for (auto _ : state) {
+    std::vector<tk::PickItem> items = zr::ListItems(app.ctx->dataset, zr::kPeopleList);
+    tk::PickList list(app.ui, spec, std::move(items));
+    benchmark::DoNotOptimize(list);
+  }
+}
+BENCHMARK(BuildMarkingList)->Name("marking list of 600 people built");
+
+// Every first-table entry unmarked and every second-table entry marked: in OR
+// mode the second table is searched once for every first entry.
+void MarkOnlySecondTable(zr::CategoryTable& first, zr::CategoryTable& second) {
+  for (int k = 1; k <= zr::kCategoryEntries; ++k) {
+    first[k].selected = false;
+    second[k].selected = true;
+  }
+}
+
+void DerivePeople(benchmark::State& state, bool orMode) {
+  zr::Dataset d = MakeDataset(zrbench::kFullShape);
+  d.peopleOrMode = orMode;
+  if (orMode) MarkOnlySecondTable(d.factions, d.vocations);
+  for (auto _ : state) benchmark::DoNotOptimize(zr::DerivePeopleFlags(d));
+}
+BENCHMARK_CAPTURE(DerivePeople, or_mode, true)->Name("DerivePeopleFlags 600, OR (vocations only)");
+BENCHMARK_CAPTURE(DerivePeople, and_mode, false)->Name("DerivePeopleFlags 600, AND (all marked)");
+
+void DeriveEvents(benchmark::State& state, bool orMode) {
+  zr::Dataset d = MakeDataset(zrbench::kFullShape);
+  d.eventsOrMode = orMode;
+  if (orMode) MarkOnlySecondTable(d.groups, d.nations);
+  for (auto _ : state) benchmark::DoNotOptimize(zr::DeriveEventFlags(d));
+}
+BENCHMARK_CAPTURE(DeriveEvents, or_mode, true)->Name("DeriveEventFlags 600, OR (nations only)");
+BENCHMARK_CAPTURE(DeriveEvents, and_mode, false)->Name("DeriveEventFlags 600, AND (all marked)");
+
+}  // namespace
+
+BENCHMARK_MAIN();
