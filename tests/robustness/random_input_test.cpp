@@ -243,7 +243,10 @@ class RandomSession {
     ++menuReturns_;
     if (app_.ctx->menu.LastChosen() != 0) chosen_.insert(app_.ctx->menu.LastChosen());
     const zr::Dataset& d = app_.dataset();
-    if (d.loaded) Check(robust::DatasetOrderFault(d));
+    if (d.loaded) {
+      Check(robust::DatasetOrderFault(d));
+      Check(robust::YearRangeFault(d));
+    }
     if (d.personCount + d.eventCount != lastRecords_ && menuReturns_ > 1 && lastChosenWasEntry()) ++recordChanges_;
     lastRecords_ = d.personCount + d.eventCount;
     Check(robust::DesktopFault(app_.ui.cells()));

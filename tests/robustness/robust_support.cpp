@@ -81,6 +81,20 @@ std::string DatasetOrderFault(const zr::Dataset& d) {
   return {};
 }
 
+std::string YearRangeFault(const zr::Dataset& d) {
+  auto outside = [&](int16_t year) { return year < d.minYear || year > d.maxYear; };
+  const std::string range = " outside " + std::to_string(d.minYear) + " to " + std::to_string(d.maxYear);
+  for (int n = 1; n <= std::clamp<int>(d.personCount, 0, zr::kMaxRecords); ++n)
+    if (outside(d.Person(n).startYear) || outside(d.Person(n).endYear))
+      return "person " + std::to_string(n) + " (" + d.Person(n).name + ", " + std::to_string(d.Person(n).startYear) +
+             " to " + std::to_string(d.Person(n).endYear) + ")" + range;
+  for (int n = 1; n <= std::clamp<int>(d.eventCount, 0, zr::kMaxRecords); ++n)
+    if (outside(d.Event(n).startYear) || outside(d.Event(n).endYear))
+      return "event " + std::to_string(n) + " (" + d.Event(n).name + ", " + std::to_string(d.Event(n).startYear) +
+             " to " + std::to_string(d.Event(n).endYear) + ")" + range;
+  return {};
+}
+
 std::string DesktopFault(const tk::CellGrid& cells) {
   if (cells.Rows() != tk::kScreenRows || cells.Columns() != tk::kScreenColumns)
     return "the screen is " + std::to_string(cells.Columns()) + "x" + std::to_string(cells.Rows());

@@ -38,6 +38,8 @@ class FolderBoundFileSystem : public zr::RealFileSystem {
 std::string DatasetBoundsFault(const zr::Dataset& dataset);
 // The first person or event out of start-year order, or "".
 std::string DatasetOrderFault(const zr::Dataset& dataset);
+// The first record with a year outside minYear to maxYear, or "".
+std::string YearRangeFault(const zr::Dataset& dataset);
 // The first cell of rows 4 to 24 that is not the plain desktop, or "".
 std::string DesktopFault(const tk::CellGrid& cells);
 
