@@ -15,7 +15,13 @@ namespace {
 
 using namespace tk::key;
 
+// Under the sanitizers every repaint is far dearer: fewer repeats keep the
+// run within seconds.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kFlood = 1000;
+#else
 constexpr int kFlood = 5000;
+#endif
 constexpr size_t kQuitKeys = 3;  // q, y, Enter
 constexpr tk::Point kPeopleOnBar{12, 2};
 
