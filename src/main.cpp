@@ -11,6 +11,7 @@
 #include "shell/app_context.h"
 #include "shell/log.h"
 #include "shell/program.h"
+#include "shell/rescue.h"
 #include "toolkit/curses_terminal.h"
 
 int main() {
@@ -39,8 +40,12 @@ int main() {
     if (!e.message.empty()) std::printf("%s\n", e.message.c_str());
     return e.code;
   } catch (const tk::HangupRequested&) {
+    // The terminal is gone or the system is shutting down: unsaved changes
+    // go to a rescue file before the program ends.
     const int signal = terminal->HangupSignal();
+    const zr::RescueOutcome rescued = zr::RescueUnsavedWork(*ctx);
     terminal->Restore();
+    if (rescued.needed) std::fprintf(stderr, "zr: %s\n", zr::RescueReport(rescued).c_str());
     return 128 + (signal ? signal : 1);
   } catch (const std::exception& e) {
     // Nothing else should get here; if it does, the terminal comes back first

@@ -168,6 +168,9 @@ void NewDataset(AppContext& ctx) {
   DiscardRecords(d);
   d.personCount = 0;
   d.eventCount = 0;
+  // No record is left to be current; the old numbers would point past the counts.
+  d.currentPerson = 0;
+  d.currentEvent = 0;
   for (CategoryTable* table : {&d.factions, &d.vocations, &d.groups, &d.nations})
     for (CategoryEntry& entry : table->entries) {
       entry.name.clear();

@@ -3,6 +3,7 @@
 // made by main() (or by a test) and passed by reference to every command.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "dataset/dataset.h"
@@ -47,6 +48,8 @@ struct AppContext {
   Dataset dataset;
   ShellState shell;
   tk::MenuBar menu{tk::Rect{2, 2, 79, 2}};
+  // Tests only: called each time the main loop is about to run the menu.
+  std::function<void()> beforeMenu;
 };
 
 }  // namespace zr

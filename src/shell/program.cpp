@@ -122,6 +122,7 @@ void EndProgram(AppContext& ctx) {
 int RunProgram(AppContext& ctx) {
   StartUp(ctx);
   for (;;) {
+    if (ctx.beforeMenu) ctx.beforeMenu();
     const auto chosen = ctx.menu.Run(ctx.ui);
     if (!chosen) continue;  // the menu was left: only Quit ends the program
     if (*chosen == code::Quit) {

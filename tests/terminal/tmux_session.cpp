@@ -208,6 +208,8 @@ TmuxSession::~TmuxSession() {
   std::filesystem::remove_all(baseDir_, ignored);
 }
 
+void TmuxSession::CloseTerminal() { Tmux({"kill-server"}); }
+
 std::vector<std::string> TmuxSession::Tmux(std::vector<std::string> args) {
   return SplitLines(TmuxOutput(std::move(args)));
 }

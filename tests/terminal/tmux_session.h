@@ -82,6 +82,11 @@ class TmuxSession {
   std::string TtyModesBefore();
   std::string TtyModesAfter();
 
+  // Closes the terminal as closing its window would: the tmux server ends,
+  // the pane's processes get SIGHUP and lose their terminal. Nothing can be
+  // sent or read afterwards.
+  void CloseTerminal();
+
   // A tmux format of the pane, e.g. "#{alternate_on}".
   std::string Format(const std::string& format);
   void Resize(int columns, int rows);

@@ -1,0 +1,240 @@
+// Every step of a Save, a WriteAs and a printed listing failing in turn:
+// the old file stays byte for byte, the dataset stays in memory and changed,
+// a message says what failed, and the program goes on.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <functional>
+
+#include "dataset/dataset_file.h"
+#include "robustness/robust_support.h"
+#include "shell/command_codes.h"
+#include "shell/program.h"
+#include "support/failing_file_system.h"
+#include "support/screen_text.h"
+#include "support/test_app.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace tk::key;
+using Step = zr::RealFileSystem::Step;
+
+constexpr tk::Point kDisplayOnBar{32, 2};
+
+struct StepCase {
+  Step step;
+  int err;
+  const char* says;  // the end of the message
+};
+const StepCase kSteps[] = {
+    {Step::Create, EACCES, "(error 5, create: Permission denied)"},
+    {Step::Write, ENOSPC, "(error 101, write: No space left on device)"},
+    {Step::Sync, EIO, "(error 101, write: Input/output error)"},
+    {Step::Close, EIO, "(error 101, close: Input/output error)"},
+    {Step::Rename, EACCES, "(error 5, rename: Permission denied)"},
+};
+
+const char* StepName(Step step) {
+  switch (step) {
+    case Step::Open: return "open";
+    case Step::Read: return "read";
+    case Step::Create: return "create";
+    case Step::Write: return "write";
+    case Step::Sync: return "sync";
+    case Step::Close: return "close";
+    case Step::Rename: return "rename";
+  }
+  return "?";
+}
+
+bool AnyTemporaryFile() {
+  for (const auto& entry : fs::directory_iterator("."))
+    if (entry.path().filename().string().rfind(".zr-save-", 0) == 0) return true;
+  return false;
+}
+
+bool SomeDelayShows(const tk::ScriptedTerminal& term, const std::string& text) {
+  for (const auto& delay : term.Delays())
+    if (zrtest::ScreenContains(delay.shown, text)) return true;
+  return false;
+}
+
+// The whole program over a file layer whose chosen step fails once: open
+// composer.zr1, add a person, store it (the failure), look at the timeline,
+// store it again (it works), Quit.
+struct FaultApp {
+  FaultApp(const StepCase& c, bool writeAs) : failing(c.step, c.err, 1) {
+    base.ctx = std::make_unique<zr::AppContext>(base.ui, base.log, base.printer, failing, base.random);
+    robust::CopySamples(base.dir.Path());
+    composer = base.dir.Read("composer.zr1");
+    rome = base.dir.Read("rome.zr1");
+    tk::ScriptedTerminal& t = base.term;
+    t.Key(Esc);                                     // the title screen
+    t.Key(Enter).Key(Enter).Key(Enter).Key(Esc);    // File, Open, composer.zr1, leave the viewer
+    Store(writeAs);                                 // fails
+    t.Click(tk::MouseButton::Left, kDisplayOnBar.col, kDisplayOnBar.row).Key(Esc);
+    Store(writeAs);                                 // works
+    t.Type("q");
+    base.ctx->beforeMenu = [this] { AtMenu(); };
+  }
+  void Store(bool writeAs) {
+    if (writeAs) {
+      base.term.Type("fw").Type("rome").Key(Enter);
+    } else {
+      base.term.Type("fs").Type("y").Key(Enter);
+    }
+  }
+  void AtMenu() {
+    zr::Dataset& d = base.dataset();
+    ++menuRuns;
+    if (menuRuns == 2) {
+      ++d.personCount;
+      d.Person(d.personCount).name = "Added";
+      d.Person(d.personCount).startYear = 1990;
+      d.dirty = true;
+      changed = zr::DatasetBytes(d);
+    }
+    if (menuRuns == 3 || menuRuns == 4) afterFailure.push_back(Snapshot());
+  }
+  struct State {
+    std::string composer, rome;
+    bool dirty;
+    std::string fileName;
+    std::string inMemory;
+    bool temporaryLeft;
+  };
+  State Snapshot() {
+    return {base.dir.Read("composer.zr1"), base.dir.Read("rome.zr1"), base.dataset().dirty, base.dataset().fileName,
+            zr::DatasetBytes(base.dataset()), AnyTemporaryFile()};
+  }
+
+  zrtest::TestApp base;
+  zrtest::FailingFileSystem failing;
+  std::string composer, rome, changed;
+  int menuRuns = 0;
+  std::vector<State> afterFailure;
+};
+
+TEST(WriteFaults, EachFailingStepOfSaveAndWriteAsKeepsTheOldFileAndTheChanges) {
+  for (const bool writeAs : {false, true}) {
+    for (const StepCase& c : kSteps) {
+      SCOPED_TRACE(std::string(writeAs ? "WriteAs" : "Save") + ", failing " + StepName(c.step));
+      FaultApp app(c, writeAs);
+      EXPECT_EQ(zr::RunProgram(*app.base.ctx), 0);
+      EXPECT_EQ(app.failing.Failures(), 1);
+      ASSERT_EQ(app.afterFailure.size(), 2u);
+      for (const FaultApp::State& s : app.afterFailure) {  // after the failure, and after the timeline
+        EXPECT_TRUE(s.composer == app.composer) << "composer.zr1 changed";
+        EXPECT_TRUE(s.rome == app.rome) << "rome.zr1 changed";
+        EXPECT_TRUE(s.dirty);
+        EXPECT_EQ(s.fileName, "composer.zr1");
+        EXPECT_TRUE(s.inMemory == app.changed) << "the dataset in memory changed";
+        EXPECT_FALSE(s.temporaryLeft);
+      }
+      const std::string target = writeAs ? "rome.zr1" : "composer.zr1";
+      EXPECT_TRUE(SomeDelayShows(app.base.term, "Not saved: " + target + " " + c.says));
+      // The second try wrote the changes, and Quit needed no question.
+      EXPECT_TRUE(app.base.dir.Read(target) == app.changed) << "the second try did not write the changes";
+      EXPECT_TRUE(app.base.dir.Read(writeAs ? "composer.zr1" : "rome.zr1") == (writeAs ? app.composer : app.rome));
+      EXPECT_FALSE(app.base.dataset().dirty);
+      EXPECT_EQ(app.base.term.PendingInputs(), 0u);
+    }
+  }
+}
+
+// A printer that fails on its nth write and takes every other.
+class FailingPrinter : public zr::Printer {
+ public:
+  zr::IoResult Write(std::string_view bytes) override {
+    if (++writes_ == failAt_) return {101, "zr.prn: No space left on device"};
+    text_.append(bytes);
+    return {};
+  }
+  // Starts a new count; 0 fails nothing.
+  void FailAt(int n) {
+    failAt_ = n;
+    writes_ = 0;
+    text_.clear();
+  }
+  int Writes() const { return writes_; }
+  const std::string& Text() const { return text_; }
+
+ private:
+  int failAt_ = 0;
+  int writes_ = 0;
+  std::string text_;
+};
+
+// The program after start-up with composer.zr1 opened, printing on a
+// printer that fails where it is told to.
+struct PrintApp {
+  PrintApp() {
+    base.ctx = std::make_unique<zr::AppContext>(base.ui, base.log, printer, base.files, base.random);
+    fs::copy_file(fs::path(ZR_SOURCE_DIR) / "samples" / "composer.zr1", "composer.zr1");
+    base.term.Key(Esc);
+    zr::StartUp(*base.ctx);
+    zr::Dataset& d = base.dataset();
+    EXPECT_TRUE(zr::ReadDataset(base.files, "composer.zr1", d).ok());
+    d.fileName = "composer.zr1";
+    d.loaded = true;
+    d.currentPerson = d.currentEvent = d.currentFaction = d.currentGroup = 1;
+    before = zr::DatasetBytes(d);
+  }
+  void Print(int16_t report) {
+    base.term.ForgetHistory();
+    base.term.Type("y").Key(Enter);  // Confirm
+    zr::Dispatch(*base.ctx, report);
+  }
+  zrtest::TestApp base;
+  FailingPrinter printer;
+  std::string before;
+};
+
+// Every write of the complete listing; for the other reports, which print
+// the same kinds of line, the first writes, one in the middle and the last.
+std::vector<int> FailingWrites(int16_t report, int writes) {
+  std::vector<int> n;
+  if (report == zr::code::ReportAll) {
+    for (int k = 1; k <= writes; ++k) n.push_back(k);
+  } else {
+    n = {1, 2, 3, writes / 2, writes - 1, writes};
+  }
+  return n;
+}
+
+// Each report printed whole once, to know its writes, then failing at its
+// writes in turn, and printed whole again after the failures.
+TEST(WriteFaults, APrinterFailingAtAnyWriteStopsTheListingAndTheProgramGoesOn) {
+  const int16_t reports[] = {zr::code::ReportAll,    zr::code::ReportPeople,   zr::code::ReportFactions,
+                             zr::code::ReportVocations, zr::code::ReportEvents, zr::code::ReportGroups,
+                             zr::code::ReportNations, zr::code::ReportAges,     zr::code::ChartPeople,
+                             zr::code::ChartEvents};
+  PrintApp app;
+  for (const int16_t report : reports) {
+    app.printer.FailAt(0);
+    app.Print(report);
+    const int writes = app.printer.Writes();
+    const std::string all = app.printer.Text();
+    ASSERT_GT(writes, 1) << "report " << report;
+    for (const int n : FailingWrites(report, writes)) {
+      SCOPED_TRACE("report " + std::to_string(report) + ", failing write " + std::to_string(n));
+      app.printer.FailAt(n);
+      app.Print(report);
+      EXPECT_EQ(app.printer.Writes(), n) << "the listing went on after the failure";
+      EXPECT_TRUE(app.printer.Text() == all.substr(0, app.printer.Text().size())) << "the printed part differs";
+      EXPECT_TRUE(SomeDelayShows(app.base.term, "Printing stopped: error 101 (zr.prn: No space left on device)"));
+      EXPECT_TRUE(zr::DatasetBytes(app.base.dataset()) == app.before) << "the dataset changed";
+      EXPECT_FALSE(app.base.dataset().dirty);
+      EXPECT_EQ(robust::DesktopFault(app.base.ui.cells()), "");
+      EXPECT_EQ(app.base.term.PendingInputs(), 0u);
+    }
+    // The program goes on: the same report prints whole again.
+    app.printer.FailAt(0);
+    app.Print(report);
+    EXPECT_TRUE(app.printer.Text() == all) << "report " << report << " printed differently after the failures";
+  }
+}
+
+}  // namespace
