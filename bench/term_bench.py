@@ -111,7 +111,7 @@ class Program:
 
     def key(self, name):
         # Cursor keys as the terminal sends them in the mode the program chose.
-        final = {"Right": "C", "Down": "B", "Left": "D", "Up": "A"}[name]
+        final = {"Right": "C", "Down": "B", "Left": "D", "Up": "A", "Home": "H"}[name]
         prefix = "\x1bO" if self.screen.application_cursor else "\x1b["
         self.send((prefix + final).encode())
 
@@ -172,8 +172,9 @@ def run_zr(zr, folder, dataset, steps):
     p.settle(until=viewer_open, limit_s=15)
     result["open_bytes"] = p.total_bytes - before
     result["open_cpu_ms"] = (p.cpu_ns() - cpu0) / 1e6
-    for name in ("Right", "Down"):
-        result[name] = [p.step(lambda: p.key(name)) for _ in range(steps)]
+    result["Right"] = [p.step(lambda: p.key("Right")) for _ in range(steps)]
+    p.step(lambda: p.key("Home"))  # back to the first column, not measured
+    result["Down"] = [p.step(lambda: p.key("Down")) for _ in range(steps)]
     result["unknown"] = dict(p.screen.unknown)
     result["peak_kib"] = p.end()
     return result
@@ -187,8 +188,9 @@ def run_less(folder, text_file, steps):
         "startup_bytes": p.total_bytes,
         "startup_cpu_ms": p.cpu_ns() / 1e6,
     }
-    for name in ("Right", "Down"):
-        result[name] = [p.step(lambda: p.key(name)) for _ in range(steps)]
+    result["Right"] = [p.step(lambda: p.key("Right")) for _ in range(steps)]
+    p.step(lambda: p.send(b"\x1b{"))  # back to the first column, not measured
+    result["Down"] = [p.step(lambda: p.key("Down")) for _ in range(steps)]
     result["unknown"] = dict(p.screen.unknown)
     result["peak_kib"] = p.end()
     return result

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "toolkit/cp437.h"
+#include "toolkit/frame_encoder.h"
 
 namespace tk {
 namespace {
@@ -72,6 +73,56 @@ void WriteRaw(const char* bytes) {
     bytes += n;
     left -= static_cast<size_t>(n);
   }
+}
+
+void WriteAll(const std::string& bytes) {
+  std::fflush(stdout);
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    done += static_cast<size_t>(n);
+  }
+}
+
+// A string capability of the terminal's description, or "" when it has none.
+std::string Capability(const char* name) {
+  const char* value = tigetstr(name);
+  return (value && value != reinterpret_cast<char*>(-1)) ? std::string(value) : std::string();
+}
+
+// The codes a frame encoder needs, for a UTF-8 terminal of 16 colours whose
+// description has absolute cursor addressing and colour setting; nothing
+// when it lacks one of them or could wrap on its last cell.
+std::optional<TerminalCodes> EncoderCodes() {
+  const std::string cup = Capability("cup"), setaf = Capability("setaf"), setab = Capability("setab");
+  if (cup.empty() || setaf.empty() || setab.empty()) return std::nullopt;
+  if (tigetflag("am") > 0 && tigetflag("xenl") <= 0) return std::nullopt;
+  TerminalCodes codes;
+  codes.moveTo = [cup](int row, int col) { return std::string(tiparm(cup.c_str(), row - 1, col - 1)); };
+  if (const std::string hpa = Capability("hpa"); !hpa.empty())
+    codes.moveToColumn = [hpa](int col) { return std::string(tiparm(hpa.c_str(), col - 1)); };
+  codes.carriageReturn = Capability("cr");
+  codes.resetAttributes = Capability("sgr0");
+  for (int pc = 0; pc < 16; ++pc)
+    codes.foreground[static_cast<size_t>(pc)] = tiparm(setaf.c_str(), kAnsiOfPc[pc & 7] + ((pc & 8) ? 8 : 0));
+  for (int pc = 0; pc < 8; ++pc) codes.background[static_cast<size_t>(pc)] = tiparm(setab.c_str(), kAnsiOfPc[pc]);
+  for (int ch = 0; ch < 256; ++ch) {
+    const wchar_t wc = static_cast<wchar_t>(Cp437ToUnicode(static_cast<uint8_t>(ch)));
+    codes.glyph[static_cast<size_t>(ch)] =
+        (wc < 32 || wcwidth(wc) != 1) ? std::string("?") : Cp437ToUtf8(static_cast<uint8_t>(ch));
+  }
+  codes.deleteChar = Capability("dch1");
+  codes.insertChar = Capability("ich1");
+  codes.backgroundErase = tigetflag("bce") > 0;
+  if (const std::string csr = Capability("csr"); !csr.empty()) {
+    codes.scrollRegion = [csr](int top, int bottom) { return std::string(tiparm(csr.c_str(), top - 1, bottom - 1)); };
+    codes.scrollForward = Capability("ind");
+    codes.scrollReverse = Capability("ri");
+    if (codes.scrollForward.empty() || codes.scrollReverse.empty()) codes.scrollRegion = nullptr;
+  }
+  return codes;
 }
 
 bool LocaleIsUtf8() {
@@ -289,6 +340,10 @@ struct CursesTerminal::State {
   CellGrid onTerminal{kScreenRows, kScreenColumns};
   bool terminalKnown = false;
   bool tooSmall = false;
+  // With a UTF-8, 16-colour terminal the frames are encoded here and written
+  // in one piece; ncurses would send each cursor move in a write of its own
+  // and set both colours at every change. Other terminals go through ncurses.
+  std::optional<FrameEncoder> encoder;
   bool cursorShown = false;
 
   struct sigaction oldTerm {};
@@ -383,6 +438,7 @@ struct CursesTerminal::State {
     curs_set(0);
     cursorShown = false;
     terminalKnown = false;
+    if (encoder) clearok(curscr, TRUE);  // ncurses has not seen the encoder's frames
     refresh();
   }
 
@@ -394,6 +450,10 @@ struct CursesTerminal::State {
       return;
     }
     const CellGrid cells = Composed();
+    if (encoder) {
+      UpdateThroughEncoder(cells);
+      return;
+    }
     for (int row = 1; row <= kScreenRows; ++row)
       for (int col = 1; col <= kScreenColumns; ++col) {
         const Cell cell = cells.At(col, row);
@@ -414,12 +474,28 @@ struct CursesTerminal::State {
     doupdate();
   }
 
+  void UpdateThroughEncoder(const CellGrid& cells) {
+    const TextCursor& cursor = presented.cursor;
+    const bool showCursor = cursor.visible && cursor.at.col >= 1 && cursor.at.col <= kScreenColumns &&
+                            cursor.at.row >= 1 && cursor.at.row <= kScreenRows;
+    if (!terminalKnown) encoder->Forget();
+    std::string bytes = encoder->Encode(cells, showCursor ? std::optional<Point>(cursor.at) : std::nullopt);
+    onTerminal = cells;
+    terminalKnown = true;
+    if (!bytes.empty()) WriteAll(bytes);
+    if (showCursor != cursorShown) {
+      curs_set(showCursor ? 1 : 0);
+      cursorShown = showCursor;
+    }
+  }
+
   // After a resize: everything on the terminal is drawn anew.
   void Redraw() {
     tooSmall = TerminalTooSmall();
     terminalKnown = false;
     erase();
     clearok(curscr, TRUE);
+    if (encoder) refresh();  // clears the terminal and leaves nothing pending
     Update();
   }
 
@@ -623,6 +699,9 @@ std::unique_ptr<CursesTerminal> CursesTerminal::Start(std::string& error) {
   s.mouse = mousemask(kButtons | REPORT_MOUSE_POSITION, nullptr) != 0 && has_mouse();
   s.LearnTerminfoKeys();
   s.tooSmall = s.TerminalTooSmall();
+  if (s.utf8 && s.colorMode == ColorMode::Sixteen) {
+    if (std::optional<TerminalCodes> codes = EncoderCodes()) s.encoder.emplace(std::move(*codes));
+  }
   erase();
   refresh();
   if (s.mouse) WriteRaw(kMotionTrackingOn);
@@ -647,6 +726,12 @@ void CursesTerminal::Restore() {
   WriteRaw(kModifyOtherKeysOff);
   keypad(stdscr, FALSE);
   WriteRaw(kKeypadApplicationOff);
+  if (s.encoder) {
+    // ncurses did not see what the encoder wrote: the colours go back to
+    // normal and the cursor to the last line, as it would leave them.
+    WriteAll(Capability("sgr0"));
+    mvcur(-1, -1, LINES - 1, 0);
+  }
   curs_set(1);
   endwin();
   std::fflush(stdout);

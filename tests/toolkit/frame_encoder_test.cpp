@@ -1,0 +1,268 @@
+#include "toolkit/frame_encoder.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+namespace {
+
+using tk::Cell;
+using tk::CellGrid;
+
+// ANSI codes, as an xterm's description gives them.
+tk::TerminalCodes AnsiCodes() {
+  tk::TerminalCodes c;
+  c.moveTo = [](int row, int col) { return "\x1b[" + std::to_string(row) + ";" + std::to_string(col) + "H"; };
+  c.moveToColumn = [](int col) { return "\x1b[" + std::to_string(col) + "G"; };
+  c.resetAttributes = "\x1b[m";
+  for (int i = 0; i < 16; ++i) c.foreground[i] = "\x1b[" + std::to_string(i < 8 ? 30 + i : 82 + i) + "m";
+  for (int i = 0; i < 8; ++i) c.background[i] = "\x1b[" + std::to_string(40 + i) + "m";
+  for (int i = 0; i < 256; ++i) c.glyph[i] = std::string(1, static_cast<char>(i));
+  c.deleteChar = "\x1b[P";
+  c.insertChar = "\x1b[@";
+  c.backgroundErase = true;
+  c.scrollRegion = [](int top, int bottom) {
+    return "\x1b[" + std::to_string(top) + ";" + std::to_string(bottom) + "r";
+  };
+  c.scrollForward = "\n";
+  c.scrollReverse = "\x1bM";
+  return c;
+}
+
+// A terminal that understands exactly those codes, with an attribute per
+// cell; shifted-in and scrolled-in cells are blanks in the current background.
+class AnsiModel {
+ public:
+  AnsiModel() : cells_(25, 80, Cell{'#', 0x4E}) {}  // garbage until written
+
+  void Apply(const std::string& bytes) {
+    for (size_t i = 0; i < bytes.size(); ++i) {
+      const char c = bytes[i];
+      if (c == '\r') {
+        col_ = 1;
+      } else if (c == '\n') {
+        if (row_ == bottom_) Scroll(top_, bottom_, true); else ++row_;
+      } else if (c == '\x1b' && i + 1 < bytes.size() && bytes[i + 1] == 'M') {
+        ++i;
+        if (row_ == top_) Scroll(top_, bottom_, false); else --row_;
+      } else if (c == '\x1b') {
+        ASSERT_EQ(bytes[i + 1], '[');
+        i += 2;
+        std::vector<int> args{0};
+        while (i < bytes.size() && (isdigit(static_cast<unsigned char>(bytes[i])) || bytes[i] == ';')) {
+          if (bytes[i] == ';') args.push_back(0); else args.back() = args.back() * 10 + (bytes[i] - '0');
+          ++i;
+        }
+        Csi(bytes[i], args);
+      } else {
+        ASSERT_GE(col_, 1);
+        ASSERT_LE(col_, 80) << "wrote beyond the last column";
+        cells_.Set(col_, row_, Cell{static_cast<uint8_t>(c), pen_});
+        ++col_;
+      }
+    }
+  }
+  const CellGrid& Cells() const { return cells_; }
+
+ private:
+  Cell Blank() const { return Cell{' ', static_cast<uint8_t>(pen_ & 0x70)}; }
+
+  void Csi(char final, const std::vector<int>& a) {
+    switch (final) {
+      case 'H': row_ = a.at(0); col_ = a.at(1); break;
+      case 'G': col_ = a.at(0); break;
+      case 'r': top_ = a.at(0); bottom_ = a.at(1); row_ = col_ = 1; break;
+      case 'P':
+        for (int c = col_; c < 80; ++c) cells_.Set(c, row_, cells_.At(c + 1, row_));
+        cells_.Set(80, row_, Blank());
+        break;
+      case '@':
+        for (int c = 80; c > col_; --c) cells_.Set(c, row_, cells_.At(c - 1, row_));
+        cells_.Set(col_, row_, Blank());
+        break;
+      case 'm':
+        for (int v : a) {
+          if (v == 0) pen_ = 0x07;
+          if (v >= 30 && v <= 37) pen_ = static_cast<uint8_t>((pen_ & 0xF0) | (v - 30));
+          if (v >= 90 && v <= 97) pen_ = static_cast<uint8_t>((pen_ & 0xF0) | (v - 82));
+          if (v >= 40 && v <= 47) pen_ = static_cast<uint8_t>((pen_ & 0x0F) | ((v - 40) << 4));
+        }
+        break;
+      default: FAIL() << "unexpected code " << final;
+    }
+  }
+
+  void Scroll(int top, int bottom, bool up) {
+    if (up) {
+      for (int r = top; r < bottom; ++r) CopyRow(r + 1, r);
+      for (int c = 1; c <= 80; ++c) cells_.Set(c, bottom, Blank());
+    } else {
+      for (int r = bottom; r > top; --r) CopyRow(r - 1, r);
+      for (int c = 1; c <= 80; ++c) cells_.Set(c, top, Blank());
+    }
+  }
+  void CopyRow(int from, int to) {
+    for (int c = 1; c <= 80; ++c) cells_.Set(c, to, cells_.At(c, from));
+  }
+
+  CellGrid cells_;
+  int row_ = 1, col_ = 1, top_ = 1, bottom_ = 25;
+  uint8_t pen_ = 0x5A;
+};
+
+void ExpectShows(const CellGrid& shown, const CellGrid& wanted) {
+  for (int row = 1; row <= 25; ++row)
+    for (int col = 1; col <= 80; ++col)
+      ASSERT_EQ(shown.At(col, row), wanted.At(col, row)) << "column " << col << ", row " << row;
+}
+
+CellGrid Chart(std::mt19937& rng) {
+  CellGrid g(25, 80, Cell{' ', 0x07});
+  for (int row = 1; row <= 25; ++row) {
+    const int start = static_cast<int>(rng() % 70), length = static_cast<int>(rng() % 60);
+    const uint8_t attr = static_cast<uint8_t>(1 + rng() % 15);
+    for (int col = start; col < start + length; ++col)
+      g.Set(col, row, Cell{static_cast<uint8_t>('A' + (col * 7 + row) % 26), attr});
+  }
+  return g;
+}
+
+TEST(FrameEncoder, EveryChangeReachesTheTerminal) {
+  // Random frames, sideways and vertical shifts and scattered changes: after
+  // each the terminal shows exactly the frame.
+  std::mt19937 rng(7);
+  tk::FrameEncoder encoder(AnsiCodes());
+  AnsiModel terminal;
+  CellGrid frame = Chart(rng);
+  for (int step = 0; step < 300; ++step) {
+    SCOPED_TRACE("step " + std::to_string(step));
+    CellGrid next = frame;
+    switch (rng() % 5) {
+      case 0:  // the whole screen shifted left by one
+        for (int row = 1; row <= 25; ++row) {
+          for (int col = 1; col < 80; ++col) next.Set(col, row, frame.At(col + 1, row));
+          next.Set(80, row, Cell{'z', 0x0C});
+        }
+        break;
+      case 1:  // shifted right by one
+        for (int row = 1; row <= 25; ++row) {
+          for (int col = 2; col <= 80; ++col) next.Set(col, row, frame.At(col - 1, row));
+          next.Set(1, row, Cell{'y', 0x1E});
+        }
+        break;
+      case 2: {  // a block of lines moved up or down by one
+        const int top = 1 + static_cast<int>(rng() % 10), bottom = top + 3 + static_cast<int>(rng() % 10);
+        const bool up = rng() % 2;
+        for (int row = top; row <= bottom; ++row) {
+          const int from = up ? row + 1 : row - 1;
+          for (int col = 1; col <= 80; ++col)
+            next.Set(col, row, (from >= top && from <= bottom) ? frame.At(col, from) : Cell{'n', 0x2F});
+        }
+        break;
+      }
+      case 3:
+        next = Chart(rng);
+        break;
+      default:
+        for (int k = 0; k < 20; ++k)
+          next.Set(1 + static_cast<int>(rng() % 80), 1 + static_cast<int>(rng() % 25),
+                   Cell{static_cast<uint8_t>('a' + rng() % 26), static_cast<uint8_t>(rng() % 128)});
+    }
+    terminal.Apply(encoder.Encode(next, tk::Point{10, 25}));
+    ExpectShows(terminal.Cells(), next);
+    if (HasFatalFailure()) return;
+    frame = next;
+  }
+}
+
+TEST(FrameEncoder, WritesNothingForAnUnchangedFrameAndOnlyWhatChanged) {
+  tk::FrameEncoder encoder(AnsiCodes());
+  CellGrid frame(25, 80, Cell{' ', 0x07});
+  frame.Set(21, 3, Cell{' ', 0x0F});
+  encoder.Encode(frame, std::nullopt);
+  EXPECT_EQ(encoder.Encode(frame, std::nullopt), "");
+
+  frame.Set(5, 3, Cell{'Q', 0x07});
+  frame.Set(6, 3, Cell{'R', 0x0F});
+  frame.Set(20, 3, Cell{'S', 0x0F});
+  frame.Set(22, 3, Cell{'T', 0x0F});
+  // One move, a colour only where it changes (the foreground only), a jump
+  // over a long gap, a blank already in the current colours written over.
+  EXPECT_EQ(encoder.Encode(frame, std::nullopt), "\x1b[3;5HQ\x1b[97mR\x1b[20GS T");
+  EXPECT_EQ(encoder.Encode(frame, tk::Point{7, 2}), "\x1b[2;7H") << "only the cursor moves";
+}
+
+TEST(FrameEncoder, ShiftsAndScrollsInsteadOfRewriting) {
+  std::mt19937 rng(11);
+  const tk::TerminalCodes codes = AnsiCodes();
+  CellGrid frame = Chart(rng);
+
+  struct Case {
+    const char* what;
+    std::function<CellGrid(const CellGrid&)> change;
+    std::string mustContain;
+    size_t atMost;
+  };
+  const std::vector<Case> cases = {
+      {"all lines one to the left",
+       [](const CellGrid& f) {
+         CellGrid n = f;
+         for (int row = 1; row <= 25; ++row) {
+           for (int col = 1; col < 80; ++col) n.Set(col, row, f.At(col + 1, row));
+           n.Set(80, row, Cell{' ', 0x07});
+         }
+         return n;
+       },
+       "\x1b[P", 25 * 20},
+      {"lines 1 to 14 one up",
+       [](const CellGrid& f) {
+         CellGrid n = f;
+         for (int row = 1; row < 14; ++row)
+           for (int col = 1; col <= 80; ++col) n.Set(col, row, f.At(col, row + 1));
+         for (int col = 1; col <= 80; ++col) n.Set(col, 14, Cell{'x', 0x0E});
+         return n;
+       },
+       "\x1b[1;14r", 150},
+      {"lines 16 to 24 one down",
+       [](const CellGrid& f) {
+         CellGrid n = f;
+         for (int row = 24; row > 16; --row)
+           for (int col = 1; col <= 80; ++col) n.Set(col, row, f.At(col, row - 1));
+         for (int col = 1; col <= 80; ++col) n.Set(col, 16, Cell{'w', 0x0B});
+         return n;
+       },
+       "\x1b[16;24r", 150},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    tk::FrameEncoder encoder(codes);
+    AnsiModel terminal;
+    terminal.Apply(encoder.Encode(frame, std::nullopt));
+    const CellGrid next = c.change(frame);
+    const std::string bytes = encoder.Encode(next, std::nullopt);
+    terminal.Apply(bytes);
+    ExpectShows(terminal.Cells(), next);
+    EXPECT_NE(bytes.find(c.mustContain), std::string::npos);
+    EXPECT_LE(bytes.size(), c.atMost);
+  }
+}
+
+TEST(FrameEncoder, WithoutBackgroundEraseNothingIsShifted) {
+  std::mt19937 rng(5);
+  tk::TerminalCodes codes = AnsiCodes();
+  codes.backgroundErase = false;
+  tk::FrameEncoder encoder(codes);
+  AnsiModel terminal;
+  CellGrid frame = Chart(rng);
+  terminal.Apply(encoder.Encode(frame, std::nullopt));
+  CellGrid next = frame;
+  for (int row = 1; row <= 25; ++row)
+    for (int col = 1; col < 80; ++col) next.Set(col, row, frame.At(col + 1, row));
+  const std::string bytes = encoder.Encode(next, std::nullopt);
+  terminal.Apply(bytes);
+  ExpectShows(terminal.Cells(), next);
+  EXPECT_EQ(bytes.find("\x1b[P"), std::string::npos);
+}
+
+}  // namespace
