@@ -15,6 +15,8 @@ struct EventTraits {
   using Rec = EventRec;
   static constexpr int16_t kListKind = 3;
   static constexpr int16_t kAddCode = code::EventAdd;
+  static constexpr int16_t kEditCode = code::EventEdit;
+  static constexpr int16_t kDeleteCode = code::EventDelete;
   static constexpr const char* kFullMessage = "No room for more events (600 at most)";
 
   static int16_t& Count(Dataset& d) { return d.eventCount; }
@@ -87,25 +89,7 @@ void RemoveEventAt(Dataset& dataset, int n) {
 }
 
 void EventEntryCommand(AppContext& ctx, int16_t code) {
-  EnableMouse(ctx, 2);
-  EntryWorkingState work;
-  std::unique_ptr<tk::EntryForm> form;
-  if (const int status = BuildEventForm(ctx, work, form); status != 0) {
-    ShowMessage(ctx, "Error initializing Events entry form: " + std::to_string(status),
-                static_cast<int16_t>(2 * ctx.shell.messageSeconds));
-    return;
-  }
-  RecordCommand<EventTraits> command(ctx, work, *form);
-  switch (code) {
-    case code::EventAdd: command.Add(); break;
-    case code::EventEdit: command.Edit(); break;
-    case code::EventDelete: command.Delete(); break;
-    default: break;
-  }
-  form.reset();
-  if (command.RedrawNeeded()) RedrawMenu(ctx);
-  ctx.dataset.dirty = true;
-  HideMouse(ctx);
+  RunRecordEntryCommand<EventTraits>(ctx, code, BuildEventForm, "Error initializing Events entry form: ");
 }
 
 }  // namespace zr

@@ -15,6 +15,8 @@ struct PersonTraits {
   using Rec = PersonRec;
   static constexpr int16_t kListKind = 2;
   static constexpr int16_t kAddCode = code::PersonAdd;
+  static constexpr int16_t kEditCode = code::PersonEdit;
+  static constexpr int16_t kDeleteCode = code::PersonDelete;
   static constexpr const char* kFullMessage = "No room for more people (600 at most)";
 
   static int16_t& Count(Dataset& d) { return d.personCount; }
@@ -74,25 +76,7 @@ void RemovePersonAt(Dataset& dataset, int n) {
 }
 
 void PersonEntryCommand(AppContext& ctx, int16_t code) {
-  EnableMouse(ctx, 2);
-  EntryWorkingState work;
-  std::unique_ptr<tk::EntryForm> form;
-  if (const int status = BuildPersonForm(ctx, work, form); status != 0) {
-    ShowMessage(ctx, "Error initializing People entry form: " + std::to_string(status),
-                static_cast<int16_t>(2 * ctx.shell.messageSeconds));
-    return;
-  }
-  RecordCommand<PersonTraits> command(ctx, work, *form);
-  switch (code) {
-    case code::PersonAdd: command.Add(); break;
-    case code::PersonEdit: command.Edit(); break;
-    case code::PersonDelete: command.Delete(); break;
-    default: break;
-  }
-  form.reset();
-  if (command.RedrawNeeded()) RedrawMenu(ctx);
-  ctx.dataset.dirty = true;
-  HideMouse(ctx);
+  RunRecordEntryCommand<PersonTraits>(ctx, code, BuildPersonForm, "Error initializing People entry form: ");
 }
 
 }  // namespace zr

@@ -4,6 +4,7 @@
 // tables comes from a traits class (see person_entry.cpp, event_entry.cpp).
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "dataset/category_lookup.h"
@@ -162,5 +163,29 @@ class RecordCommand {
   tk::EntryForm& form_;
   bool redrawMenu_ = false;
 };
+
+// One People or Event command from start to end: the mouse for entry
+// screens, the form built (a failure is shown with `buildError` and the
+// status, and nothing else happens), Add, Edit or Delete by `code`, then the
+// common ending: the form disposed of, the menu drawn again when noted, the
+// dataset marked changed, the mouse cursor hidden.
+template <class Traits, class BuildForm>
+void RunRecordEntryCommand(AppContext& ctx, int16_t code, BuildForm build, const char* buildError) {
+  EnableMouse(ctx, 2);
+  EntryWorkingState work;
+  std::unique_ptr<tk::EntryForm> form;
+  if (const int status = build(ctx, work, form); status != 0) {
+    ShowMessage(ctx, buildError + std::to_string(status), static_cast<int16_t>(2 * ctx.shell.messageSeconds));
+    return;
+  }
+  RecordCommand<Traits> command(ctx, work, *form);
+  if (code == Traits::kAddCode) command.Add();
+  else if (code == Traits::kEditCode) command.Edit();
+  else if (code == Traits::kDeleteCode) command.Delete();
+  form.reset();
+  if (command.RedrawNeeded()) RedrawMenu(ctx);
+  ctx.dataset.dirty = true;
+  HideMouse(ctx);
+}
 
 }  // namespace zr
