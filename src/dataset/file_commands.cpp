@@ -124,6 +124,10 @@ void LoadFile(AppContext& ctx, const std::string& path) {
   d.currentGroup = 1;
   ShowTimeline(ctx);
   SetDatasetItems(ctx, true);
+  // New and the deletion of the last record switch Edit and Delete off; the
+  // records just read can be edited and deleted.
+  for (const int16_t item : {code::PersonEdit, code::PersonDelete, code::EventEdit, code::EventDelete})
+    EnableItem(ctx, item);
   MatchAddItemsToCounts(ctx);
   RedrawMenu(ctx);
 }

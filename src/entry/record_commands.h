@@ -45,7 +45,15 @@ class RecordCommand {
     b.endKind = kNormal;
     Traits::SetDefaultLinks(work_);
 
-    form_.Run();
+    try {
+      form_.Run();
+    } catch (...) {
+      // Left without an answer (the terminal went away): the record being
+      // made is no record, and the dataset must not keep its place.
+      added = Rec{};
+      --count;
+      throw;
+    }
 
     if (!work_.NameText.empty()) {
       Traits::AnnounceAdding(ctx_, Bounded(work_.NameText, kNameLimit));

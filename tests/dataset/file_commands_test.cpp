@@ -524,3 +524,27 @@ TEST(OpenCommand, AddFollowsWhetherTheOpenedTablesAreFull) {
 }
 
 }  // namespace
+
+namespace {
+
+// New disables People Edit and Delete, and deleting the last event does the
+// same; a file opened afterwards has records to edit, so every record command
+// must be usable again.
+TEST(OpenCommand, AfterNewTheOpenedRecordsCanBeEditedAndDeleted) {
+  App app;
+  WriteSample(app, "a.zr1", "Ann");
+  app.term.Type("x").Key(Enter);
+  zr::NewDataset(app.context());
+  ASSERT_FALSE(app.Enabled(zr::code::PersonEdit));
+  app.context().menu.SetEnabled(zr::code::EventEdit, false);
+  app.context().menu.SetEnabled(zr::code::EventDelete, false);
+
+  app.term.Type("y").Key(Enter).Key(Enter).Key(Esc);  // the question, then a.zr1
+  zr::OpenDataset(app.context());
+  ASSERT_EQ(app.d().personCount, 2);
+  for (int16_t code : kEight) EXPECT_TRUE(app.Enabled(code)) << code;
+  for (int16_t code : {zr::code::PersonEdit, zr::code::PersonDelete, zr::code::EventEdit, zr::code::EventDelete})
+    EXPECT_TRUE(app.Enabled(code)) << code;
+}
+
+}  // namespace

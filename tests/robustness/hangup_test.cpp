@@ -83,6 +83,7 @@ void ExpectRescueReadsBack(zrtest::TestApp& app, const std::string& path) {
   EXPECT_EQ(back->Person(53).name, "Rescued Person");
   EXPECT_EQ(back->Person(1).name, "Arcangelo Corelli");
   EXPECT_EQ(back->eventCount, 32);
+  EXPECT_EQ(robust::DatasetOrderFault(*back), "");
 }
 
 TEST(Rescue, TheFileIsNamedAfterTheDatasetAndOpensFromThePickList) {
@@ -124,6 +125,12 @@ TEST(Rescue, AHangupAnywhereUnwindsAndWritesTheChangesBesideTheDataset) {
       {"a report's confirmation", [](tk::ScriptedTerminal& t) { t.Type("rf"); }, "Ready to print people by faction"},
       {"the people marking list", [](tk::ScriptedTerminal& t) { t.Type("sp").Key(Down).Key(KeypadMinus); },
        "Henry Purcell"},
+      {"the person form, half filled in",
+       [](tk::ScriptedTerminal& t) { t.Click(tk::MouseButton::Left, 12, 2).Type("a").Type("Half Done").Key(Enter); },
+       "Half Done"},
+      {"an event being edited",
+       [](tk::ScriptedTerminal& t) { t.Click(tk::MouseButton::Left, 23, 2).Type("e").Key(Down).Key(Enter).Key(Del); },
+       "Messiah"},
       {"a quiz question", [](tk::ScriptedTerminal& t) { t.Click(tk::MouseButton::Left, kPlayOnBar.col, kPlayOnBar.row); },
        "1: Which of the following", false},
   };
