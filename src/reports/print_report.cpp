@@ -37,6 +37,14 @@ std::optional<ReportTexts> TextsOf(int16_t c) {
   return std::nullopt;
 }
 
+// The message window holds 70 characters. A longer file name keeps its end,
+// which names the file, behind "...".
+constexpr size_t kMessageRoom = 70;
+std::string NameThatFits(const std::string& name, size_t room) {
+  if (name.size() <= room) return name;
+  return "..." + name.substr(name.size() - (room - 3));
+}
+
 bool IsChart(int16_t c) { return c == code::ChartPeople || c == code::ChartEvents; }
 
 void PrintReportBody(AppContext& ctx, int16_t c, std::string_view progress) {
@@ -47,7 +55,7 @@ void PrintReportBody(AppContext& ctx, int16_t c, std::string_view progress) {
   LineOutput out(ctx.printer);
   PrintPageHeader(out, ctx.dataset);
   std::string message(progress);
-  if (c == code::ReportAll) message += ctx.dataset.fileName;
+  if (c == code::ReportAll) message += NameThatFits(ctx.dataset.fileName, kMessageRoom - message.size());
   ShowMessage(ctx, message, ctx.shell.messageSeconds);
   PrintListing(out, ctx.dataset, c);
 }

@@ -89,6 +89,27 @@ TEST(PrintReport, AsksItsQuestionAndShowsItsProgressForEveryCode) {
   }
 }
 
+// A picked path can be far longer than the message window holds: the
+// progress message of "All" keeps the end of the name, and the window stays
+// on the screen with its frame.
+TEST(PrintReport, ALongFileNameKeepsTheProgressMessageOnTheScreen) {
+  TestApp app;
+  FillSmallDataset(app.dataset());
+  app.dataset().fileName = "data/" + std::string(60, 'n') + "-end.zr1";
+  app.term.Type("Y").Key(tk::key::Enter);
+  zr::PrintReport(app.context(), code::ReportAll);
+
+  ASSERT_FALSE(app.term.Delays().empty());
+  const tk::Screen& shown = app.term.Delays().front().shown;
+  const std::string expected = "Printing ..." + std::string(50, 'n') + "-end.zr1";
+  ASSERT_EQ(expected.size(), 70u);
+  EXPECT_EQ(TextAt(shown, 6, 16, 70), expected);
+  EXPECT_EQ(TextAt(shown, 4, 16, 1), "│");
+  EXPECT_EQ(TextAt(shown, 80, 16, 1), "│");
+  // The printed page header names the whole file.
+  EXPECT_EQ(app.printer.Text().rfind("\f\r\nFile: " + app.dataset().fileName + "\r\n", 0), 0u);
+}
+
 TEST(PrintReport, NoPrintsNothingAndSaysNothingMore) {
   for (const ReportCase& c : kCases) {
     for (int answer = 0; answer < 3; ++answer) {
