@@ -127,15 +127,15 @@ BENCHMARK_CAPTURE(PaintFrame, wide, zrbench::kScrollWideShape)->Name("viewer fra
 void BuildMarkingList(benchmark::State& state) {
   BenchApp app;
   app.ctx->dataset = MakeDataset(zrbench::kFullShape);
-  tk::PickListSpec spec;
-  spec.interior = tk::Rect{30, 8, 56, 23};
-  spec.rows = 15;
-  spec.itemWidth = 26;
-  spec.title = " People ";
-  spec.multiple = true;
+  tk::PickListSetup setup;
+  setup.interior = tk::Rect{30, 8, 56, 23};
+  setup.rows = 15;
+  setup.itemWidth = 26;
+  setup.title = " People ";
+  setup.multiple = true;
   for (auto _ : state) {
     std::vector<tk::PickItem> items = zr::ListItems(app.ctx->dataset, zr::kPeopleList);
-    tk::PickList list(app.ui, spec, std::move(items));
+    tk::PickList list(app.ui, setup, std::move(items));
     benchmark::DoNotOptimize(list);
   }
 }

@@ -8,6 +8,7 @@
 #include "shell/log.h"
 #include "shell/menu_ops.h"
 #include "shell/message.h"
+#include "shell/pop_up.h"
 #include "timeline/timeline_viewer.h"
 #include "toolkit/file_pick_list.h"
 #include "toolkit/line_editor.h"
@@ -48,16 +49,9 @@ std::string MessageWithName(std::string_view before, const std::string& path, st
 // the typed name with its extension forced, or an empty name after Esc or
 // when nothing usable was typed (no name before the extension beeps).
 std::string PromptFileName(AppContext& ctx) {
-  const WindowOptions& options = ctx.shell.windowOptions;
-  tk::WindowSpec spec;
-  spec.interior = tk::Rect{25, 16, 65, 16};
-  spec.colors = &tk::PromptColors;
-  spec.frame = options.framed ? tk::Frame::Single : tk::Frame::None;
-  spec.clearOnOpen = options.clearOnOpen;
-  spec.restoreBeneath = options.restoreBeneath;
-  tk::Window window(ctx.ui, spec);
+  tk::Window window(ctx.ui, PopUpSetup(ctx, tk::Rect{25, 16, 65, 16}, tk::PromptColors));
 
-  tk::LineEditorSpec editor;
+  tk::LineEditorSetup editor;
   editor.at = {25, 16};
   editor.label = "File name (up to 8 char): ";
   editor.fieldWidth = 8;
@@ -153,9 +147,9 @@ void OpenDataset(AppContext& ctx) {
       return;
     }
   }
-  tk::FilePickListSpec spec;
-  spec.extension = kExtension;
-  const std::string picked = tk::RunFilePickList(ctx.ui, spec);
+  tk::FilePickListSetup setup;
+  setup.extension = kExtension;
+  const std::string picked = tk::RunFilePickList(ctx.ui, setup);
   if (picked.empty()) {
     d.fileName.clear();  // the old dataset, if any, stays as it was
   } else {

@@ -29,12 +29,12 @@ TableOfCode TableFor(Dataset& d, int16_t code) {
 
 tk::PickFieldList ColorPickList() {
   tk::PickFieldList list;
-  list.spec.interior = {50, 5, 65, 18};
-  list.spec.itemWidth = 21;
-  list.spec.colors = &tk::MainColors;
-  list.spec.frame = tk::Frame::Single;
-  list.spec.shadow = tk::Shadow::SeeThrough;
-  list.spec.scrollBar = false;
+  list.setup.interior = {50, 5, 65, 18};
+  list.setup.itemWidth = 21;
+  list.setup.colors = &tk::MainColors;
+  list.setup.frame = tk::Frame::Single;
+  list.setup.shadow = tk::Shadow::SeeThrough;
+  list.setup.scrollBar = false;
   list.escapeMovesOn = true;
   for (const std::string_view name : ColorNames) {
     const std::string value(name.substr(0, 2));
@@ -74,7 +74,7 @@ std::string ColorFieldText(int16_t color) {
 int BuildCategoryScreen(AppContext& ctx, int16_t code, EntryWorkingState& work, int16_t& number,
                         std::unique_ptr<tk::EntryForm>& form) {
   try {
-    tk::WindowSpec w;
+    tk::WindowSetup w;
     w.interior = {15, 12, 50, 14};
     w.colors = &tk::MainColors;
     w.frame = tk::Frame::Double;

@@ -20,8 +20,8 @@ int16_t CategoryNumberValue(std::string_view text) {
   return static_cast<int16_t>(std::clamp(*value, -32768, 32767));
 }
 
-tk::WindowSpec RecordFormWindow(const tk::Rect& interior) {
-  tk::WindowSpec w;
+tk::WindowSetup RecordFormWindow(const tk::Rect& interior) {
+  tk::WindowSetup w;
   w.interior = interior;
   w.colors = &tk::MainColors;
   w.frame = tk::Frame::Single;
@@ -32,12 +32,12 @@ tk::WindowSpec RecordFormWindow(const tk::Rect& interior) {
 
 tk::PickFieldList CategoryPickList(const CategoryTable& table) {
   tk::PickFieldList list;
-  list.spec.interior = {30, 2, 56, 23};
-  list.spec.itemWidth = 26;
-  list.spec.colors = &tk::MainColors;
-  list.spec.frame = tk::Frame::Single;
-  list.spec.shadow = tk::Shadow::SeeThrough;
-  list.spec.scrollBar = false;
+  list.setup.interior = {30, 2, 56, 23};
+  list.setup.itemWidth = 26;
+  list.setup.colors = &tk::MainColors;
+  list.setup.frame = tk::Frame::Single;
+  list.setup.shadow = tk::Shadow::SeeThrough;
+  list.setup.scrollBar = false;
   // The same texts as the category marking lists; the value is the search text, the number k.
   for (int k = 1; k <= kCategoryEntries; ++k)
     list.choices.push_back({CategoryItemText(k, table[k].name), ItemSearchText(k), ItemSearchText(k)});

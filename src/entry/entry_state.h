@@ -36,7 +36,7 @@ int16_t CategoryNumberValue(std::string_view text);
 
 // The window of the person and event forms: single box, see-through shadow,
 // the main colours, opening and closing in 15 ms stages.
-tk::WindowSpec RecordFormWindow(const tk::Rect& interior);
+tk::WindowSetup RecordFormWindow(const tk::Rect& interior);
 
 // The pick list of a category field: entries 1 to 20 of `table` in a list at
 // columns 30 to 56, rows 2 to 23; entry k shows "k name" and puts "k" into

@@ -33,50 +33,50 @@ std::vector<tk::PickItem> Items(const std::array<std::string, kChoicesPerQuestio
 // The slot chosen with Enter, or 0 when the list was left with Escape.
 int AskChoices(AppContext& ctx, const Question& q) {
   EnableMouse(ctx, static_cast<int>(tk::MouseContext::PickLists));
-  tk::PickList list(ctx.ui, QuestionListSpec(q), Items(q.choiceTexts, true));
+  tk::PickList list(ctx.ui, QuestionListSetup(q), Items(q.choiceTexts, true));
   const tk::PickOutcome outcome = list.Run();
   return outcome.accepted ? outcome.chosen : 0;
 }
 
 void ShowAnswers(AppContext& ctx, const Question& q) {
   EnableMouse(ctx, static_cast<int>(tk::MouseContext::PickLists));
-  tk::PickList list(ctx.ui, AnswerListSpec(q), Items(q.answerTexts, false));
+  tk::PickList list(ctx.ui, AnswerListSetup(q), Items(q.answerTexts, false));
   list.Run();  // what is chosen here does not matter
 }
 
-tk::PickListSpec CommonSpec() {
-  tk::PickListSpec spec;
-  spec.itemWidth = 70;
-  spec.shadow = tk::Shadow::SeeThrough;
-  spec.multiple = false;
-  spec.scrollBar = false;
-  return spec;
+tk::PickListSetup CommonSetup() {
+  tk::PickListSetup setup;
+  setup.itemWidth = 70;
+  setup.shadow = tk::Shadow::SeeThrough;
+  setup.multiple = false;
+  setup.scrollBar = false;
+  return setup;
 }
 
 }  // namespace
 
-tk::PickListSpec QuestionListSpec(const Question& q) {
-  tk::PickListSpec spec = CommonSpec();
-  spec.interior = {5, 8, 75, 14};
-  spec.colors = &tk::MainColors;
-  spec.explodeMs = 20;
-  spec.title = q.title;
-  spec.search = true;
-  spec.initialItem = 1;
-  spec.showInitial = false;  // no choice stands out
-  return spec;
+tk::PickListSetup QuestionListSetup(const Question& q) {
+  tk::PickListSetup setup = CommonSetup();
+  setup.interior = {5, 8, 75, 14};
+  setup.colors = &tk::MainColors;
+  setup.explodeMs = 20;
+  setup.title = q.title;
+  setup.search = true;
+  setup.initialItem = 1;
+  setup.showInitial = false;  // no choice stands out
+  return setup;
 }
 
-tk::PickListSpec AnswerListSpec(const Question& q) {
-  tk::PickListSpec spec = CommonSpec();
-  spec.interior = {2, 8, 78, 14};
-  spec.colors = &tk::PromptColors;
-  spec.explodeMs = 0;
-  spec.title = q.answerTitle;
-  spec.search = false;
-  spec.initialItem = q.correctSlot;
-  spec.showInitial = true;  // the right answer keeps its colour when the cursor moves
-  return spec;
+tk::PickListSetup AnswerListSetup(const Question& q) {
+  tk::PickListSetup setup = CommonSetup();
+  setup.interior = {2, 8, 78, 14};
+  setup.colors = &tk::PromptColors;
+  setup.explodeMs = 0;
+  setup.title = q.answerTitle;
+  setup.search = false;
+  setup.initialItem = q.correctSlot;
+  setup.showInitial = true;  // the right answer keeps its colour when the cursor moves
+  return setup;
 }
 
 void AskQuestion(AppContext& ctx, int number, int16_t& score) {

@@ -18,8 +18,8 @@ void AskQuestion(AppContext& ctx, int number, int16_t& score);
 
 // The two lists of a question: the choices, and the answers with their dates
 // shown after a wrong answer with the cursor on the right one.
-tk::PickListSpec QuestionListSpec(const Question& question);
-tk::PickListSpec AnswerListSpec(const Question& question);
+tk::PickListSetup QuestionListSetup(const Question& question);
+tk::PickListSetup AnswerListSetup(const Question& question);
 
 inline constexpr uint8_t kQuizBackground = 0x30;  // black on cyan
 

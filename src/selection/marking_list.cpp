@@ -32,26 +32,26 @@ std::string KindTitle(int16_t kind) {
   }
 }
 
-tk::PickListSpec ListSpec(int16_t kind, int n, bool marking) {
+tk::PickListSetup ListSetup(int16_t kind, int n, bool marking) {
   const int r = std::min(n, kMostRowsShown);
-  tk::PickListSpec spec;
-  spec.interior = tk::Rect{kListLeft, kListTop, kListRight, kListTop + r};
-  spec.rows = r;
-  spec.itemWidth = kItemWidth;
-  spec.colors = &tk::MainColors;
-  spec.frame = tk::Frame::Single;
-  spec.shadow = tk::Shadow::SeeThrough;
-  spec.explodeMs = kExplodeMs;
-  spec.title = KindTitle(kind);
-  spec.multiple = marking;
-  spec.markBefore = tk::glyph::kCheckMark;
-  spec.markAfter.clear();
-  spec.search = true;
-  spec.scrollBar = true;
-  spec.initialItem = 1;
-  spec.showInitial = true;
-  spec.mouseContext = tk::MouseContext::PickLists;
-  return spec;
+  tk::PickListSetup setup;
+  setup.interior = tk::Rect{kListLeft, kListTop, kListRight, kListTop + r};
+  setup.rows = r;
+  setup.itemWidth = kItemWidth;
+  setup.colors = &tk::MainColors;
+  setup.frame = tk::Frame::Single;
+  setup.shadow = tk::Shadow::SeeThrough;
+  setup.explodeMs = kExplodeMs;
+  setup.title = KindTitle(kind);
+  setup.multiple = marking;
+  setup.markBefore = tk::glyph::kCheckMark;
+  setup.markAfter.clear();
+  setup.search = true;
+  setup.scrollBar = true;
+  setup.initialItem = 1;
+  setup.showInitial = true;
+  setup.mouseContext = tk::MouseContext::PickLists;
+  return setup;
 }
 
 // Sets or clears the `selected` flag of item k (1-based) of a kind.
@@ -86,7 +86,7 @@ int16_t RunMarkingList(AppContext& ctx, int16_t kind, int16_t mode) {
     std::vector<tk::PickItem> items = ListItems(ctx.dataset, kind);
     if (items.empty()) return 0;
     const int n = static_cast<int>(items.size());
-    tk::PickList list(ctx.ui, ListSpec(kind, n, marking), std::move(items));
+    tk::PickList list(ctx.ui, ListSetup(kind, n, marking), std::move(items));
     outcome = list.Run();
   } catch (const std::bad_alloc&) {
     return 0;  // the list could not be built: as if left with Escape

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "shell/pop_up.h"
 #include "toolkit/window.h"
 
 namespace zr {
@@ -16,14 +17,8 @@ std::string Centred(std::string_view text, int width) {
          std::string(static_cast<size_t>(width - len - left), ' ');
 }
 
-tk::WindowSpec InfoWindow(const AppContext& ctx, tk::Rect interior) {
-  tk::WindowSpec spec;
-  spec.interior = interior;
-  spec.colors = &tk::InfoColors;
-  spec.frame = ctx.shell.windowOptions.framed ? tk::Frame::Double : tk::Frame::None;
-  spec.clearOnOpen = ctx.shell.windowOptions.clearOnOpen;
-  spec.restoreBeneath = ctx.shell.windowOptions.restoreBeneath;
-  return spec;
+tk::WindowSetup InfoWindow(const AppContext& ctx, tk::Rect interior) {
+  return PopUpSetup(ctx, interior, tk::InfoColors, tk::Frame::Double);
 }
 
 // Waits for one key; a mouse button does not count.

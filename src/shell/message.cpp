@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "shell/pop_up.h"
 #include "toolkit/window.h"
 #include "toolkit/yes_no_field.h"
 
@@ -14,14 +15,8 @@ tk::Rect MessageInterior(int n) {
 
 void ShowMessage(AppContext& ctx, std::string_view text, int16_t seconds) {
   tk::Ui& ui = ctx.ui;
-  const WindowOptions& options = ctx.shell.windowOptions;
-  tk::WindowSpec spec;
-  spec.interior = MessageInterior(static_cast<int>(text.size()));
-  spec.colors = &tk::MainColors;
-  spec.frame = options.framed ? tk::Frame::Single : tk::Frame::None;
-  spec.clearOnOpen = options.clearOnOpen;
-  spec.restoreBeneath = options.restoreBeneath;
-  tk::Window window(ui, spec);
+  const tk::WindowSetup setup = PopUpSetup(ctx, MessageInterior(static_cast<int>(text.size())), tk::MainColors);
+  tk::Window window(ui, setup);
 
   if (seconds > 0) {
     window.Write(2, 1, text);
@@ -31,7 +26,7 @@ void ShowMessage(AppContext& ctx, std::string_view text, int16_t seconds) {
   }
   const std::string prompt = std::string(text) + " [N] ";
   window.Write(1, 1, prompt, ui.Attr(tk::PromptColors.text));
-  const tk::Point field{spec.interior.right + 1, spec.interior.top};
+  const tk::Point field{setup.interior.right + 1, setup.interior.top};
   const auto answer = tk::RunYesNoField(ui, field, ui.Attr(tk::PromptColors.field), 'N');
   ctx.shell.answerYes = answer && *answer == 'Y';
 }

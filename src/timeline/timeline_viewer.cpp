@@ -7,6 +7,7 @@
 #include "dataset/category_lookup.h"
 #include "shell/menu_ops.h"
 #include "shell/message.h"
+#include "shell/pop_up.h"
 #include "timeline/chart_layout.h"
 #include "toolkit/cp437.h"
 #include "toolkit/window.h"
@@ -44,17 +45,6 @@ int16_t RowOf(const Dataset& d, int section, int n) {
   return section == kPeopleSection ? d.Person(n).row : d.Event(n).row;
 }
 
-tk::WindowSpec PopUp(const AppContext& ctx, tk::Rect interior, const tk::ColorSet& colors) {
-  const WindowOptions& options = ctx.shell.windowOptions;
-  tk::WindowSpec spec;
-  spec.interior = interior;
-  spec.colors = &colors;
-  spec.frame = options.framed ? tk::Frame::Single : tk::Frame::None;
-  spec.clearOnOpen = options.clearOnOpen;
-  spec.restoreBeneath = options.restoreBeneath;
-  return spec;
-}
-
 std::string Padded(std::string text, size_t width) {
   text.resize(width, ' ');
   return text;
@@ -81,7 +71,7 @@ void ShowPersonDetails(AppContext& ctx, int n) {
     if (const std::optional<int> age = AgeAt(p, event))
       years += "  Age in " + std::to_string(event.startYear) + " " + std::to_string(*age);
   }
-  tk::Window window(ctx.ui, PopUp(ctx, tk::Rect{10, 15, 60, 19}, tk::PromptColors));
+  tk::Window window(ctx.ui, PopUpSetup(ctx, tk::Rect{10, 15, 60, 19}, tk::PromptColors));
   WriteLines(window, {p.name,
                       std::string(LinkedName(d.factions, p.faction)) + "  " +
                           std::string(LinkedName(d.vocations, p.vocation)),
@@ -100,7 +90,7 @@ void ShowEventDetails(AppContext& ctx, int n) {
     if (const std::optional<int> age = AgeAt(person, e))
       years += "   " + person.name + " was " + std::to_string(*age);
   }
-  tk::Window window(ctx.ui, PopUp(ctx, tk::Rect{10, 15, 70, 19}, tk::PromptColors));
+  tk::Window window(ctx.ui, PopUpSetup(ctx, tk::Rect{10, 15, 70, 19}, tk::PromptColors));
   WriteLines(window, {e.name + "      " + std::string(LinkedName(d.groups, e.group)),
                       std::string(LinkedName(d.nations, e.nation1)) + ",  " +
                           std::string(LinkedName(d.nations, e.nation2)),
@@ -339,7 +329,7 @@ void ShowViewerHelp(AppContext& ctx) {
       "<F1>            = Display this help window",
       "<Esc>           = Return to main menu",
   };
-  tk::Window window(ctx.ui, PopUp(ctx, tk::Rect{15, 5, 65, 21}, tk::InfoColors));
+  tk::Window window(ctx.ui, PopUpSetup(ctx, tk::Rect{15, 5, 65, 21}, tk::InfoColors));
   for (size_t i = 0; i < kLines.size(); ++i) window.Write(2, static_cast<int>(i) + 1, kLines[i]);
   // Only a key closes the help; mouse buttons are passed over.
   while (ctx.ui.ReadInput().kind != tk::InputKind::Key) {

@@ -21,11 +21,11 @@ struct EntryForm::Field {
   const PickValidator& Pick() const { return static_cast<const PickValidator&>(*validator); }
 };
 
-EntryForm::EntryForm(Ui& ui, WindowSpec window) : ui_(ui), windowSpec_(std::move(window)) {}
+EntryForm::EntryForm(Ui& ui, WindowSetup window) : ui_(ui), windowSetup_(std::move(window)) {}
 EntryForm::~EntryForm() = default;
 
 int EntryForm::Add(std::unique_ptr<Field> field) {
-  const Rect& in = windowSpec_.interior;
+  const Rect& in = windowSetup_.interior;
   const FieldPlace& p = field->place;
   int status = kFormOk;
   if (p.width < 1 || p.row < 1 || p.row > in.Height() || p.col < 1 || p.col + p.width - 1 > in.Width())
@@ -223,16 +223,16 @@ bool EntryForm::OnClick(const Input& in, Window& window) {
 
 EntryForm::PickStep EntryForm::RunPick(int index) {
   Field& f = *fields_[static_cast<size_t>(index)];
-  PickListSpec spec = f.list.spec;
+  PickListSetup setup = f.list.setup;
   const int match = f.Pick().Find(f.text);
-  spec.initialItem = match > 0 ? match : 1;
-  spec.showInitial = match > 0;
-  spec.multiple = false;
-  spec.mouseContext = MouseContext::EntryScreens;
+  setup.initialItem = match > 0 ? match : 1;
+  setup.showInitial = match > 0;
+  setup.multiple = false;
+  setup.mouseContext = MouseContext::EntryScreens;
   std::vector<PickItem> items;
   items.reserve(f.list.choices.size());
   for (const PickChoice& c : f.list.choices) items.push_back({c.text, c.searchText});
-  PickList list(ui_, spec, std::move(items));
+  PickList list(ui_, setup, std::move(items));
   const PickOutcome outcome = list.Run();
   if (outcome.accepted && outcome.chosen >= 1 && outcome.chosen <= static_cast<int>(f.list.choices.size())) {
     f.text = f.list.choices[static_cast<size_t>(outcome.chosen - 1)].value;
@@ -268,7 +268,7 @@ void EntryForm::Paint(Window& window) {
 
 FormEnd EntryForm::Run() {
   const TextCursor before = ui_.screen().cursor;
-  Window window(ui_, windowSpec_);
+  Window window(ui_, windowSetup_);
   for (auto& field : fields_) {
     Field& f = *field;
     if (f.kind == Field::Kind::Integer)

@@ -53,7 +53,7 @@ struct PickChoice {
 };
 
 struct PickFieldList {
-  PickListSpec spec;  // the list window; its starting entry is set when it opens
+  PickListSetup setup;  // the list window; its starting entry is set when it opens
   std::vector<PickChoice> choices;
   // Escape in the list keeps the field's text and moves on as Enter would,
   // instead of leaving the whole form.
@@ -64,7 +64,7 @@ enum class FormEnd { Finished, Escaped };
 
 class EntryForm {
  public:
-  EntryForm(Ui& ui, WindowSpec window);
+  EntryForm(Ui& ui, WindowSetup window);
   ~EntryForm();
   EntryForm(const EntryForm&) = delete;
   EntryForm& operator=(const EntryForm&) = delete;
@@ -107,7 +107,7 @@ class EntryForm {
   void Refuse();
 
   Ui& ui_;
-  WindowSpec windowSpec_;
+  WindowSetup windowSetup_;
   std::vector<std::unique_ptr<Field>> fields_;
   std::function<void()> onError_;
   int status_ = kFormOk;

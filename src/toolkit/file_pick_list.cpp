@@ -52,7 +52,7 @@ std::string TitleFor(const fs::path& folder, const fs::path& current, const std:
 
 class FilePicker {
  public:
-  FilePicker(Ui& ui, const FilePickListSpec& spec) : ui_(ui), spec_(spec) {}
+  FilePicker(Ui& ui, const FilePickListSetup& setup) : ui_(ui), setup_(setup) {}
 
   std::string Run() {
     std::error_code ec;
@@ -74,7 +74,7 @@ class FilePicker {
  private:
   bool Load(const fs::path& folder) {
     std::vector<FolderEntry> entries;
-    if (!ListFolder(folder, spec_.extension, entries)) return false;
+    if (!ListFolder(folder, setup_.extension, entries)) return false;
     folder_ = folder;
     entries_ = std::move(entries);
     return true;
@@ -111,13 +111,13 @@ class FilePicker {
   std::optional<int> Show(int initial) {
     std::vector<PickItem> items;
     for (const FolderEntry& entry : entries_) items.push_back({Shown(entry), entry.name});
-    PickListSpec list;
-    list.interior = spec_.interior;
-    list.colors = spec_.colors;
-    list.frame = spec_.frame;
+    PickListSetup list;
+    list.interior = setup_.interior;
+    list.colors = setup_.colors;
+    list.frame = setup_.frame;
     list.shadow = Shadow::None;
-    list.title = TitleFor(folder_, current_, spec_.extension, spec_.interior.Width() + 2);
-    list.scrollBar = static_cast<int>(items.size()) > spec_.interior.Height();
+    list.title = TitleFor(folder_, current_, setup_.extension, setup_.interior.Width() + 2);
+    list.scrollBar = static_cast<int>(items.size()) > setup_.interior.Height();
     list.initialItem = initial;
     list.showInitial = false;
     list.mouseContext = MouseContext::PickLists;
@@ -128,7 +128,7 @@ class FilePicker {
   }
 
   Ui& ui_;
-  const FilePickListSpec& spec_;
+  const FilePickListSetup& setup_;
   fs::path current_;
   fs::path folder_;
   std::vector<FolderEntry> entries_;
@@ -167,6 +167,6 @@ std::string PathForCaller(const fs::path& file, const fs::path& current) {
   return file.string();
 }
 
-std::string RunFilePickList(Ui& ui, const FilePickListSpec& spec) { return FilePicker(ui, spec).Run(); }
+std::string RunFilePickList(Ui& ui, const FilePickListSetup& setup) { return FilePicker(ui, setup).Run(); }
 
 }  // namespace tk

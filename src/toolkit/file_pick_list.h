@@ -12,7 +12,7 @@
 
 namespace tk {
 
-struct FilePickListSpec {
+struct FilePickListSetup {
   Rect interior{25, 8, 55, 20};
   const ColorSet* colors = &PromptColors;
   Frame frame = Frame::Single;
@@ -39,6 +39,6 @@ std::string PathForCaller(const std::filesystem::path& file, const std::filesyst
 // path, or an empty name when the user leaves it. When the current folder
 // offers no file and no sub-folder, or cannot be read, it beeps and returns
 // an empty name at once.
-std::string RunFilePickList(Ui& ui, const FilePickListSpec& spec = {});
+std::string RunFilePickList(Ui& ui, const FilePickListSetup& setup = {});
 
 }  // namespace tk

@@ -7,12 +7,12 @@ namespace {
 
 class LineEditor {
  public:
-  LineEditor(Ui& ui, const LineEditorSpec& spec)
-      : ui_(ui), spec_(spec), text_(spec.initial.substr(0, spec.maxLength)), cursor_(text_.size()) {}
+  LineEditor(Ui& ui, const LineEditorSetup& setup)
+      : ui_(ui), setup_(setup), text_(setup.initial.substr(0, setup.maxLength)), cursor_(text_.size()) {}
 
   std::optional<std::string> Run() {
     const TextCursor before = ui_.screen().cursor;
-    ui_.cells().Write(spec_.at.col, spec_.at.row, spec_.label, spec_.labelAttr);
+    ui_.cells().Write(setup_.at.col, setup_.at.row, setup_.label, setup_.labelAttr);
     std::optional<std::string> result;
     for (;;) {
       Paint();
@@ -30,8 +30,8 @@ class LineEditor {
   }
 
  private:
-  int FieldColumn() const { return spec_.at.col + static_cast<int>(spec_.label.size()); }
-  size_t Width() const { return static_cast<size_t>(std::max(spec_.fieldWidth, 1)); }
+  int FieldColumn() const { return setup_.at.col + static_cast<int>(setup_.label.size()); }
+  size_t Width() const { return static_cast<size_t>(std::max(setup_.fieldWidth, 1)); }
 
   void OnKey(const Input& in) {
     switch (in.key) {
@@ -50,7 +50,7 @@ class LineEditor {
     }
     const uint8_t ch = in.Char();
     if (ch < 32 || ch == 127) return;  // no character, or a control character
-    if (text_.size() >= spec_.maxLength) return;
+    if (text_.size() >= setup_.maxLength) return;
     text_.insert(cursor_++, 1, static_cast<char>(ch));
   }
 
@@ -60,16 +60,16 @@ class LineEditor {
   void Paint() {
     const size_t width = Width();
     if (cursor_ < first_) first_ = cursor_;
-    if (spec_.maxLength > width && cursor_ >= first_ + width) first_ = cursor_ - width + 1;
+    if (setup_.maxLength > width && cursor_ >= first_ + width) first_ = cursor_ - width + 1;
     std::string shown = text_.substr(std::min(first_, text_.size()), width);
     shown.resize(width, ' ');
-    ui_.cells().Write(FieldColumn(), spec_.at.row, shown, spec_.fieldAttr);
+    ui_.cells().Write(FieldColumn(), setup_.at.row, shown, setup_.fieldAttr);
     const size_t column = std::min(cursor_ - first_, width - 1);
-    ui_.PlaceCursor(FieldColumn() + static_cast<int>(column), spec_.at.row);
+    ui_.PlaceCursor(FieldColumn() + static_cast<int>(column), setup_.at.row);
   }
 
   Ui& ui_;
-  const LineEditorSpec& spec_;
+  const LineEditorSetup& setup_;
   std::string text_;
   size_t cursor_;
   size_t first_ = 0;
@@ -77,6 +77,6 @@ class LineEditor {
 
 }  // namespace
 
-std::optional<std::string> RunLineEditor(Ui& ui, const LineEditorSpec& spec) { return LineEditor(ui, spec).Run(); }
+std::optional<std::string> RunLineEditor(Ui& ui, const LineEditorSetup& setup) { return LineEditor(ui, setup).Run(); }
 
 }  // namespace tk

@@ -9,7 +9,7 @@
 
 namespace tk {
 
-struct LineEditorSpec {
+struct LineEditorSetup {
   Point at;               // where the label begins
   std::string label;      // shown before the field
   int fieldWidth = 8;     // cells of the field
@@ -21,6 +21,6 @@ struct LineEditorSpec {
 
 // Edits until Enter (the text) or Esc (nothing). A field narrower than its
 // text scrolls to keep the cursor in view.
-std::optional<std::string> RunLineEditor(Ui& ui, const LineEditorSpec& spec);
+std::optional<std::string> RunLineEditor(Ui& ui, const LineEditorSetup& setup);
 
 }  // namespace tk

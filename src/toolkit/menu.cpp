@@ -161,11 +161,11 @@ class MenuBar::Session {
 
   bool Open(Submenu& menu) {
     const size_t first = FirstEnabled(menu.items);
-    WindowSpec spec;
-    spec.interior = menu.interior;
-    spec.colors = &PromptColors;
-    spec.frame = Frame::MenuStyle;
-    open_.push_back(Level{&menu, first == std::string::npos ? 0 : first, std::make_unique<Window>(ui_, spec)});
+    WindowSetup setup;
+    setup.interior = menu.interior;
+    setup.colors = &PromptColors;
+    setup.frame = Frame::MenuStyle;
+    open_.push_back(Level{&menu, first == std::string::npos ? 0 : first, std::make_unique<Window>(ui_, setup)});
     if (first == std::string::npos) open_.back().index = menu.items.size();  // nothing to highlight
     Highlighted();
     return true;

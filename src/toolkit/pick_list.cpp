@@ -7,13 +7,13 @@ namespace tk {
 
 int PickOutcome::MarkedCount() const { return static_cast<int>(std::count(marks.begin(), marks.end(), true)); }
 
-PickList::PickList(Ui& ui, PickListSpec spec, std::vector<PickItem> items)
-    : ui_(ui), spec_(std::move(spec)), items_(std::move(items)), marks_(items_.size(), false) {
+PickList::PickList(Ui& ui, PickListSetup setup, std::vector<PickItem> items)
+    : ui_(ui), setup_(std::move(setup)), items_(std::move(items)), marks_(items_.size(), false) {
   const int count = static_cast<int>(items_.size());
-  rows_ = spec_.rows > 0 ? spec_.rows : spec_.interior.Height();
-  rows_ = std::max(1, std::min(rows_, spec_.interior.Height()));
-  width_ = spec_.itemWidth > 0 ? spec_.itemWidth : spec_.interior.Width();
-  cursor_ = std::clamp(spec_.initialItem, 1, std::max(count, 1));
+  rows_ = setup_.rows > 0 ? setup_.rows : setup_.interior.Height();
+  rows_ = std::max(1, std::min(rows_, setup_.interior.Height()));
+  width_ = setup_.itemWidth > 0 ? setup_.itemWidth : setup_.interior.Width();
+  cursor_ = std::clamp(setup_.initialItem, 1, std::max(count, 1));
   top_ = 1;
   MoveTo(cursor_);
 }
@@ -21,13 +21,13 @@ PickList::PickList(Ui& ui, PickListSpec spec, std::vector<PickItem> items)
 PickOutcome PickList::Run() {
   PickOutcome outcome;
   if (items_.empty() || !WindowFits()) return outcome;
-  WindowSpec w;
-  w.interior = spec_.interior;
-  w.colors = spec_.colors;
-  w.frame = spec_.frame;
-  w.shadow = spec_.shadow;
-  w.explodeMs = spec_.explodeMs;
-  w.title = spec_.title;
+  WindowSetup w;
+  w.interior = setup_.interior;
+  w.colors = setup_.colors;
+  w.frame = setup_.frame;
+  w.shadow = setup_.shadow;
+  w.explodeMs = setup_.explodeMs;
+  w.title = setup_.title;
   Window window(ui_, w);
   for (;;) {
     Paint(window);
@@ -37,15 +37,15 @@ PickOutcome PickList::Run() {
     if (step == Step::Accept) {
       outcome.accepted = true;
       outcome.chosen = cursor_;
-      if (spec_.multiple) outcome.marks = marks_;
+      if (setup_.multiple) outcome.marks = marks_;
     }
     return outcome;
   }
 }
 
 bool PickList::WindowFits() const {
-  const Rect& r = spec_.interior;
-  const Rect outer = spec_.frame == Frame::None ? r : r.Grown(1);
+  const Rect& r = setup_.interior;
+  const Rect outer = setup_.frame == Frame::None ? r : r.Grown(1);
   return r.Width() >= 1 && r.Height() >= 1 && outer.left >= 1 && outer.top >= 1 &&
          outer.right <= kScreenColumns && outer.bottom <= kScreenRows;
 }
@@ -75,19 +75,19 @@ void PickList::Search(uint8_t ch) {
 void PickList::SetAll(bool marked) { std::fill(marks_.begin(), marks_.end(), marked); }
 
 void PickList::ToggleMark() {
-  if (!spec_.multiple) return;
+  if (!setup_.multiple) return;
   const size_t i = static_cast<size_t>(cursor_ - 1);
   marks_[i] = !marks_[i];
 }
 
 void PickList::SetMark(bool marked) {
-  if (spec_.multiple) marks_[static_cast<size_t>(cursor_ - 1)] = marked;
+  if (setup_.multiple) marks_[static_cast<size_t>(cursor_ - 1)] = marked;
 }
 
 // Marks from the remembered block start to the cursor when the cursor is on
 // or after it; the block start is forgotten either way.
 void PickList::MarkBlock() {
-  if (spec_.multiple && blockStart_ > 0 && cursor_ >= blockStart_)
+  if (setup_.multiple && blockStart_ > 0 && cursor_ >= blockStart_)
     for (int i = blockStart_; i <= cursor_; ++i) marks_[static_cast<size_t>(i - 1)] = true;
   blockStart_ = 0;
 }
@@ -100,11 +100,11 @@ PickList::Step PickList::OnBlockCommand(uint16_t k) {
     return k == key::Ctrl(letter) || ch == letter || ch == std::toupper(letter);
   };
   if (is('b')) {
-    if (spec_.multiple) blockStart_ = cursor_;
+    if (setup_.multiple) blockStart_ = cursor_;
   } else if (is('k')) {
     MarkBlock();
   } else if (is('h')) {
-    if (spec_.multiple) SetAll(false);
+    if (setup_.multiple) SetAll(false);
   } else {
     return OnKey(k);
   }
@@ -126,10 +126,10 @@ PickList::Step PickList::OnKey(uint16_t k) {
     case key::Enter: return Step::Accept;
     case key::Esc: return Step::Leave;
     case key::CtrlK: ctrlKPending_ = true; return Step::Continue;
-    case key::F7: if (spec_.multiple) blockStart_ = cursor_; return Step::Continue;
+    case key::F7: if (setup_.multiple) blockStart_ = cursor_; return Step::Continue;
     case key::F8: MarkBlock(); return Step::Continue;
     case key::CtrlEnter:
-      if (spec_.multiple) SetAll(std::find(marks_.begin(), marks_.end(), true) == marks_.end());
+      if (setup_.multiple) SetAll(std::find(marks_.begin(), marks_.end(), true) == marks_.end());
       return Step::Continue;
     case key::Ins: SetMark(true); return Step::Continue;
     case key::Del: SetMark(false); return Step::Continue;
@@ -144,15 +144,15 @@ PickList::Step PickList::OnKey(uint16_t k) {
     SetMark(false);
     return Step::Continue;
   }
-  if (ch > ' ' && ch != 0x7F && spec_.search) Search(ch);
+  if (ch > ' ' && ch != 0x7F && setup_.search) Search(ch);
   return Step::Continue;
 }
 
 PickList::Step PickList::OnMouse(const Input& in) {
-  if (!ui_.MouseOn(spec_.mouseContext)) return Step::Continue;
+  if (!ui_.MouseOn(setup_.mouseContext)) return Step::Continue;
   ctrlKPending_ = false;
   if (in.button == MouseButton::Right || in.button == MouseButton::Both) return Step::Leave;
-  const Rect& r = spec_.interior;
+  const Rect& r = setup_.interior;
   if (in.at.col < r.left || in.at.col > r.right || in.at.row < r.top || in.at.row >= r.top + rows_)
     return Step::Continue;
   const int item = top_ + (in.at.row - r.top);
@@ -161,17 +161,17 @@ PickList::Step PickList::OnMouse(const Input& in) {
     MoveTo(item);
     return Step::Continue;
   }
-  if (!spec_.multiple) return Step::Accept;
+  if (!setup_.multiple) return Step::Accept;
   ToggleMark();
   return Step::Continue;
 }
 
 std::string PickList::LineText(int item) const {
   std::string line;
-  const bool marked = spec_.multiple && marks_[static_cast<size_t>(item - 1)];
-  if (spec_.multiple && spec_.markBefore != 0) line += marked ? static_cast<char>(spec_.markBefore) : ' ';
+  const bool marked = setup_.multiple && marks_[static_cast<size_t>(item - 1)];
+  if (setup_.multiple && setup_.markBefore != 0) line += marked ? static_cast<char>(setup_.markBefore) : ' ';
   line += items_[static_cast<size_t>(item - 1)].text;
-  if (marked) line += spec_.markAfter;
+  if (marked) line += setup_.markAfter;
   line.resize(static_cast<size_t>(std::max(width_, 0)), ' ');
   return line;
 }
@@ -187,18 +187,18 @@ void PickList::Paint(Window& window) {
     if (item > count) break;
     uint8_t attr = text;
     if (item == cursor_) attr = high;
-    else if (spec_.showInitial && item == spec_.initialItem) attr = alt;
+    else if (setup_.showInitial && item == setup_.initialItem) attr = alt;
     window.Write(1, row, LineText(item), attr);
   }
-  ui_.PlaceCursor(spec_.interior.left, spec_.interior.top + cursor_ - top_);
+  ui_.PlaceCursor(setup_.interior.left, setup_.interior.top + cursor_ - top_);
   ui_.HideCursor();
   PaintScrollBar(window);
 }
 
 // The right border becomes a track with a thumb at the cursor's place in 1..n.
 void PickList::PaintScrollBar(Window& window) {
-  if (!spec_.scrollBar || spec_.frame == Frame::None) return;
-  const Rect& r = spec_.interior;
+  if (!setup_.scrollBar || setup_.frame == Frame::None) return;
+  const Rect& r = setup_.interior;
   const int col = r.right + 1;
   const int height = r.Height();
   const int count = static_cast<int>(items_.size());

@@ -18,7 +18,7 @@ struct PickItem {
   std::string searchText;  // what first-character search matches, ignoring case
 };
 
-struct PickListSpec {
+struct PickListSetup {
   Rect interior;               // the window's interior; items start on its first row
   int rows = 0;                // item rows shown; 0: the interior's height
   int itemWidth = 0;           // characters per item line (mark included); 0: interior width
@@ -46,7 +46,7 @@ struct PickOutcome {
 
 class PickList {
  public:
-  PickList(Ui& ui, PickListSpec spec, std::vector<PickItem> items);
+  PickList(Ui& ui, PickListSetup setup, std::vector<PickItem> items);
 
   // Runs until Enter or Escape; an empty list, or one whose window would not
   // fit on the screen, ends at once, not accepted, as if left with Escape.
@@ -76,7 +76,7 @@ class PickList {
   void SetAll(bool marked);
 
   Ui& ui_;
-  PickListSpec spec_;
+  PickListSetup setup_;
   std::vector<PickItem> items_;
   std::vector<bool> marks_;
   int rows_ = 0;

@@ -52,19 +52,19 @@ void DrawFrame(CellGrid& cells, const Rect& interior, Frame frame, uint8_t attr,
   }
 }
 
-Window::Window(Ui& ui, WindowSpec spec) : ui_(ui), spec_(std::move(spec)), beneath_(ui.cells()) {
+Window::Window(Ui& ui, WindowSetup setup) : ui_(ui), setup_(std::move(setup)), beneath_(ui.cells()) {
   open_ = true;
-  if (spec_.explodeMs > 0) {
+  if (setup_.explodeMs > 0) {
     const int stages = Stages();
     for (int stage = 1; stage < stages; ++stage) {
       DrawStage(stage, stages);
       ui_.Show();
-      ui_.Delay(spec_.explodeMs);
+      ui_.Delay(setup_.explodeMs);
     }
     const Rect covered = Covered();
-    if (spec_.restoreBeneath) ui_.cells().CopyFrom(beneath_, covered.left, covered.top, covered, Cell{});
+    if (setup_.restoreBeneath) ui_.cells().CopyFrom(beneath_, covered.left, covered.top, covered, Cell{});
   }
-  if (spec_.clearOnOpen) Clear();
+  if (setup_.clearOnOpen) Clear();
   Redraw();
 }
 
@@ -73,15 +73,15 @@ Window::~Window() { Close(); }
 void Window::Close() {
   if (!open_) return;
   open_ = false;
-  if (!spec_.restoreBeneath) return;
+  if (!setup_.restoreBeneath) return;
   const Rect covered = Covered();
-  if (spec_.explodeMs > 0) {
+  if (setup_.explodeMs > 0) {
     const int stages = Stages();
     for (int stage = stages - 1; stage >= 1; --stage) {
       ui_.cells().CopyFrom(beneath_, covered.left, covered.top, covered, Cell{});
       DrawStage(stage, stages);
       ui_.Show();
-      ui_.Delay(spec_.explodeMs);
+      ui_.Delay(setup_.explodeMs);
     }
   }
   ui_.cells().CopyFrom(beneath_, covered.left, covered.top, covered, Cell{});
@@ -90,12 +90,12 @@ void Window::Close() {
 // Stages grow with the window's smaller side, so a one-line message opens in
 // two steps and a tall list in a handful.
 int Window::Stages() const {
-  const Rect outer = spec_.interior.Grown(1);
+  const Rect outer = setup_.interior.Grown(1);
   return (std::min(outer.Width(), outer.Height()) + 1) / 2 + 1;
 }
 
 void Window::DrawStage(int stage, int stages) {
-  const Rect outer = spec_.interior.Grown(1);
+  const Rect outer = setup_.interior.Grown(1);
   const int cx = (outer.left + outer.right) / 2, cy = (outer.top + outer.bottom) / 2;
   Rect box{cx - (cx - outer.left) * stage / stages, cy - (cy - outer.top) * stage / stages,
            cx + (outer.right - cx) * stage / stages, cy + (outer.bottom - cy) * stage / stages};
@@ -103,16 +103,16 @@ void Window::DrawStage(int stage, int stages) {
   box.bottom = std::max(box.bottom, box.top + 1);
   const Rect inner{box.left + 1, box.top + 1, box.right - 1, box.bottom - 1};
   if (inner.Width() > 0 && inner.Height() > 0) ui_.cells().FillRect(inner, Cell{' ', TextAttr()});
-  DrawFrame(ui_.cells(), inner, spec_.frame == Frame::None ? Frame::Single : spec_.frame,
-            ui_.Attr(spec_.colors->frame));
+  DrawFrame(ui_.cells(), inner, setup_.frame == Frame::None ? Frame::Single : setup_.frame,
+            ui_.Attr(setup_.colors->frame));
 }
 
 Rect Window::Covered() const {
-  Rect r = spec_.frame == Frame::None ? spec_.interior : spec_.interior.Grown(1);
-  if (spec_.shadow == Shadow::SeeThrough) {
+  Rect r = setup_.frame == Frame::None ? setup_.interior : setup_.interior.Grown(1);
+  if (setup_.shadow == Shadow::SeeThrough) {
     r.right += 2;
     r.bottom += 1;
-  } else if (spec_.shadow == Shadow::Solid) {
+  } else if (setup_.shadow == Shadow::Solid) {
     r.right += 1;
     r.bottom += 1;
   }
@@ -120,7 +120,7 @@ Rect Window::Covered() const {
 }
 
 void Window::Write(int col, int row, std::string_view text, uint8_t attr) {
-  const Rect& in = spec_.interior;
+  const Rect& in = setup_.interior;
   if (row < 1 || row > in.Height() || col > in.Width()) return;
   int start = col;
   if (start < 1) {
@@ -133,25 +133,25 @@ void Window::Write(int col, int row, std::string_view text, uint8_t attr) {
   ui_.cells().Write(in.left + start - 1, in.top + row - 1, text.substr(0, room), attr);
 }
 
-void Window::Clear() { ui_.cells().FillRect(spec_.interior, Cell{' ', TextAttr()}); }
+void Window::Clear() { ui_.cells().FillRect(setup_.interior, Cell{' ', TextAttr()}); }
 
 void Window::SetTitle(std::string title) {
-  spec_.title = std::move(title);
+  setup_.title = std::move(title);
   Redraw();
 }
 
 void Window::Redraw() {
-  DrawFrame(ui_.cells(), spec_.interior, spec_.frame, ui_.Attr(spec_.colors->frame), spec_.title,
-            ui_.Attr(spec_.colors->title));
+  DrawFrame(ui_.cells(), setup_.interior, setup_.frame, ui_.Attr(setup_.colors->frame), setup_.title,
+            ui_.Attr(setup_.colors->title));
   DrawShadow();
 }
 
 void Window::DrawShadow() {
-  if (spec_.shadow == Shadow::None) return;
+  if (setup_.shadow == Shadow::None) return;
   CellGrid& cells = ui_.cells();
-  const Rect outer = spec_.frame == Frame::None ? spec_.interior : spec_.interior.Grown(1);
+  const Rect outer = setup_.frame == Frame::None ? setup_.interior : setup_.interior.Grown(1);
   const uint8_t attr = ui_.Monochrome() ? 0x07 : kShadowAttr;
-  if (spec_.shadow == Shadow::SeeThrough) {
+  if (setup_.shadow == Shadow::SeeThrough) {
     for (int row = outer.top + 1; row <= outer.bottom + 1; ++row) {
       cells.SetAttr(outer.right + 1, row, attr);
       cells.SetAttr(outer.right + 2, row, attr);

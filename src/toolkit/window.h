@@ -22,7 +22,7 @@ enum class Shadow {
   Solid,       // a column of full blocks on the right, upper-half blocks below
 };
 
-struct WindowSpec {
+struct WindowSetup {
   Rect interior;  // the frame lies one row and one column outside it
   const ColorSet* colors = &PromptColors;
   Frame frame = Frame::Single;
@@ -39,16 +39,16 @@ void DrawFrame(CellGrid& cells, const Rect& interior, Frame frame, uint8_t attr,
 
 class Window {
  public:
-  Window(Ui& ui, WindowSpec spec);
+  Window(Ui& ui, WindowSetup setup);
   ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
   Ui& ui() { return ui_; }
-  const Rect& Interior() const { return spec_.interior; }
-  const WindowSpec& Spec() const { return spec_; }
-  uint8_t TextAttr() const { return ui_.Attr(spec_.colors->text); }
-  uint8_t Attr(ColorPair ColorSet::*part) const { return ui_.Attr(spec_.colors->*part); }
+  const Rect& Interior() const { return setup_.interior; }
+  const WindowSetup& Setup() const { return setup_; }
+  uint8_t TextAttr() const { return ui_.Attr(setup_.colors->text); }
+  uint8_t Attr(ColorPair ColorSet::*part) const { return ui_.Attr(setup_.colors->*part); }
 
   // Writes at a position inside the window, counted from 1; text beyond the
   // interior's right edge is dropped.
@@ -68,7 +68,7 @@ class Window {
   int Stages() const;
 
   Ui& ui_;
-  WindowSpec spec_;
+  WindowSetup setup_;
   CellGrid beneath_;
   bool open_ = false;
 };

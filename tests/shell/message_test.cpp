@@ -101,9 +101,9 @@ TEST(ShowMessage, KeysTypedDuringAMessageAreReadAfterwards) {
   app.term.Key(key::Down).Key(key::Enter);  // "typed" before and during the message
   zr::ShowMessage(app.context(), "Delete cancelled", 1);
   EXPECT_EQ(app.term.PendingInputs(), 2u);  // the delay read nothing
-  PickListSpec spec;
-  spec.interior = {30, 8, 56, 10};
-  PickList list(app.ui, spec, {{"a", "1"}, {"b", "2"}, {"c", "3"}});
+  PickListSetup setup;
+  setup.interior = {30, 8, 56, 10};
+  PickList list(app.ui, setup, {{"a", "1"}, {"b", "2"}, {"c", "3"}});
   EXPECT_EQ(list.Run().chosen, 2);
 }
 

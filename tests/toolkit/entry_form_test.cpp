@@ -70,11 +70,11 @@ struct Form {
   int16_t kind = 0;
   std::string note = "abc";
   std::string pick = "2";
-  tk::EntryForm form{ui, Spec()};
+  tk::EntryForm form{ui, Setup()};
   static constexpr tk::Rect kInterior{11, 6, 60, 10};
 
-  static tk::WindowSpec Spec() {
-    tk::WindowSpec w;
+  static tk::WindowSetup Setup() {
+    tk::WindowSetup w;
     w.interior = kInterior;
     w.colors = &tk::MainColors;
     w.frame = tk::Frame::Single;
@@ -92,10 +92,10 @@ struct Form {
   // Adds row 4: a pick field over three choices whose values are "1", "2", "3".
   void AddPick(bool escapeMovesOn = false) {
     tk::PickFieldList list;
-    list.spec.interior = {30, 2, 56, 4};
-    list.spec.itemWidth = 26;
-    list.spec.colors = &tk::MainColors;
-    list.spec.scrollBar = false;
+    list.setup.interior = {30, 2, 56, 4};
+    list.setup.itemWidth = 26;
+    list.setup.colors = &tk::MainColors;
+    list.setup.scrollBar = false;
     list.escapeMovesOn = escapeMovesOn;
     for (int k = 1; k <= 3; ++k)
       list.choices.push_back({std::to_string(k) + " choice", std::to_string(k), std::to_string(k)});
@@ -334,7 +334,7 @@ TEST(EntryForm, ClicksDoNothingWhileMouseInputIsOff) {
 TEST(EntryForm, FieldOutsideTheWindowFailsTheBuilding) {
   tk::ScriptedTerminal term;
   tk::Ui ui{term, term};
-  tk::WindowSpec w;
+  tk::WindowSetup w;
   w.interior = {5, 5, 14, 6};  // ten columns, two rows
   tk::EntryForm form(ui, w);
   std::string text;

@@ -12,16 +12,16 @@ using namespace tk::key;
 struct Fixture {
   tk::ScriptedTerminal term;
   tk::Ui ui{term, term};
-  tk::LineEditorSpec spec;
+  tk::LineEditorSetup setup;
   Fixture() {
-    spec.at = {25, 16};
-    spec.label = "File name (up to 8 char): ";
-    spec.fieldWidth = 8;
-    spec.maxLength = 8;
-    spec.labelAttr = 0x1E;
-    spec.fieldAttr = 0x3F;
+    setup.at = {25, 16};
+    setup.label = "File name (up to 8 char): ";
+    setup.fieldWidth = 8;
+    setup.maxLength = 8;
+    setup.labelAttr = 0x1E;
+    setup.fieldAttr = 0x3F;
   }
-  std::optional<std::string> Run() { return tk::RunLineEditor(ui, spec); }
+  std::optional<std::string> Run() { return tk::RunLineEditor(ui, setup); }
 };
 
 TEST(LineEditor, ShowsLabelAndFieldAndAcceptsWithEnter) {
@@ -85,7 +85,7 @@ TEST(LineEditor, EditingKeys) {
 
 TEST(LineEditor, StartsWithItsInitialTextAndCursorAtItsEnd) {
   Fixture f;
-  f.spec.initial = "old";
+  f.setup.initial = "old";
   f.term.Key(Backspace).Key(Enter);
   EXPECT_EQ(f.Run(), "ol");
   EXPECT_EQ(f.term.WaitScreens()[0].cursor.at, (tk::Point{54, 16}));
@@ -102,8 +102,8 @@ TEST(LineEditor, AFullFieldKeepsTheCursorOnItsLastCell) {
 
 TEST(LineEditor, ANarrowFieldScrollsWithTheCursor) {
   Fixture f;
-  f.spec.fieldWidth = 5;
-  f.spec.maxLength = 12;
+  f.setup.fieldWidth = 5;
+  f.setup.maxLength = 12;
   f.term.Type("abcdefg");
   f.term.Key(Home).Key(Enter);
   EXPECT_EQ(f.Run(), "abcdefg");

@@ -15,15 +15,15 @@ std::vector<tk::PickItem> Numbered(int n) {
   return items;
 }
 
-tk::PickListSpec ListSpec(int n, bool multiple) {
-  tk::PickListSpec spec;
+tk::PickListSetup ListSetup(int n, bool multiple) {
+  tk::PickListSetup setup;
   const int r = std::min(n, 15);
-  spec.interior = {30, 8, 56, 8 + r};
-  spec.rows = r;
-  spec.itemWidth = 26;
-  spec.multiple = multiple;
-  spec.title = " People ";
-  return spec;
+  setup.interior = {30, 8, 56, 8 + r};
+  setup.rows = r;
+  setup.itemWidth = 26;
+  setup.multiple = multiple;
+  setup.title = " People ";
+  return setup;
 }
 
 tk::Input K(uint16_t k) { return tk::Input::Key(k); }
@@ -34,7 +34,7 @@ struct Fixture {
   Fixture() { ui.EnableMouseFor(tk::MouseContext::PickLists); }
   tk::PickOutcome Run(int n, bool multiple, std::initializer_list<tk::Input> inputs) {
     for (const auto& in : inputs) term.Push(in);
-    tk::PickList list(ui, ListSpec(n, multiple), Numbered(n));
+    tk::PickList list(ui, ListSetup(n, multiple), Numbered(n));
     return list.Run();
   }
 };
@@ -91,7 +91,7 @@ TEST(PickList, MarkingKeysTable) {
     Fixture f;
     for (uint16_t k : c.keys) f.term.Key(k);
     f.term.Key(tk::key::Enter);
-    tk::PickList list(f.ui, ListSpec(6, true), Numbered(6));
+    tk::PickList list(f.ui, ListSetup(6, true), Numbered(6));
     EXPECT_EQ(list.Run().MarkedCount(), c.marked) << c.name;
   }
 }
@@ -99,7 +99,7 @@ TEST(PickList, MarkingKeysTable) {
 TEST(PickList, PickingModeShowsNoMarksAndMarkingKeysDoNothing) {
   Fixture f;
   f.term.Keys({tk::key::Space, tk::key::Ins, tk::key::CtrlEnter, tk::key::Enter});
-  tk::PickList list(f.ui, ListSpec(4, false), Numbered(4));
+  tk::PickList list(f.ui, ListSetup(4, false), Numbered(4));
   const auto out = list.Run();
   EXPECT_TRUE(out.marks.empty());
   EXPECT_EQ(out.chosen, 1);
@@ -109,7 +109,7 @@ TEST(PickList, PickingModeShowsNoMarksAndMarkingKeysDoNothing) {
 TEST(PickList, MarkedItemsShowTheCheckMarkBeforeTheirText) {
   Fixture f;
   f.term.Keys({tk::key::Down, tk::key::Ins, tk::key::Enter});
-  tk::PickList list(f.ui, ListSpec(3, true), Numbered(3));
+  tk::PickList list(f.ui, ListSetup(3, true), Numbered(3));
   list.Run();
   const tk::Screen& s = f.term.WaitScreens().back();
   EXPECT_EQ(zrtest::TextAt(s, 30, 8, 7), " item 1");
@@ -143,7 +143,7 @@ TEST(PickList, LeftClickMovesThenChoosesOrToggles) {
 TEST(PickList, FortyItemsShowFifteenRowsAndScroll) {
   Fixture f;
   f.term.Keys({tk::key::End, tk::key::Enter});
-  tk::PickList list(f.ui, ListSpec(40, true), Numbered(40));
+  tk::PickList list(f.ui, ListSetup(40, true), Numbered(40));
   list.Run();
   const tk::Screen& first = f.term.WaitScreens().front();
   // Frame rows 7 and 24; items 1..15 on rows 8..22, row 23 blank.
@@ -164,7 +164,7 @@ TEST(PickList, FortyItemsShowFifteenRowsAndScroll) {
 TEST(PickList, CursorAndInitialChoiceColours) {
   Fixture f;
   f.term.Keys({tk::key::Down, tk::key::Esc});
-  tk::PickList list(f.ui, ListSpec(3, false), Numbered(3));
+  tk::PickList list(f.ui, ListSetup(3, false), Numbered(3));
   list.Run();
   const tk::Screen& s = f.term.WaitScreens().back();
   EXPECT_EQ(zrtest::AttrAt(s, 30, 8), tk::MainColors.alternate.color);  // the initial choice
@@ -177,9 +177,9 @@ TEST(PickList, ClosingRestoresTheScreenBeneath) {
   f.ui.cells().Write(1, 9, std::string(80, 'x'), 0x21);
   const tk::CellGrid before = f.ui.cells();
   f.term.Key(tk::key::Esc);
-  tk::PickListSpec spec = ListSpec(3, true);
-  spec.explodeMs = 20;
-  tk::PickList list(f.ui, spec, Numbered(3));
+  tk::PickListSetup setup = ListSetup(3, true);
+  setup.explodeMs = 20;
+  tk::PickList list(f.ui, setup, Numbered(3));
   list.Run();
   EXPECT_EQ(f.ui.cells(), before);
   ASSERT_FALSE(f.term.Delays().empty());  // the exploding effect waits per stage
@@ -188,7 +188,7 @@ TEST(PickList, ClosingRestoresTheScreenBeneath) {
 
 TEST(PickList, EmptyListEndsAtOnce) {
   Fixture f;
-  tk::PickList list(f.ui, ListSpec(0, true), {});
+  tk::PickList list(f.ui, ListSetup(0, true), {});
   const auto out = list.Run();
   EXPECT_FALSE(out.accepted);
   EXPECT_EQ(f.term.WaitScreens().size(), 0u);
@@ -213,25 +213,25 @@ TEST(PickList, CtrlKCommandsTakePlainLettersAndPassOtherKeysOn) {
     Fixture f;
     for (uint16_t k : c.keys) f.term.Key(k);
     f.term.Key(tk::key::Enter);
-    tk::PickList list(f.ui, ListSpec(6, true), Numbered(6));
+    tk::PickList list(f.ui, ListSetup(6, true), Numbered(6));
     const auto out = list.Run();
     EXPECT_EQ(out.MarkedCount(), c.marked) << c.name;
     EXPECT_EQ(out.chosen, c.chosen) << c.name;
   }
   Fixture esc;  // Escape right after Ctrl-K still leaves
   esc.term.Keys({tk::key::CtrlK, tk::key::Esc});
-  tk::PickList list(esc.ui, ListSpec(3, true), Numbered(3));
+  tk::PickList list(esc.ui, ListSetup(3, true), Numbered(3));
   EXPECT_FALSE(list.Run().accepted);
 }
 
 TEST(PickList, SearchIgnoresCaseOverSearchTexts) {
   Fixture f;
   f.term.Keys({ForChar('b'), tk::key::Enter});
-  tk::PickList list(f.ui, ListSpec(3, false), {{"one", "Ann"}, {"two", "Bea"}, {"three", "bob"}});
+  tk::PickList list(f.ui, ListSetup(3, false), {{"one", "Ann"}, {"two", "Bea"}, {"three", "bob"}});
   EXPECT_EQ(list.Run().chosen, 2);
   Fixture g;
   g.term.Keys({ForChar('B'), ForChar('B'), ForChar('B'), tk::key::Enter});
-  tk::PickList again(g.ui, ListSpec(3, false), {{"one", "Ann"}, {"two", "Bea"}, {"three", "bob"}});
+  tk::PickList again(g.ui, ListSetup(3, false), {{"one", "Ann"}, {"two", "Bea"}, {"three", "bob"}});
   EXPECT_EQ(again.Run().chosen, 2);  // 2, 3, then round to 2
 }
 
@@ -251,7 +251,7 @@ TEST(PickList, ClicksOutsideTheItemsOrWithoutMouseDoNothing) {
   tk::ScriptedTerminal term;  // mouse not switched on for lists: clicks are ignored
   tk::Ui ui{term, term};
   term.Click(tk::MouseButton::Left, 35, 9).Click(tk::MouseButton::Right, 35, 9).Key(tk::key::Enter);
-  tk::PickList list(ui, ListSpec(3, false), Numbered(3));
+  tk::PickList list(ui, ListSetup(3, false), Numbered(3));
   out = list.Run();
   EXPECT_TRUE(out.accepted);
   EXPECT_EQ(out.chosen, 1);
@@ -260,10 +260,10 @@ TEST(PickList, ClicksOutsideTheItemsOrWithoutMouseDoNothing) {
 TEST(PickList, MarkAfterAndNoMarkColumn) {
   Fixture f;
   f.term.Keys({tk::key::Ins, tk::key::Enter});
-  tk::PickListSpec spec = ListSpec(2, true);
-  spec.markBefore = 0;
-  spec.markAfter = " *";
-  tk::PickList list(f.ui, spec, Numbered(2));
+  tk::PickListSetup setup = ListSetup(2, true);
+  setup.markBefore = 0;
+  setup.markAfter = " *";
+  tk::PickList list(f.ui, setup, Numbered(2));
   list.Run();
   const tk::Screen& s = f.term.WaitScreens().back();
   EXPECT_EQ(zrtest::TextAt(s, 30, 8, 9), "item 1 * ");
@@ -274,16 +274,16 @@ TEST(PickList, WindowThatDoesNotFitEndsAsEscape) {
   Fixture f;
   f.term.Key(tk::key::Enter);
   const tk::CellGrid before = f.ui.cells();
-  tk::PickListSpec spec = ListSpec(5, false);
-  spec.interior = {60, 8, 80, 12};  // the right border would lie in column 81
-  tk::PickList list(f.ui, spec, Numbered(5));
+  tk::PickListSetup setup = ListSetup(5, false);
+  setup.interior = {60, 8, 80, 12};  // the right border would lie in column 81
+  tk::PickList list(f.ui, setup, Numbered(5));
   EXPECT_FALSE(list.WindowFits());
   const auto out = list.Run();
   EXPECT_FALSE(out.accepted);
   EXPECT_EQ(out.chosen, 0);
   EXPECT_EQ(f.term.PendingInputs(), 1u);  // nothing was read
   EXPECT_EQ(f.ui.cells(), before);
-  EXPECT_TRUE(tk::PickList(f.ui, ListSpec(5, false), Numbered(5)).WindowFits());
+  EXPECT_TRUE(tk::PickList(f.ui, ListSetup(5, false), Numbered(5)).WindowFits());
 }
 
 }  // namespace

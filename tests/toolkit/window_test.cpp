@@ -29,10 +29,10 @@ TEST(Window, FramesOfEveryStyle) {
                         {Frame::MenuStyle, "╒══╕", "│", "╘══╛"}};
   for (const auto& c : cases) {
     Fixture f;
-    WindowSpec spec;
-    spec.interior = {11, 6, 12, 7};
-    spec.frame = c.frame;
-    Window w(f.ui, spec);
+    WindowSetup setup;
+    setup.interior = {11, 6, 12, 7};
+    setup.frame = c.frame;
+    Window w(f.ui, setup);
     const Screen& s = f.ui.screen();
     EXPECT_EQ(TextAt(s, 10, 5, 4), c.top);
     EXPECT_EQ(TextAt(s, 10, 6, 1), c.side);
@@ -44,11 +44,11 @@ TEST(Window, FramesOfEveryStyle) {
 
 TEST(Window, SeeThroughShadowDarkensButKeepsTheCharacters) {
   Fixture f;
-  WindowSpec spec;
-  spec.interior = {11, 6, 20, 7};
-  spec.shadow = Shadow::SeeThrough;
+  WindowSetup setup;
+  setup.interior = {11, 6, 20, 7};
+  setup.shadow = Shadow::SeeThrough;
   {
-    Window w(f.ui, spec);
+    Window w(f.ui, setup);
     const Screen& s = f.ui.screen();
     // Frame 10..21 x 5..8; shadow two columns right (22, 23) from row 6 to 9, and row 9 from column 12.
     EXPECT_EQ(TextAt(s, 22, 6, 2), "..");
@@ -63,11 +63,11 @@ TEST(Window, SeeThroughShadowDarkensButKeepsTheCharacters) {
 
 TEST(Window, SolidShadowIsBlocksRightAndHalfBlocksBelow) {
   Fixture f;
-  WindowSpec spec;
-  spec.interior = {15, 12, 50, 14};
-  spec.frame = Frame::Double;
-  spec.shadow = Shadow::Solid;
-  Window w(f.ui, spec);
+  WindowSetup setup;
+  setup.interior = {15, 12, 50, 14};
+  setup.frame = Frame::Double;
+  setup.shadow = Shadow::Solid;
+  Window w(f.ui, setup);
   const Screen& s = f.ui.screen();
   EXPECT_EQ(TextAt(s, 52, 12, 1), "█");
   EXPECT_EQ(TextAt(s, 52, 15, 1), "█");
@@ -77,10 +77,10 @@ TEST(Window, SolidShadowIsBlocksRightAndHalfBlocksBelow) {
 
 TEST(Window, WritesStayInsideTheInteriorAndTitleIsCentred) {
   Fixture f;
-  WindowSpec spec;
-  spec.interior = {11, 6, 20, 7};
-  spec.title = " Hi ";
-  Window w(f.ui, spec);
+  WindowSetup setup;
+  setup.interior = {11, 6, 20, 7};
+  setup.title = " Hi ";
+  Window w(f.ui, setup);
   w.Write(8, 1, "abcdef");
   w.Write(1, 3, "never");   // below the interior
   w.Write(-1, 2, "xyz");    // starts left of the interior: only "z" shows
@@ -95,11 +95,11 @@ TEST(Window, ExplodingEffectWaitsPerStageAndClosingRestoresEveryCell) {
   Fixture f;
   const CellGrid before = f.ui.cells();
   {
-    WindowSpec spec;
-    spec.interior = {5, 8, 75, 14};
-    spec.explodeMs = 20;
-    spec.shadow = Shadow::SeeThrough;
-    Window w(f.ui, spec);
+    WindowSetup setup;
+    setup.interior = {5, 8, 75, 14};
+    setup.explodeMs = 20;
+    setup.shadow = Shadow::SeeThrough;
+    Window w(f.ui, setup);
     const size_t stages = f.term.Delays().size();
     EXPECT_GE(stages, 2u);
     for (const auto& d : f.term.Delays()) EXPECT_EQ(d.milliseconds, 20);
@@ -109,10 +109,10 @@ TEST(Window, ExplodingEffectWaitsPerStageAndClosingRestoresEveryCell) {
 
 TEST(Window, NothingIsDrawnOutsideTheScreen) {
   Fixture f;
-  WindowSpec spec;
-  spec.interior = {75, 23, 85, 30};
-  spec.shadow = Shadow::Solid;
-  { Window w(f.ui, spec); w.Write(1, 1, std::string(40, 'x')); }
+  WindowSetup setup;
+  setup.interior = {75, 23, 85, 30};
+  setup.shadow = Shadow::Solid;
+  { Window w(f.ui, setup); w.Write(1, 1, std::string(40, 'x')); }
   EXPECT_EQ(f.ui.cells().Rows(), 25);
   EXPECT_TRUE(zrtest::AllAttr(f.ui.screen(), Rect{1, 1, 80, 25}, 0x70));
 }
