@@ -1,6 +1,7 @@
 #include "dataset/dataset_file.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "dataset/io_error.h"
 
@@ -12,20 +13,46 @@ constexpr std::string_view kLineEnd = "\r\n";
 
 // ---------------------------------------------------------------- writing
 
+// Numbers go straight into the buffer, which is sized for the whole file
+// once: no text of a field is built on its own.
 class FileWriter {
  public:
+  explicit FileWriter(size_t expectedBytes) { bytes_.reserve(expectedBytes); }
   void Line(std::string_view text) {
     bytes_.append(text);
     bytes_.append(kLineEnd);
   }
-  void Number(int value) { Line(std::to_string(value)); }
-  void Year(int16_t year, DateKind kind) { Line(std::to_string(year) + " " + std::to_string(kind)); }
-  void RecordNumber(int n) { Line("-" + std::to_string(n)); }
+  void Number(int value) {
+    Decimal(value);
+    bytes_.append(kLineEnd);
+  }
+  void Year(int16_t year, DateKind kind) {
+    Decimal(year);
+    bytes_.push_back(' ');
+    Decimal(kind);
+    bytes_.append(kLineEnd);
+  }
+  void RecordNumber(int n) {
+    bytes_.push_back('-');
+    Number(n);
+  }
   std::string Take() { return std::move(bytes_); }
 
  private:
+  void Decimal(int value) {
+    char digits[12];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    bytes_.append(digits, static_cast<size_t>(end - digits));
+  }
   std::string bytes_;
 };
+
+// Room for a file of that many records, their texts at their bounds.
+size_t ExpectedBytes(int people, int events) {
+  constexpr size_t kRecordBytes = 8 * 2 + 2 * 7 + kNameLimit + 2 * kDescriptionLimit + 3 * 8;
+  constexpr size_t kTablesBytes = 4 * (20 + kCategoryEntries * (kNameLimit + 14));
+  return 128 + static_cast<size_t>(people + events) * kRecordBytes + kTablesBytes;
+}
 
 int16_t WrittenCount(int16_t count) { return std::clamp<int16_t>(count, 0, kMaxRecords); }
 
@@ -230,9 +257,9 @@ class DatasetParser {
 }  // namespace
 
 std::string DatasetBytes(const Dataset& dataset) {
-  FileWriter out;
   const int16_t people = WrittenCount(dataset.personCount);
   const int16_t events = WrittenCount(dataset.eventCount);
+  FileWriter out(ExpectedBytes(people, events));
   out.Line(std::to_string(people) + " -- Number of people in file");
   out.Line(std::to_string(events) + " -- Number of events in file");
   out.Line("=== PEOPLE ");

@@ -21,7 +21,7 @@ bool LooksSame(Cell a, Cell b) { return a == b; }
 FrameEncoder::FrameEncoder(TerminalCodes codes) : codes_(std::move(codes)) {}
 
 void FrameEncoder::Forget() {
-  std::fill(known_.begin(), known_.end(), false);
+  std::fill(known_.begin(), known_.end(), uint8_t{0});
   at_.reset();
   pen_.reset();
 }
@@ -29,15 +29,16 @@ void FrameEncoder::Forget() {
 std::string FrameEncoder::Encode(const CellGrid& next, std::optional<Point> cursor) {
   if (shown_.Rows() != next.Rows() || shown_.Columns() != next.Columns()) {
     shown_ = CellGrid(next.Rows(), next.Columns());
-    known_.assign(static_cast<size_t>(next.Rows()) * static_cast<size_t>(next.Columns()), false);
+    known_.assign(static_cast<size_t>(next.Rows()) * static_cast<size_t>(next.Columns()), 0);
     at_.reset();
     pen_.reset();
   }
   std::string out;
   if (codes_.backgroundErase && codes_.scrollRegion) ScrollBlocks(next, out);
   for (int row = 1; row <= next.Rows(); ++row) {
-    if (codes_.backgroundErase) {
-      const int unshifted = ChangedCells(row, next, 0);
+    const int unshifted = ChangedCells(row, next, 0);
+    if (unshifted == 0) continue;
+    if (codes_.backgroundErase && unshifted > kShiftWorth) {
       for (const int shift : {1, -1}) {
         const bool can = shift > 0 ? !codes_.deleteChar.empty() : !codes_.insertChar.empty();
         if (can && ChangedCells(row, next, shift) + kShiftWorth < unshifted) {
@@ -52,11 +53,13 @@ std::string FrameEncoder::Encode(const CellGrid& next, std::optional<Point> curs
   return out;
 }
 
-bool FrameEncoder::RowsEqual(const CellGrid& a, int rowA, const CellGrid& b, int rowB) const {
-  for (int col = 1; col <= a.Columns(); ++col) {
-    const size_t i = static_cast<size_t>(rowB - 1) * static_cast<size_t>(b.Columns()) + static_cast<size_t>(col - 1);
-    if (!known_[i] || !LooksSame(a.At(col, rowA), b.At(col, rowB))) return false;
-  }
+bool FrameEncoder::RowShown(const CellGrid& next, int rowNext, int rowShown) const {
+  const int columns = next.Columns();
+  const Cell* wanted = next.Cells().data() + Index(1, rowNext);
+  const Cell* shown = shown_.Cells().data() + Index(1, rowShown);
+  const uint8_t* known = known_.data() + Index(1, rowShown);
+  for (int i = 0; i < columns; ++i)
+    if (!known[i] || !(wanted[i] == shown[i])) return false;
   return true;
 }
 
@@ -64,15 +67,13 @@ bool FrameEncoder::RowsEqual(const CellGrid& a, int rowA, const CellGrid& b, int
 // shifted left (shift 1) or right (shift -1) by one cell, or not at all (0).
 int FrameEncoder::ChangedCells(int row, const CellGrid& next, int shift) const {
   const int columns = next.Columns();
+  const Cell* wanted = next.Cells().data() + Index(1, row);
+  const Cell* shown = shown_.Cells().data() + Index(1, row);
+  const uint8_t* known = known_.data() + Index(1, row);
   int changed = 0;
-  for (int col = 1; col <= columns; ++col) {
-    const int from = col + shift;
-    if (from < 1 || from > columns) {
-      ++changed;
-      continue;
-    }
-    const size_t i = static_cast<size_t>(row - 1) * static_cast<size_t>(columns) + static_cast<size_t>(from - 1);
-    if (!known_[i] || !LooksSame(next.At(col, row), shown_.At(from, row))) ++changed;
+  for (int i = 0; i < columns; ++i) {
+    const int from = i + shift;
+    if (from < 0 || from >= columns || !known[from] || !(wanted[i] == shown[from])) ++changed;
   }
   return changed;
 }
@@ -82,14 +83,14 @@ int FrameEncoder::ChangedCells(int row, const CellGrid& next, int shift) const {
 void FrameEncoder::ScrollBlocks(const CellGrid& next, std::string& out) {
   const int rows = next.Rows();
   for (const bool up : {true, false}) {
+    // up: next line r is the shown line r + 1; down: next r + 1 is shown r.
+    auto moved = [&](int r) {
+      if (r + 1 > rows) return false;
+      return up ? RowShown(next, r, r + 1) && !RowShown(next, r, r)
+                : RowShown(next, r + 1, r) && !RowShown(next, r + 1, r + 1);
+    };
     int row = 1;
     while (row <= rows) {
-      // up: next line r is the shown line r + 1; down: next r + 1 is shown r.
-      auto moved = [&](int r) {
-        if (r + 1 > rows) return false;
-        return up ? RowsEqual(next, r, shown_, r + 1) && !RowsEqual(next, r, shown_, r)
-                  : RowsEqual(next, r + 1, shown_, r) && !RowsEqual(next, r + 1, shown_, r + 1);
-      };
       if (!moved(row)) {
         ++row;
         continue;
@@ -113,49 +114,46 @@ void FrameEncoder::ScrollBlock(int top, int bottom, bool up, std::string& out) {
   out += up ? codes_.scrollForward : codes_.scrollReverse;
   out += codes_.scrollRegion(1, shown_.Rows());
   at_.reset();
-  auto index = [columns](int col, int row) {
-    return static_cast<size_t>(row - 1) * static_cast<size_t>(columns) + static_cast<size_t>(col - 1);
-  };
   const int from = up ? top : bottom;
   const int to = up ? bottom : top;
   const int step = up ? 1 : -1;
   for (int row = from; row != to; row += step) {
     for (int col = 1; col <= columns; ++col) {
       shown_.Set(col, row, shown_.At(col, row + step));
-      known_[index(col, row)] = known_[index(col, row + step)];
+      known_[Index(col, row)] = known_[Index(col, row + step)];
     }
   }
   // The line shifted in is blank in the current background: written anew.
-  for (int col = 1; col <= columns; ++col) known_[index(col, to)] = false;
+  for (int col = 1; col <= columns; ++col) known_[Index(col, to)] = 0;
 }
 
 void FrameEncoder::ShiftLine(int row, int shift, std::string& out) {
   const int columns = shown_.Columns();
   MoveTo(row, 1, out);
   out += shift > 0 ? codes_.deleteChar : codes_.insertChar;
-  auto index = [columns, row](int col) {
-    return static_cast<size_t>(row - 1) * static_cast<size_t>(columns) + static_cast<size_t>(col - 1);
-  };
   if (shift > 0) {
     for (int col = 1; col < columns; ++col) {
       shown_.Set(col, row, shown_.At(col + 1, row));
-      known_[index(col)] = known_[index(col + 1)];
+      known_[Index(col, row)] = known_[Index(col + 1, row)];
     }
-    known_[index(columns)] = false;
+    known_[Index(columns, row)] = 0;
   } else {
     for (int col = columns; col > 1; --col) {
       shown_.Set(col, row, shown_.At(col - 1, row));
-      known_[index(col)] = known_[index(col - 1)];
+      known_[Index(col, row)] = known_[Index(col - 1, row)];
     }
-    known_[index(1)] = false;
+    known_[Index(1, row)] = 0;
   }
 }
 
 void FrameEncoder::WriteChanges(int row, const CellGrid& next, std::string& out) {
   const int columns = next.Columns();
-  const size_t base = static_cast<size_t>(row - 1) * static_cast<size_t>(columns);
+  const size_t base = Index(1, row);
+  const Cell* wanted = next.Cells().data() + base;
+  const Cell* shown = shown_.Cells().data() + base;
   auto same = [&](int col) {
-    return known_[base + static_cast<size_t>(col - 1)] && LooksSame(next.At(col, row), shown_.At(col, row));
+    const size_t i = static_cast<size_t>(col - 1);
+    return known_[base + i] && LooksSame(wanted[i], shown[i]);
   };
   for (int col = 1; col <= columns; ++col) {
     if (same(col)) continue;
@@ -176,11 +174,11 @@ void FrameEncoder::WriteChanges(int row, const CellGrid& next, std::string& out)
       }
     }
     MoveTo(row, col, out);
-    const Cell cell = next.At(col, row);
+    const Cell cell = wanted[col - 1];
     SetPen(cell.attr, out);
     out += codes_.glyph[cell.ch];
     shown_.Set(col, row, cell);
-    known_[base + static_cast<size_t>(col - 1)] = true;
+    known_[base + static_cast<size_t>(col - 1)] = 1;
     if (col < columns) {
       at_ = Point{col + 1, row};
     } else {

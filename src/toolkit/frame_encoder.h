@@ -53,11 +53,15 @@ class FrameEncoder {
   void MoveTo(int row, int col, std::string& out);
   void SetPen(uint8_t attr, std::string& out);
   int ChangedCells(int row, const CellGrid& next, int shift) const;
-  bool RowsEqual(const CellGrid& a, int rowA, const CellGrid& b, int rowB) const;
+  // Whether line `rowNext` of `next` is known to be on line `rowShown`.
+  bool RowShown(const CellGrid& next, int rowNext, int rowShown) const;
+  size_t Index(int col, int row) const {
+    return static_cast<size_t>(row - 1) * static_cast<size_t>(shown_.Columns()) + static_cast<size_t>(col - 1);
+  }
 
   TerminalCodes codes_;
   CellGrid shown_;
-  std::vector<bool> known_;        // per cell: what the terminal shows is known
+  std::vector<uint8_t> known_;     // per cell: 1 when what the terminal shows is known
   std::optional<Point> at_;        // the terminal's cursor, when known
   std::optional<uint8_t> pen_;     // the attribute the terminal writes in, when known
 };
