@@ -44,7 +44,8 @@ std::string TitleFor(const fs::path& folder, const fs::path& current, const std:
   if (where == ".") where.clear();
   if (!where.empty() && where.back() != '/') where += '/';
   std::string title = where + "*." + extension;
-  const size_t room = static_cast<size_t>(std::max(width - 2, 5));
+  // Between the two corners, less the blank on each side of the title.
+  const size_t room = static_cast<size_t>(std::max(width - 4, 5));
   if (title.size() > room) title = ".." + title.substr(title.size() - (room - 2));
   return " " + title + " ";
 }

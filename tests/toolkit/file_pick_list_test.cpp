@@ -113,6 +113,23 @@ TEST(FilePickList, AFileAboveTheCurrentFolderComesBackWhole) {
   EXPECT_TRUE(zrtest::ScreenContains(above, expected)) << expected;
 }
 
+// A folder path too long for the top border keeps its end, so the mask
+// "*.zr1" stays whole between the corners.
+TEST(FilePickList, ALongFolderTitleKeepsTheMaskWhole) {
+  Folder f;
+  fs::create_directories("a-long-folder-name/another-long-folder-name");
+  f.dir.Write("a-long-folder-name/another-long-folder-name/deep.zr1", "0\r\n");
+  Picker p;
+  // Folders follow "../" in name order: a-long-folder-name/ comes first.
+  p.term.Key(Down).Key(Down).Key(Down).Key(Down).Key(Enter);
+  p.term.Key(End).Key(Enter).Key(Esc);
+  EXPECT_EQ(p.Run(), "");
+  const tk::Screen& deep = p.term.WaitScreens().back();
+  ASSERT_EQ(zrtest::TextAt(deep, 25, 8, 8), "deep.zr1");
+  const std::string tail = "another-long-folder-name/*.zr1";
+  EXPECT_EQ(zrtest::TextAt(deep, 24, 7, 33), "┌ .." + tail.substr(tail.size() - 27) + " ┐");
+}
+
 TEST(FilePickList, LeavingGivesAnEmptyName) {
   Folder f;
   Picker esc;
