@@ -137,16 +137,19 @@ struct PickListMouse {
 
 }  // namespace
 
+// Asks before unsaved changes are dropped; false when the user keeps them.
+bool MayDropChanges(AppContext& ctx, std::string_view question) {
+  if (!ctx.dataset.dirty) return true;
+  ShowMessage(ctx, question, 0);
+  if (ctx.shell.answerYes) return true;
+  ShowMessage(ctx, "Use Save option under File", Seconds(ctx, 1));
+  return false;
+}
+
 void OpenDataset(AppContext& ctx) {
   PickListMouse mouse(ctx);
   Dataset& d = ctx.dataset;
-  if (d.dirty) {
-    ShowMessage(ctx, "File changed. Proceed with to open another? (Y/N)", 0);
-    if (!ctx.shell.answerYes) {
-      ShowMessage(ctx, "Use Save option under File", Seconds(ctx, 1));
-      return;
-    }
-  }
+  if (!MayDropChanges(ctx, "File changed. Proceed with to open another? (Y/N)")) return;
   tk::FilePickListSetup setup;
   setup.extension = kExtension;
   const std::string picked = tk::RunFilePickList(ctx.ui, setup);
@@ -158,7 +161,9 @@ void OpenDataset(AppContext& ctx) {
   ctx.log.LogAfterLoading(tk::BareName(d.fileName));
 }
 
+// New asks before it throws away unsaved changes, as Open and Quit do.
 void NewDataset(AppContext& ctx) {
+  if (!MayDropChanges(ctx, "File changed. Proceed with a new dataset? (Y/N)")) return;
   const std::string typed = PromptFileName(ctx);
   if (typed.empty()) return;
   Dataset& d = ctx.dataset;

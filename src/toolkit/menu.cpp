@@ -5,6 +5,13 @@
 namespace tk {
 namespace {
 
+// The boxes are framed like the bar: in the menu's text colour.
+constexpr ColorSet kMenuBoxColors = [] {
+  ColorSet colors = PromptColors;
+  colors.frame = colors.text;
+  return colors;
+}();
+
 char SelectionLetter(const MenuBar::Item& item) {
   for (char c : item.name) {
     if (c != ' ') return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -163,7 +170,7 @@ class MenuBar::Session {
     const size_t first = FirstEnabled(menu.items);
     WindowSetup setup;
     setup.interior = menu.interior;
-    setup.colors = &PromptColors;
+    setup.colors = &kMenuBoxColors;
     setup.frame = Frame::MenuStyle;
     open_.push_back(Level{&menu, first == std::string::npos ? 0 : first, std::make_unique<Window>(ui_, setup)});
     if (first == std::string::npos) open_.back().index = menu.items.size();  // nothing to highlight

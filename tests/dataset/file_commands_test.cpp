@@ -246,6 +246,7 @@ TEST(NewCommand, PromptsForANameAndStartsAnEmptyDataset) {
   d.dirty = true;
   app.term.ForgetHistory();
 
+  app.term.Type("y").Key(Enter);  // the changes may go
   app.term.Type("abc.txt").Key(Enter);
   zr::NewDataset(app.context());
   EXPECT_EQ(d.fileName, "abc.zr1");
@@ -269,9 +270,11 @@ TEST(NewCommand, PromptsForANameAndStartsAnEmptyDataset) {
   EXPECT_TRUE(app.Enabled(zr::code::Play));  // left as they were
   EXPECT_TRUE(app.Enabled(zr::code::Select));
   EXPECT_TRUE(app.term.Delays().empty());
+  EXPECT_TRUE(zrtest::ScreenContains(app.term.WaitScreens().at(0),
+                                     "File changed. Proceed with a new dataset? (Y/N) [N] "));
 
   // The prompt: a framed line, the label and an 8-cell field.
-  const tk::Screen& prompt = app.term.WaitScreens().at(0);
+  const tk::Screen& prompt = app.term.WaitScreens().at(2);
   EXPECT_EQ(TextAt(prompt, 24, 15, 43), "┌" + std::string() + [] {
     std::string line;
     for (int i = 0; i < 41; ++i) line += "─";
@@ -283,7 +286,7 @@ TEST(NewCommand, PromptsForANameAndStartsAnEmptyDataset) {
   EXPECT_TRUE(zrtest::AllAttr(prompt, {59, 16, 65, 16}, 0x1E));
   EXPECT_EQ(zrtest::AttrAt(prompt, 24, 16), 0x1B);
   EXPECT_EQ(prompt.cursor.at, (tk::Point{51, 16}));
-  EXPECT_EQ(TextAt(app.term.WaitScreens().at(7), 51, 16, 8), "abc.txt ");
+  EXPECT_EQ(TextAt(app.term.WaitScreens().at(9), 51, 16, 8), "abc.txt ");
   EXPECT_EQ(zrtest::AttrAt(app.ui.screen(), 30, 16), zr::kDesktopAttr);  // the prompt is gone
 }
 
@@ -545,6 +548,33 @@ TEST(OpenCommand, AfterNewTheOpenedRecordsCanBeEditedAndDeleted) {
   for (int16_t code : kEight) EXPECT_TRUE(app.Enabled(code)) << code;
   for (int16_t code : {zr::code::PersonEdit, zr::code::PersonDelete, zr::code::EventEdit, zr::code::EventDelete})
     EXPECT_TRUE(app.Enabled(code)) << code;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NewCommand, UnsavedChangesAreKeptUnlessTheAnswerIsYes) {
+  App app;
+  WriteSample(app, "a.zr1", "Ann");
+  app.term.Key(Enter).Key(Esc);
+  zr::OpenDataset(app.context());
+  app.d().dirty = true;
+  app.term.ForgetHistory();
+  app.term.Key(Enter);  // N, the default
+  zr::NewDataset(app.context());
+  EXPECT_EQ(app.d().personCount, 2);
+  EXPECT_EQ(app.d().fileName, "a.zr1");
+  EXPECT_TRUE(app.d().dirty);
+  ASSERT_EQ(app.term.Delays().size(), 1u);
+  EXPECT_EQ(app.MessageOf(0), " Use Save option under File    ");
+  EXPECT_EQ(app.term.PendingInputs(), 0u);  // no file name prompt was shown
+
+  app.d().dirty = false;  // nothing unsaved: no question
+  app.term.Type("b").Key(Enter);
+  zr::NewDataset(app.context());
+  EXPECT_EQ(app.d().fileName, "b.zr1");
+  EXPECT_EQ(app.d().personCount, 0);
 }
 
 }  // namespace

@@ -150,3 +150,20 @@ TEST(MenuTree, NamesPlacesAndBoxesAsTheProgramShowsThem) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Menu, BoxesAreFramedInTheBarsColour) {
+  tk::ScriptedTerminal term;
+  tk::Ui ui{term, term};
+  tk::MenuBar menu{tk::Rect{2, 2, 79, 2}};
+  ASSERT_EQ(zr::BuildMenuTree(menu), 0);
+  term.Keys({tk::key::Enter, tk::key::Esc, tk::key::Esc});
+  menu.Run(ui);
+  const tk::Screen& open = term.WaitScreens().at(1);
+  EXPECT_EQ(zrtest::TextAt(open, 3, 4, 1), "│");
+  EXPECT_EQ(zrtest::AttrAt(open, 3, 4), tk::PromptColors.text.color);   // the File box's side
+  EXPECT_EQ(zrtest::AttrAt(open, 1, 2), tk::PromptColors.text.color);   // the bar's side
+}
+
+}  // namespace
