@@ -14,6 +14,23 @@
 #include "shell/rescue.h"
 #include "toolkit/curses_terminal.h"
 
+namespace {
+
+int EndAfterInternalError(tk::CursesTerminal& terminal, zr::AppContext& ctx, const char* what) {
+  zr::RescueOutcome rescued;
+  try {
+    rescued = zr::RescueUnsavedWork(ctx);
+  } catch (...) {
+    // Out of memory even for that: the terminal still comes back.
+  }
+  terminal.Restore();
+  std::fprintf(stderr, "zr: internal error: %s\n", what);
+  if (rescued.needed) std::fprintf(stderr, "zr: %s\n", zr::RescueReport(rescued).c_str());
+  return 70;
+}
+
+}  // namespace
+
 int main() {
   std::string error;
   auto terminal = tk::CursesTerminal::Start(error);
@@ -48,14 +65,10 @@ int main() {
     if (rescued.needed) std::fprintf(stderr, "zr: %s\n", zr::RescueReport(rescued).c_str());
     return 128 + (signal ? signal : 1);
   } catch (const std::exception& e) {
-    // Nothing else should get here; if it does, the terminal comes back first
-    // so that the message can be read.
-    terminal->Restore();
-    std::fprintf(stderr, "zr: internal error: %s\n", e.what());
-    return 70;
+    // Nothing else should get here; if it does, unsaved changes are rescued
+    // and the terminal comes back first so that the message can be read.
+    return EndAfterInternalError(*terminal, *ctx, e.what());
   } catch (...) {
-    terminal->Restore();
-    std::fprintf(stderr, "zr: internal error\n");
-    return 70;
+    return EndAfterInternalError(*terminal, *ctx, "unknown exception");
   }
 }
