@@ -69,10 +69,7 @@ class RecordCommand {
       added = Rec{};
       --count;
     }
-    if (count >= kMaxRecords) {
-      DisableItem(ctx_, Traits::kAddCode);
-      redrawMenu_ = true;
-    }
+    MatchAddItem();
   }
 
   void Edit() {
@@ -119,19 +116,19 @@ class RecordCommand {
     Traits::RemoveAt(d, n);
     d.dirty = true;
     if (Traits::Count(d) == 0) Traits::AfterRemovingTheLast(ctx_, redrawMenu_);
-    if (!ctx_.menu.IsEnabled(Traits::kAddCode)) {
-      EnableItem(ctx_, Traits::kAddCode);
-      redrawMenu_ = true;
-    }
+    MatchAddItem();
   }
 
  private:
-  // A table loaded full leaves Add enabled until it is tried: it is refused
-  // and disabled then.
+  // Add follows whether the table has room (Open and New set it too).
+  void MatchAddItem() {
+    if (MatchAddItemsToCounts(ctx_)) redrawMenu_ = true;
+  }
+
+  // Add never runs on a full table, whatever state its menu item is in.
   bool RefuseWhenFull() {
     if (Traits::Count(ctx_.dataset) < kMaxRecords) return false;
-    DisableItem(ctx_, Traits::kAddCode);
-    redrawMenu_ = true;
+    MatchAddItem();
     ShowMessage(ctx_, Traits::kFullMessage, ctx_.shell.messageSeconds);
     return true;
   }

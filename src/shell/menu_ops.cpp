@@ -16,9 +16,14 @@ void EnableMouse(AppContext& ctx, int context) {
   ctx.ui.EnableMouseFor(static_cast<tk::MouseContext>(context));
 }
 
-void MatchAddItemsToCounts(AppContext& ctx) {
-  ctx.menu.SetEnabled(code::PersonAdd, ctx.dataset.personCount < kMaxRecords);
-  ctx.menu.SetEnabled(code::EventAdd, ctx.dataset.eventCount < kMaxRecords);
+bool MatchAddItemsToCounts(AppContext& ctx) {
+  const bool people = ctx.dataset.personCount < kMaxRecords;
+  const bool events = ctx.dataset.eventCount < kMaxRecords;
+  const bool changed =
+      ctx.menu.IsEnabled(code::PersonAdd) != people || ctx.menu.IsEnabled(code::EventAdd) != events;
+  ctx.menu.SetEnabled(code::PersonAdd, people);
+  ctx.menu.SetEnabled(code::EventAdd, events);
+  return changed;
 }
 
 void HideMouse(AppContext& ctx) { ctx.ui.ShowMouseCursor(false); }

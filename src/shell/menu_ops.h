@@ -16,7 +16,8 @@ void EnableMouse(AppContext& ctx, int context);
 void HideMouse(AppContext& ctx);
 
 // People Add and Event Add are usable only while their table has room.
-void MatchAddItemsToCounts(AppContext& ctx);
+// True when either item changed state (the menu bar must be drawn again).
+bool MatchAddItemsToCounts(AppContext& ctx);
 
 // The help line on row 25: `text` padded with blanks to the full width.
 void DrawHelpLine(AppContext& ctx, std::string_view text);
