@@ -13,6 +13,16 @@ have_cmd tmux || need+=(tmux)
 have_cmd less || need+=(less)
 have_pkg libncurses-dev || need+=(libncurses-dev)
 have_pkg libgtest-dev || need+=(libgtest-dev)
+# Pictures and PDF printouts: Cairo and Pango, PNG rows through libpng, the
+# DejaVu fonts through fontconfig; the tests read SVG back with libxml2 and
+# PDF text with pdftotext.
+have_cmd pkg-config || need+=(pkg-config)
+have_pkg libcairo2-dev || need+=(libcairo2-dev)
+have_pkg libpango1.0-dev || need+=(libpango1.0-dev)
+have_pkg libpng-dev || need+=(libpng-dev)
+have_pkg fonts-dejavu-core || need+=(fonts-dejavu-core)
+have_pkg libxml2-dev || need+=(libxml2-dev)
+have_cmd pdftotext || need+=(poppler-utils)
 if [ "${ZR_WITH_CLANG:-0}" = 1 ]; then
   have_cmd clang++ || need+=(clang)
   have_pkg libclang-rt-dev || have_pkg libclang-rt-14-dev || need+=(libclang-rt-dev)
