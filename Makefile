@@ -35,21 +35,21 @@ test-asan: deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DZR_WERROR=ON -DZR_SANITIZE=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-	  ctest --output-on-failure -j $(JOBS) -E '^Terminal'
+	  ctest --output-on-failure -j $(JOBS) -LE terminal
 
 test: test-fast test-asan
 	@if [ -f tests/fuzz/CMakeLists.txt ]; then $(MAKE) --no-print-directory fuzz-short; fi
 
 fuzz-build:
 	ZR_WITH_CLANG=1 scripts/setup-deps.sh
-	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZR_FUZZ=ON
+	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZR_FUZZ=ON -DZR_FUZZ_SECONDS=20
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_reader
 
 fuzz: fuzz-build
 	scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 fuzz-short: fuzz-build
-	scripts/fuzz.sh $(FUZZ_BUILD) 20
+	cd $(FUZZ_BUILD) && ctest --output-on-failure -L fuzz
 
 # Measured with the optimisation the program is built with (make build).
 bench:

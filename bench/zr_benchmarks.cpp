@@ -134,7 +134,7 @@ void BuildMarkingList(benchmark::State& state) {
   setup.title = " People ";
   setup.multiple = true;
   for (auto _ : state) {
-    std::vector<tk::PickItem> items = zr::ListItems(app.ctx->dataset, zr::kPeopleList);
+    std::vector<tk::PickItem> items = zr::ListItems(app.ctx->dataset, zr::table::People);
     tk::PickList list(app.ui, setup, std::move(items));
     benchmark::DoNotOptimize(list);
   }

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "entry/entry_state.h"
-#include "shell/app_context.h"
+#include "app/app_context.h"
 #include "toolkit/entry_form.h"
 
 namespace zr {

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "entry/record_commands.h"
-#include "shell/command_codes.h"
-#include "shell/menu_ops.h"
-#include "shell/message.h"
+#include "app/command_codes.h"
+#include "app/menu_ops.h"
+#include "app/message.h"
 
 namespace zr {
 namespace {

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "entry/entry_state.h"
-#include "shell/app_context.h"
+#include "app/app_context.h"
 #include "toolkit/entry_form.h"
 
 namespace zr {

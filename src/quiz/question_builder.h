@@ -8,7 +8,7 @@
 #include <string>
 
 #include "dataset/dataset.h"
-#include "quiz/random_source.h"
+#include "app/random_source.h"
 
 namespace zr {
 

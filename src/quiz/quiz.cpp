@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/menu_ops.h"
-#include "shell/message.h"
+#include "app/menu_ops.h"
+#include "app/message.h"
 #include "timeline/timeline_viewer.h"
 
 namespace zr {
@@ -32,14 +32,14 @@ std::vector<tk::PickItem> Items(const std::array<std::string, kChoicesPerQuestio
 
 // The slot chosen with Enter, or 0 when the list was left with Escape.
 int AskChoices(AppContext& ctx, const Question& q) {
-  EnableMouse(ctx, static_cast<int>(tk::MouseContext::PickLists));
+  EnableMouse(ctx, tk::MouseContext::PickLists);
   tk::PickList list(ctx.ui, QuestionListSetup(q), Items(q.choiceTexts, true));
   const tk::PickOutcome outcome = list.Run();
   return outcome.accepted ? outcome.chosen : 0;
 }
 
 void ShowAnswers(AppContext& ctx, const Question& q) {
-  EnableMouse(ctx, static_cast<int>(tk::MouseContext::PickLists));
+  EnableMouse(ctx, tk::MouseContext::PickLists);
   tk::PickList list(ctx.ui, AnswerListSetup(q), Items(q.answerTexts, false));
   list.Run();  // what is chosen here does not matter
 }

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "quiz/question_builder.h"
-#include "shell/app_context.h"
+#include "app/app_context.h"
 #include "toolkit/pick_list.h"
 
 namespace zr {

@@ -6,8 +6,8 @@
 #include "dataset/category_lookup.h"
 #include "reports/output_conventions.h"
 #include "reports/selected_records.h"
-#include "shell/command_codes.h"
-#include "shell/message.h"
+#include "app/command_codes.h"
+#include "app/message.h"
 
 namespace zr {
 namespace {

@@ -8,7 +8,7 @@
 #include "dataset/dataset.h"
 #include "reports/line_output.h"
 #include "reports/string_sink.h"
-#include "shell/app_context.h"
+#include "app/app_context.h"
 
 namespace zr {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "dataset/file_system.h"
-#include "reports/printer.h"
+#include "app/printer.h"
 
 namespace zr {
 

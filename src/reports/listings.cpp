@@ -6,7 +6,7 @@
 #include "dataset/category_lookup.h"
 #include "reports/output_conventions.h"
 #include "reports/selected_records.h"
-#include "shell/command_codes.h"
+#include "app/command_codes.h"
 
 namespace zr {
 namespace {

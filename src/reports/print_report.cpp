@@ -6,8 +6,8 @@
 #include "reports/charts.h"
 #include "reports/line_output.h"
 #include "reports/listings.h"
-#include "shell/command_codes.h"
-#include "shell/message.h"
+#include "app/command_codes.h"
+#include "app/message.h"
 
 namespace zr {
 namespace {
@@ -79,8 +79,7 @@ void PrintReport(AppContext& ctx, int16_t c) {
     ShowMessage(ctx, "No current event: pick one under Select Events", ctx.shell.messageSeconds * 2);
     return;
   }
-  ShowMessage(ctx, std::string(texts->prompt) + "  Confirm: (Y/N) ", -1);
-  if (!ctx.shell.answerYes) return;
+  if (!AskYesNo(ctx, std::string(texts->prompt) + "  Confirm: (Y/N) ")) return;
   try {
     PrintReportBody(ctx, c, texts->progress);
   } catch (const PrintStopped& stopped) {

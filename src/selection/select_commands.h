@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "dataset/dataset.h"
-#include "shell/app_context.h"
+#include "app/app_context.h"
 
 namespace zr {
 

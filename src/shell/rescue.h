@@ -5,7 +5,7 @@
 #include <string>
 
 #include "dataset/file_system.h"
-#include "shell/app_context.h"
+#include "app/app_context.h"
 
 namespace zr {
 

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "dataset/category_lookup.h"
-#include "shell/message.h"
+#include "app/message.h"
 #include "timeline/color_schemes.h"
 #include "toolkit/cp437.h"
 
@@ -47,7 +47,7 @@ int BoundedCount(int16_t count) { return std::clamp<int>(count, 0, kMaxRecords);
 // Draws the selected records of one table on lines 1, 2, 3 ... and gives
 // every record not drawn row 0.
 template <typename Record, typename LabelOf>
-void DrawRecords(AppContext& ctx, tk::ChartScreen& chart, int kind, std::array<Record, kMaxRecords>& records,
+void DrawRecords(AppContext& ctx, tk::ChartScreen& chart, int16_t kind, std::array<Record, kMaxRecords>& records,
                  int count, LabelOf labelOf) {
   chart.Fill(kChartBlank);
   int16_t line = 1;
@@ -141,8 +141,8 @@ std::optional<TimelineCharts> LayOutCharts(AppContext& ctx) {
   }
   // A chart that could be created is at most 32753 columns wide, so the width
   // fits in 16 bits from here on.
-  DrawRecords(ctx, *peopleChart, kPersonKind, d.people, people, PersonLabel);
-  DrawRecords(ctx, *eventsChart, kEventKind, d.events, events, EventLabel);
+  DrawRecords(ctx, *peopleChart, table::People, d.people, people, PersonLabel);
+  DrawRecords(ctx, *eventsChart, table::Events, d.events, events, EventLabel);
   return TimelineCharts{static_cast<int16_t>(width), std::move(*peopleChart), std::move(*eventsChart)};
 }
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "shell/app_context.h"
+#include "app/app_context.h"
 #include "toolkit/chart_screen.h"
 
 namespace zr {

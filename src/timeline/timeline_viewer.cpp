@@ -5,9 +5,9 @@
 #include <string>
 
 #include "dataset/category_lookup.h"
-#include "shell/menu_ops.h"
-#include "shell/message.h"
-#include "shell/pop_up.h"
+#include "app/menu_ops.h"
+#include "app/message.h"
+#include "app/pop_up.h"
 #include "timeline/chart_layout.h"
 #include "toolkit/cp437.h"
 #include "toolkit/window.h"

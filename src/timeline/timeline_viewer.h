@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "shell/app_context.h"
+#include "app/app_context.h"
 #include "timeline/chart_layout.h"
 #include "toolkit/geometry.h"
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "entry_fixture.h"
-#include "shell/command_codes.h"
+#include "app/command_codes.h"
 #include "timeline/timeline_viewer.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "entry_fixture.h"
-#include "shell/command_codes.h"
+#include "app/command_codes.h"
 #include "shell/program.h"
 
 namespace {

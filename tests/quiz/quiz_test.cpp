@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "quiz/quiz_fixture.h"
-#include "shell/message.h"
+#include "app/message.h"
 #include "support/screen_text.h"
 #include "support/test_app.h"
 #include "toolkit/cp437.h"

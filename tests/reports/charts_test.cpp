@@ -6,7 +6,7 @@
 
 #include "report_fixture.h"
 #include "reports/print_report.h"
-#include "shell/command_codes.h"
+#include "app/command_codes.h"
 #include "support/screen_text.h"
 
 namespace zrtest {

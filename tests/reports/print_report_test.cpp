@@ -8,8 +8,8 @@
 
 #include "report_fixture.h"
 #include "reports/listings.h"
-#include "shell/command_codes.h"
-#include "shell/menu_ops.h"
+#include "app/command_codes.h"
+#include "app/menu_ops.h"
 #include "shell/program.h"
 #include "support/screen_text.h"
 

@@ -6,7 +6,7 @@
 
 #include "dataset/dataset.h"
 #include "dataset/io_error.h"
-#include "reports/printer.h"
+#include "app/printer.h"
 #include "support/test_app.h"
 
 namespace zrtest {

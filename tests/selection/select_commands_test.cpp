@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "selection/shown_messages.h"
-#include "shell/command_codes.h"
+#include "app/command_codes.h"
 #include "support/test_app.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <unistd.h>
 
 #include "dataset/io_error.h"
-#include "shell/menu_ops.h"
-#include "shell/command_codes.h"
+#include "app/menu_ops.h"
+#include "app/command_codes.h"
 #include "support/screen_text.h"
 #include "support/test_app.h"
 

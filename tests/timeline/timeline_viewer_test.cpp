@@ -4,8 +4,8 @@
 
 #include "support/screen_text.h"
 #include "support/test_app.h"
-#include "shell/command_codes.h"
-#include "shell/menu_ops.h"
+#include "app/command_codes.h"
+#include "app/menu_ops.h"
 #include "shell/program.h"
 #include "timeline/chart_layout.h"
 #include "timeline/timeline_fixture.h"
