@@ -45,24 +45,31 @@ void SetColorScheme(AppContext& ctx, int16_t code, int16_t kind) {
               static_cast<int16_t>(2 * ctx.shell.messageSeconds));
 }
 
-uint8_t RecordColor(const AppContext& ctx, int16_t kind, int n) {
-  const Dataset& d = ctx.dataset;
+ColorSchemes SchemesOf(const AppContext& ctx) {
+  return ColorSchemes{ctx.shell.peopleColorScheme, ctx.shell.eventColorScheme};
+}
+
+uint8_t RecordColor(const Dataset& d, ColorSchemes schemes, int16_t kind, int n) {
   if (kind == table::People) {
     if (n < 1 || n > d.personCount || n > kMaxRecords) return 7;
     const PersonRec& p = d.Person(n);
-    return ctx.shell.peopleColorScheme == code::ColorVocations ? LinkedColor(d.vocations, p.vocation)
+    return schemes.people == code::ColorVocations ? LinkedColor(d.vocations, p.vocation)
                                                               : LinkedColor(d.factions, p.faction);
   }
   if (kind == table::Events) {
     if (n < 1 || n > d.eventCount || n > kMaxRecords) return 7;
     const EventRec& e = d.Event(n);
-    switch (ctx.shell.eventColorScheme) {
+    switch (schemes.events) {
       case code::ColorNation1: return LinkedColor(d.nations, e.nation1);
       case code::ColorNation2: return LinkedColor(d.nations, e.nation2);
       default: return LinkedColor(d.groups, e.group);
     }
   }
   return 7;
+}
+
+uint8_t RecordColor(const AppContext& ctx, int16_t kind, int n) {
+  return RecordColor(ctx.dataset, SchemesOf(ctx), kind, n);
 }
 
 }  // namespace zr

@@ -128,7 +128,7 @@ TEST(Samples, ChartsLayOutWithEveryRecordDrawn) {
     zrtest::TestApp app;
     app.dataset() = *s.dataset;
     const zr::Dataset& d = app.dataset();
-    std::optional<zr::TimelineCharts> charts = zr::LayOutCharts(app.context());
+    std::optional<zr::TimelineCharts> charts = zr::LayOutCharts(app.dataset(), zr::SchemesOf(app.context())).charts;
     ASSERT_TRUE(charts.has_value());
     EXPECT_TRUE(app.term.Delays().empty()) << "a message was shown";
     EXPECT_EQ(charts->people.Lines(), d.personCount);
