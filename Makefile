@@ -7,7 +7,7 @@ RUN_DIR    ?= run
 PREFIX     ?= /usr/local
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps build run test test-fast test-asan fuzz fuzz-short bench install clean
+.PHONY: all deps build run test test-fast test-asan fuzz fuzz-short bench tidy install clean
 
 all: build
 
@@ -57,6 +57,10 @@ bench:
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZR_WERROR=ON -DZR_BENCH=ON
 	cmake --build build-bench -j $(JOBS)
 	scripts/bench.sh build-bench
+
+# clang-tidy's bugprone and performance checks (.clang-tidy) over src/.
+tidy: build
+	find src -name '*.cpp' | xargs -P $(JOBS) -n 4 clang-tidy -p $(BUILD) --quiet
 
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)

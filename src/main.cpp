@@ -4,12 +4,12 @@
 #include <memory>
 #include <string>
 
-#include "dataset/file_system.h"
-#include "dataset/io_error.h"
-#include "app/random_source.h"
-#include "app/printer.h"
 #include "app/app_context.h"
 #include "app/log.h"
+#include "app/printer.h"
+#include "app/random_source.h"
+#include "dataset/file_system.h"
+#include "dataset/io_error.h"
 #include "shell/program.h"
 #include "shell/rescue.h"
 #include "toolkit/curses_terminal.h"

@@ -2,11 +2,11 @@
 
 #include <new>
 
-#include "dataset/io_error.h"
-#include "selection/marking_list.h"
 #include "app/command_codes.h"
 #include "app/menu_ops.h"
 #include "app/message.h"
+#include "dataset/io_error.h"
+#include "selection/marking_list.h"
 
 namespace zr {
 namespace {

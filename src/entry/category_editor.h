@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "entry/entry_state.h"
 #include "app/app_context.h"
+#include "entry/entry_state.h"
 #include "toolkit/entry_form.h"
 
 namespace zr {

@@ -3,10 +3,10 @@
 #include <new>
 #include <string>
 
-#include "entry/record_commands.h"
 #include "app/command_codes.h"
 #include "app/menu_ops.h"
 #include "app/message.h"
+#include "entry/record_commands.h"
 
 namespace zr {
 namespace {

@@ -7,12 +7,12 @@
 #include <memory>
 #include <string>
 
-#include "dataset/category_lookup.h"
-#include "entry/entry_state.h"
-#include "selection/marking_list.h"
 #include "app/app_context.h"
 #include "app/menu_ops.h"
 #include "app/message.h"
+#include "dataset/category_lookup.h"
+#include "entry/entry_state.h"
+#include "selection/marking_list.h"
 #include "toolkit/entry_form.h"
 
 namespace zr {

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <string>
 
-#include "dataset/dataset_file.h"
 #include "app/command_codes.h"
 #include "app/log.h"
 #include "app/menu_ops.h"
 #include "app/message.h"
 #include "app/pop_up.h"
+#include "dataset/dataset_file.h"
 #include "timeline/timeline_viewer.h"
 #include "toolkit/file_pick_list.h"
 #include "toolkit/line_editor.h"

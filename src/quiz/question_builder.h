@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "dataset/dataset.h"
 #include "app/random_source.h"
+#include "dataset/dataset.h"
 
 namespace zr {
 

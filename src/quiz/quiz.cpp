@@ -26,6 +26,7 @@ void ClearToCyan(AppContext& ctx) {
 
 std::vector<tk::PickItem> Items(const std::array<std::string, kChoicesPerQuestion>& texts, bool searchable) {
   std::vector<tk::PickItem> items;
+  items.reserve(texts.size());
   for (const std::string& text : texts) items.push_back({text, searchable ? text : std::string()});
   return items;
 }

@@ -5,8 +5,8 @@
 #pragma once
 #include <string_view>
 
-#include "dataset/file_system.h"
 #include "app/printer.h"
+#include "dataset/file_system.h"
 
 namespace zr {
 

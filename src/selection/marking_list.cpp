@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "selection/list_items.h"
 #include "app/menu_ops.h"
 #include "app/message.h"
+#include "selection/list_items.h"
 #include "toolkit/pick_list.h"
 
 namespace zr {

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string>
 
-#include "selection/list_items.h"
-#include "selection/marking_list.h"
 #include "app/command_codes.h"
 #include "app/message.h"
+#include "selection/list_items.h"
+#include "selection/marking_list.h"
 
 namespace zr {
 namespace {

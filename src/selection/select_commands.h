@@ -3,8 +3,8 @@
 #pragma once
 #include <cstdint>
 
-#include "dataset/dataset.h"
 #include "app/app_context.h"
+#include "dataset/dataset.h"
 
 namespace zr {
 

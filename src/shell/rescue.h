@@ -4,8 +4,8 @@
 #pragma once
 #include <string>
 
-#include "dataset/file_system.h"
 #include "app/app_context.h"
+#include "dataset/file_system.h"
 
 namespace zr {
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
-#include "dataset/category_lookup.h"
 #include "app/command_codes.h"
 #include "app/message.h"
+#include "dataset/category_lookup.h"
 
 namespace zr {
 

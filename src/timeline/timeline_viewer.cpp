@@ -4,10 +4,10 @@
 #include <optional>
 #include <string>
 
-#include "dataset/category_lookup.h"
 #include "app/menu_ops.h"
 #include "app/message.h"
 #include "app/pop_up.h"
+#include "dataset/category_lookup.h"
 #include "timeline/chart_layout.h"
 #include "toolkit/cp437.h"
 #include "toolkit/window.h"

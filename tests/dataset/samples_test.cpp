@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "app/random_source.h"
 #include "dataset/category_lookup.h"
 #include "dataset/dataset.h"
 #include "dataset/dataset_file.h"
 #include "quiz/question_builder.h"
-#include "app/random_source.h"
 #include "support/test_app.h"
 #include "timeline/chart_layout.h"
 #include "timeline/color_schemes.h"

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "entry_fixture.h"
 #include "app/command_codes.h"
+#include "entry_fixture.h"
 #include "timeline/timeline_viewer.h"
 
 namespace {

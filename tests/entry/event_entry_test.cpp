@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "entry_fixture.h"
 #include "app/command_codes.h"
 #include "app/menu_ops.h"
+#include "entry_fixture.h"
 
 namespace {
 

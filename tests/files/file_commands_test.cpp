@@ -7,11 +7,11 @@
 #include <filesystem>
 #include <memory>
 
-#include "dataset/dataset_file.h"
-#include "dataset/io_error.h"
 #include "app/command_codes.h"
 #include "app/menu_ops.h"
 #include "app/message.h"
+#include "dataset/dataset_file.h"
+#include "dataset/io_error.h"
 #include "shell/program.h"
 #include "support/failing_file_system.h"
 #include "support/screen_text.h"

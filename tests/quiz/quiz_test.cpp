@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "quiz/quiz_fixture.h"
 #include "app/message.h"
+#include "quiz/quiz_fixture.h"
 #include "support/screen_text.h"
 #include "support/test_app.h"
 #include "toolkit/cp437.h"

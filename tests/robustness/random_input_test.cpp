@@ -14,10 +14,10 @@
 #include <sstream>
 #include <string>
 
+#include "app/command_codes.h"
 #include "dataset/dataset_file.h"
 #include "dataset/io_error.h"
 #include "robustness/robust_support.h"
-#include "app/command_codes.h"
 #include "shell/command_table.h"
 #include "shell/program.h"
 #include "support/screen_text.h"

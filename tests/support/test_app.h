@@ -5,11 +5,11 @@
 #include <memory>
 #include <string>
 
-#include "dataset/file_system.h"
-#include "app/random_source.h"
-#include "app/printer.h"
 #include "app/app_context.h"
 #include "app/log.h"
+#include "app/printer.h"
+#include "app/random_source.h"
+#include "dataset/file_system.h"
 #include "support/temp_dir.h"
 #include "toolkit/scripted_terminal.h"
 
