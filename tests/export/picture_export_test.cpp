@@ -13,7 +13,7 @@
 #include "export/picture_canvas.h"
 #include "export/picture_fixture.h"
 #include "support/failing_file_system.h"
-#include "support/test_app.h"
+#include "support/temp_dir.h"
 
 namespace {
 
