@@ -43,8 +43,7 @@ class Canvas {
   // rectangle; `side` is the end of the bar it marks.
   virtual void BarEndOverlay(double x, double y, double w, double h, BarEnd end, Side side) = 0;
   virtual void Line(double x0, double y0, double x1, double y1, Rgb color, double width) = 0;
-  virtual void Text(double x, double baseline, std::string_view utf8, FontSpec font, Rgb color,
-                    Anchor anchor) = 0;
+  virtual void Text(double x, double baseline, std::string_view utf8, FontSpec font, Rgb color, Anchor anchor) = 0;
   // Drawing outside the rectangle is lost until Unclip.
   virtual void Clip(double x, double y, double w, double h) = 0;
   virtual void Unclip() = 0;

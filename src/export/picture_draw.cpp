@@ -27,7 +27,8 @@ struct Frame {
 void DrawTitle(const PictureView& view, Canvas& canvas) {
   const double baseline = kMargin + kTitleFont.size;
   canvas.Text(kMargin, baseline, view.title, kTitleFont, kInk, Anchor::Start);
-  if (!view.pageLabel.empty()) canvas.Text(view.width - kMargin, baseline, view.pageLabel, kLegendFont, kAxisInk, Anchor::End);
+  if (!view.pageLabel.empty())
+    canvas.Text(view.width - kMargin, baseline, view.pageLabel, kLegendFont, kAxisInk, Anchor::End);
 }
 
 void DrawLegend(const PlacedLegend& legend, double top, Canvas& canvas) {

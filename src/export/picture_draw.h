@@ -12,13 +12,13 @@ namespace zr {
 
 // One view of a layout: the whole picture, or one page of the PDF.
 struct PictureView {
-  double width = 0;     // of the surface, in points
+  double width = 0;  // of the surface, in points
   double height = 0;
-  double chartLeft = 0; // the part of the chart shown, in chart x
+  double chartLeft = 0;  // the part of the chart shown, in chart x
   double chartRight = 0;
   size_t firstRow = 0;  // the rows shown
   size_t endRow = 0;
-  std::string title;    // file name and date
+  std::string title;      // file name and date
   std::string pageLabel;  // "page 3 of 12", empty for a single picture
   bool bottomAxis = false;
   // Only what lies between these heights needs drawing (a strip of a PNG).

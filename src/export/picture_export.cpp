@@ -64,11 +64,12 @@ std::string SvgBytes(const ImagePlan& plan) {
 // Cairo's image rows (native 32-bit words, 0x00RRGGBB) as PNG rows.
 void ToRgb(const unsigned char* row, int width, std::vector<uint8_t>& rgb) {
   const auto* words = reinterpret_cast<const uint32_t*>(row);
+  uint8_t* out = rgb.data();
   for (int x = 0; x < width; ++x) {
     const uint32_t w = words[x];
-    rgb[static_cast<size_t>(3 * x)] = static_cast<uint8_t>(w >> 16);
-    rgb[static_cast<size_t>(3 * x + 1)] = static_cast<uint8_t>(w >> 8);
-    rgb[static_cast<size_t>(3 * x + 2)] = static_cast<uint8_t>(w);
+    *out++ = static_cast<uint8_t>(w >> 16);
+    *out++ = static_cast<uint8_t>(w >> 8);
+    *out++ = static_cast<uint8_t>(w);
   }
 }
 
@@ -134,8 +135,8 @@ std::vector<std::pair<size_t, size_t>> RowChunks(const std::vector<ChartRow>& ro
   return chunks;
 }
 
-std::optional<std::string> PdfBytes(const Dataset& dataset, const PictureOptions& options,
-                                    const PangoTexts& measure, std::string& error) {
+std::optional<std::string> PdfBytes(const Dataset& dataset, const PictureOptions& options, const PangoTexts& measure,
+                                    std::string& error) {
   const PaperSize paper = SizeOf(options.paper);
   const double pageWidth = paper.height;  // the paper turned sideways
   const double pageHeight = paper.width;
@@ -173,8 +174,10 @@ std::optional<std::string> PdfBytes(const Dataset& dataset, const PictureOptions
         view.title = title;
         ++page;
         if (pages > 1) {
-          const int from = layout.firstYear + static_cast<int>(std::floor((view.chartLeft - layout.originX) / pointsPerYear));
-          const int to = layout.firstYear + static_cast<int>(std::ceil((view.chartRight - layout.originX) / pointsPerYear)) - 1;
+          const int from =
+              layout.firstYear + static_cast<int>(std::floor((view.chartLeft - layout.originX) / pointsPerYear));
+          const int to =
+              layout.firstYear + static_cast<int>(std::ceil((view.chartRight - layout.originX) / pointsPerYear)) - 1;
           view.pageLabel = "page " + std::to_string(page) + " of " + std::to_string(pages) + ", years " +
                            AxisYear(std::max<int>(from, layout.firstYear)) + " to " +
                            AxisYear(std::min<int>(to, layout.lastYear));
@@ -215,8 +218,8 @@ bool ReadForPicture(const std::string& path, FileSystem& files, Dataset& dataset
   }
   const ParseResult parsed = ParseDataset(bytes, dataset);
   if (parsed.status == ParseResult::Status::BadNumber) {
-    error = path + ": line " + std::to_string(LineOf(bytes, parsed.offset)) + ": not a whole number from -32768 to 32767: \"" +
-            FieldAt(bytes, parsed.offset) + "\"";
+    error = path + ": line " + std::to_string(LineOf(bytes, parsed.offset)) +
+            ": not a whole number from -32768 to 32767: \"" + FieldAt(bytes, parsed.offset) + "\"";
     return false;
   }
   if (parsed.status == ParseResult::Status::CountRefused) {
@@ -233,8 +236,8 @@ bool ReadForPicture(const std::string& path, FileSystem& files, Dataset& dataset
 
 }  // namespace
 
-std::optional<std::string> PictureBytes(const Dataset& dataset, const PictureOptions& options,
-                                        PictureFormat format, std::string& error) {
+std::optional<std::string> PictureBytes(const Dataset& dataset, const PictureOptions& options, PictureFormat format,
+                                        std::string& error) {
   const PangoTexts texts;
   if (format == PictureFormat::Pdf) return PdfBytes(dataset, options, texts, error);
   ImagePlan plan = PlanImage(dataset, options, texts);

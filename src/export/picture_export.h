@@ -15,8 +15,8 @@ inline constexpr int kWidestPng = 32767;
 
 // The picture's bytes, or nothing with `error` saying why (a PNG too wide
 // for its resolution, a drawing failure).
-std::optional<std::string> PictureBytes(const Dataset& dataset, const PictureOptions& options,
-                                        PictureFormat format, std::string& error);
+std::optional<std::string> PictureBytes(const Dataset& dataset, const PictureOptions& options, PictureFormat format,
+                                        std::string& error);
 
 // Reads the dataset at `datasetPath` and writes its picture to `outPath`, in
 // the format of its extension. The picture appears whole or not at all: it is

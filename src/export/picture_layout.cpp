@@ -86,8 +86,7 @@ struct RecordFacts {
   uint8_t color;
 };
 
-PictureItem PlaceItem(const PictureLayout& layout, const RecordFacts& r, double markWidth,
-                      const TextMeasure& measure) {
+PictureItem PlaceItem(const PictureLayout& layout, const RecordFacts& r, double markWidth, const TextMeasure& measure) {
   PictureItem item;
   item.person = r.person;
   item.number = r.number;
@@ -225,8 +224,8 @@ PictureLayout LayOutPicture(const Dataset& d, const PictureOptions& options, dou
     const PersonRec& p = d.Person(n);
     const int link = PeopleLink(p, options.peopleColors);
     peopleLinks.push_back(link);
-    const RecordFacts facts{true, n, p.name, p.startYear, p.endYear, p.startKind, p.endKind,
-                            LinkedColor(PeopleTable(d, options.peopleColors), link)};
+    const RecordFacts facts{true,      n,           p.name,    p.startYear,
+                            p.endYear, p.startKind, p.endKind, LinkedColor(PeopleTable(d, options.peopleColors), link)};
     layout.items.push_back(PlaceItem(layout, facts, markWidth, measure));
   }
   const size_t peopleEnd = layout.items.size();
@@ -235,8 +234,8 @@ PictureLayout LayOutPicture(const Dataset& d, const PictureOptions& options, dou
     const EventRec& e = d.Event(n);
     const int link = EventLink(e, options.eventColors);
     eventLinks.push_back(link);
-    const RecordFacts facts{false, n, e.name, e.startYear, e.endYear, e.startKind, e.endKind,
-                            LinkedColor(EventTable(d, options.eventColors), link)};
+    const RecordFacts facts{false,     n,           e.name,    e.startYear,
+                            e.endYear, e.startKind, e.endKind, LinkedColor(EventTable(d, options.eventColors), link)};
     layout.items.push_back(PlaceItem(layout, facts, markWidth, measure));
   }
   layout.peopleLanes = PackLanes(layout.items, 0, peopleEnd);
@@ -247,15 +246,20 @@ PictureLayout LayOutPicture(const Dataset& d, const PictureOptions& options, dou
   layout.chartWidth += kLaneGap;
 
   if (peopleEnd > 0) AddRows(layout, RowKind::PeopleHeading, RowKind::PeopleLane, layout.peopleLanes.size());
-  if (layout.items.size() > peopleEnd) AddRows(layout, RowKind::EventsHeading, RowKind::EventsLane, layout.eventLanes.size());
+  if (layout.items.size() > peopleEnd)
+    AddRows(layout, RowKind::EventsHeading, RowKind::EventsLane, layout.eventLanes.size());
 
-  if (peopleEnd > 0) layout.legend.push_back(LegendOf(PeopleHeading(options.peopleColors), PeopleTable(d, options.peopleColors), peopleLinks));
-  if (!eventLinks.empty()) layout.legend.push_back(LegendOf(EventHeading(options.eventColors), EventTable(d, options.eventColors), eventLinks));
+  if (peopleEnd > 0)
+    layout.legend.push_back(
+        LegendOf(PeopleHeading(options.peopleColors), PeopleTable(d, options.peopleColors), peopleLinks));
+  if (!eventLinks.empty())
+    layout.legend.push_back(
+        LegendOf(EventHeading(options.eventColors), EventTable(d, options.eventColors), eventLinks));
   return layout;
 }
 
-std::vector<LegendPiece> PlaceLegend(const std::vector<LegendGroup>& legend, double width,
-                                     const TextMeasure& measure, int& lines) {
+std::vector<LegendPiece> PlaceLegend(const std::vector<LegendGroup>& legend, double width, const TextMeasure& measure,
+                                     int& lines) {
   std::vector<LegendPiece> pieces;
   int line = -1;
   double x = 0;

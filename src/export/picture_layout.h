@@ -41,11 +41,11 @@ inline constexpr double kAxisHeight = 20;
 inline constexpr double kHeadingHeight = 16;
 inline constexpr double kLaneHeight = 13;
 inline constexpr double kBarHeight = 9;
-inline constexpr double kNameGap = 3;     // between a bar's end and a name beside it
-inline constexpr double kLaneGap = 5;     // between two records sharing a lane
+inline constexpr double kNameGap = 3;  // between a bar's end and a name beside it
+inline constexpr double kLaneGap = 5;  // between two records sharing a lane
 inline constexpr double kMinBarWidth = 2;
-inline constexpr double kEndZone = 12;    // longest lighter or hatched bar end
-inline constexpr double kLeftRoom = 12;     // left of the axis start, for a mark there
+inline constexpr double kEndZone = 12;   // longest lighter or hatched bar end
+inline constexpr double kLeftRoom = 12;  // left of the axis start, for a mark there
 inline constexpr double kMinChartWidth = 480;
 inline constexpr double kImageMaxChartWidth = 14400;  // 200 inches
 inline constexpr double kLegiblePointsPerYear = 3;
@@ -58,27 +58,27 @@ inline constexpr double kMinTickSpacing = 28;
 enum class BarEnd { Solid, Lighter, Hatched };
 
 struct PictureItem {
-  bool person = true;   // else an event
-  int number = 0;       // record number, from 1
-  std::string name;     // UTF-8
+  bool person = true;  // else an event
+  int number = 0;      // record number, from 1
+  std::string name;    // UTF-8
   int16_t startYear = 0;
   int16_t endYear = 0;
-  uint8_t color = 7;    // PC colour 0-15
-  bool point = false;   // an event of one year: a diamond instead of a bar
+  uint8_t color = 7;   // PC colour 0-15
+  bool point = false;  // an event of one year: a diamond instead of a bar
   BarEnd leftEnd = BarEnd::Solid;
   BarEnd rightEnd = BarEnd::Solid;
-  double barLeft = 0;   // chart x of the bar (or the diamond's box)
+  double barLeft = 0;  // chart x of the bar (or the diamond's box)
   double barRight = 0;
-  double left = 0;      // the whole extent: marks and a name beside included
+  double left = 0;  // the whole extent: marks and a name beside included
   double right = 0;
   double nameWidth = 0;
   bool nameInside = false;
-  int lane = 0;         // within its section, from 0
+  int lane = 0;  // within its section, from 0
 };
 
 struct LegendEntry {
   uint8_t color = 7;
-  std::string name;     // UTF-8
+  std::string name;  // UTF-8
 };
 
 struct LegendGroup {
@@ -101,19 +101,19 @@ enum class RowKind { PeopleHeading, PeopleLane, EventsHeading, EventsLane };
 struct ChartRow {
   RowKind kind = RowKind::PeopleLane;
   int lane = 0;
-  double top = 0;     // from the top of the rows
+  double top = 0;  // from the top of the rows
   double height = 0;
 };
 
 struct PictureLayout {
-  int16_t firstYear = 0;   // the axis runs from the start of firstYear
-  int16_t lastYear = 0;    // to the end of lastYear
+  int16_t firstYear = 0;  // the axis runs from the start of firstYear
+  int16_t lastYear = 0;   // to the end of lastYear
   double pointsPerYear = 1;
-  double originX = 0;      // chart x of the start of firstYear
-  double chartWidth = 0;   // chart x of the rightmost thing drawn, plus a little
+  double originX = 0;     // chart x of the start of firstYear
+  double chartWidth = 0;  // chart x of the rightmost thing drawn, plus a little
   int tickStep = 10;
-  std::vector<PictureItem> items;               // people first, then events
-  std::vector<std::vector<size_t>> peopleLanes; // items of each lane, left to right
+  std::vector<PictureItem> items;                // people first, then events
+  std::vector<std::vector<size_t>> peopleLanes;  // items of each lane, left to right
   std::vector<std::vector<size_t>> eventLanes;
   std::vector<ChartRow> rows;
   double rowsHeight = 0;
@@ -148,8 +148,8 @@ PictureLayout LayOutPicture(const Dataset& dataset, const PictureOptions& option
                             const TextMeasure& measure);
 
 // The legend pieces wrapped to a width; `lines` gets the number of lines.
-std::vector<LegendPiece> PlaceLegend(const std::vector<LegendGroup>& legend, double width,
-                                     const TextMeasure& measure, int& lines);
+std::vector<LegendPiece> PlaceLegend(const std::vector<LegendGroup>& legend, double width, const TextMeasure& measure,
+                                     int& lines);
 
 // The text of a year on the axis, as the program writes years: -480, 1066.
 std::string AxisYear(int year);

@@ -21,10 +21,10 @@ inline constexpr int kHighestDpi = 1200;
 struct PictureOptions {
   PeopleColors peopleColors = PeopleColors::Faction;
   EventColors eventColors = EventColors::Group;
-  int dpi = kDefaultDpi;     // PNG only
-  Paper paper = Paper::A4;   // PDF only: its pages are the paper turned sideways
-  std::string title;         // the dataset's file name
-  std::string date;          // written after the title, as given
+  int dpi = kDefaultDpi;    // PNG only
+  Paper paper = Paper::A4;  // PDF only: its pages are the paper turned sideways
+  std::string title;        // the dataset's file name
+  std::string date;         // written after the title, as given
 };
 
 // The format an output name asks for by its extension (".svg", ".png" or

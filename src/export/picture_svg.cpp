@@ -17,7 +17,8 @@ SvgCanvas::SvgCanvas(double width, double height, const std::string& title) {
   out_ += ' ';
   Number(height);
   // Blanks inside names are kept as they are.
-  out_ += "\" font-family=\"DejaVu Sans, Verdana, sans-serif\" xml:space=\"preserve\" style=\"white-space:pre\">\n<title>";
+  out_ +=
+      "\" font-family=\"DejaVu Sans, Verdana, sans-serif\" xml:space=\"preserve\" style=\"white-space:pre\">\n<title>";
   Escaped(title);
   out_ +=
       "</title>\n<defs>\n"
@@ -27,7 +28,8 @@ SvgCanvas::SvgCanvas(double width, double height, const std::string& title) {
       "<linearGradient id=\"lighter-right\" x1=\"1\" x2=\"0\" y1=\"0\" y2=\"0\">"
       "<stop offset=\"0\" stop-color=\"#FFFFFF\" stop-opacity=\"0.8\"/>"
       "<stop offset=\"1\" stop-color=\"#FFFFFF\" stop-opacity=\"0\"/></linearGradient>\n"
-      "<pattern id=\"hatched\" width=\"3\" height=\"3\" patternUnits=\"userSpaceOnUse\" patternTransform=\"rotate(45)\">"
+      "<pattern id=\"hatched\" width=\"3\" height=\"3\" patternUnits=\"userSpaceOnUse\" "
+      "patternTransform=\"rotate(45)\">"
       "<rect width=\"1.4\" height=\"3\" fill=\"#FFFFFF\" fill-opacity=\"0.75\"/></pattern>\n"
       "</defs>\n";
 }

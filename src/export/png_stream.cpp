@@ -31,8 +31,8 @@ PngStream::~PngStream() {
 bool PngStream::Start(uint32_t width, uint32_t height, double dpi) {
   if (setjmp(png_jmpbuf(png_))) return false;
   png_set_write_fn(png_, &bytes_, AppendBytes, NoFlush);
-  png_set_IHDR(png_, info_, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png_, info_, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
   const auto perMetre = static_cast<png_uint_32>(std::lround(dpi / 0.0254));
   png_set_pHYs(png_, info_, perMetre, perMetre, PNG_RESOLUTION_METER);
   png_write_info(png_, info_);

@@ -274,10 +274,10 @@ TEST(ValidUtf8, KeepsGoodTextAndReplacesTheRest) {
   const Case cases[] = {
       {"rome.zr1", "rome.zr1"},
       {"caf\xC3\xA9", "caf\xC3\xA9"},
-      {"caf\xE9", "caf" + bad},             // Latin-1
-      {"a\x01z", "a" + bad + "z"},          // a control character
-      {"\xC0\xAF", bad + bad},              // an overlong form
-      {"\xE2\x82", bad + bad},              // cut short
+      {"caf\xE9", "caf" + bad},     // Latin-1
+      {"a\x01z", "a" + bad + "z"},  // a control character
+      {"\xC0\xAF", bad + bad},      // an overlong form
+      {"\xE2\x82", bad + bad},      // cut short
       {"\xF0\x9F\x99\x82", "\xF0\x9F\x99\x82"},
   };
   for (const Case& c : cases) EXPECT_EQ(zr::ValidUtf8(c.in), c.out) << c.in;
@@ -345,7 +345,8 @@ TEST_F(ExportFile, RefusesWhatItCannotDrawWithAMessageAndLeavesNoFile) {
 TEST_F(ExportFile, AFailedWriteKeepsTheOldPictureWhole) {
   WriteDataset("rome.zr1", *SmallDataset());
   dir.Write("rome.svg", "the old picture");
-  for (auto step : {zr::RealFileSystem::Step::Write, zr::RealFileSystem::Step::Sync, zr::RealFileSystem::Step::Rename}) {
+  for (auto step :
+       {zr::RealFileSystem::Step::Write, zr::RealFileSystem::Step::Sync, zr::RealFileSystem::Step::Rename}) {
     FailingFileSystem failing(step, ENOSPC);
     std::string error;
     EXPECT_FALSE(zr::ExportPicture("rome.zr1", "rome.svg", {}, failing, error));

@@ -140,7 +140,7 @@ TEST(PictureLayout, ShowsApproximateAndReignEndsAsTheScreenMarksThem) {
 
 TEST(PictureLayout, WritesANameInsideItsBarOnlyWhenItFits) {
   auto d = NewDataset();
-  Person(*d, "Ann", 1900, 1910);         // 33 points of bar, 14.4 of name
+  Person(*d, "Ann", 1900, 1910);              // 33 points of bar, 14.4 of name
   Person(*d, "Augustus Caesar", 1900, 1910);  // 72 points of name
   Event(*d, "War", 1900, 1910);
   Event(*d, "Flood", 1900, 1900);
@@ -200,7 +200,9 @@ TEST(PictureLayout, ColoursEachRecordByTheChosenCategory) {
   };
   // Entry k has colour k % 15 + 1.
   const Case cases[] = {
-      {"faction", "group", 3, 4}, {"vocation", "nation1", 6, 7}, {"faction", "nation2", 3, 10},
+      {"faction", "group", 3, 4},
+      {"vocation", "nation1", 6, 7},
+      {"faction", "nation2", 3, 10},
   };
   for (const Case& c : cases) {
     zr::PictureOptions options;
