@@ -1,5 +1,6 @@
 // zr: an interactive study tool for historical timelines.
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 #include "app/random_source.h"
 #include "dataset/file_system.h"
 #include "dataset/io_error.h"
+#include "reports/printer.h"
 #include "shell/program.h"
 #include "shell/rescue.h"
 #include "toolkit/curses_terminal.h"
@@ -29,9 +31,40 @@ int EndAfterInternalError(tk::CursesTerminal& terminal, zr::AppContext& ctx, con
   return 70;
 }
 
+// Ends the printer as the program ends, once the terminal is restored, and
+// says on standard error when its destination failed at the end.
+class PrinterEnd {
+ public:
+  explicit PrinterEnd(zr::Printer& printer) : printer_(printer) {}
+  ~PrinterEnd() {
+    const std::string said = printer_.Finish();
+    if (!said.empty()) std::fprintf(stderr, "zr: %s\n", said.c_str());
+  }
+  PrinterEnd(const PrinterEnd&) = delete;
+  PrinterEnd& operator=(const PrinterEnd&) = delete;
+
+ private:
+  zr::Printer& printer_;
+};
+
+// The printer destination of this run: ZR_PRINTER when set, else zr.prn.
+bool ChooseDestination(zr::PrinterDestination& destination) {
+  const char* chosen = std::getenv(zr::kPrinterVariable);
+  if (!chosen || !*chosen) {
+    destination = {zr::DestinationKind::Raw, "zr.prn"};
+    return true;
+  }
+  std::string error;
+  if (zr::ParseDestination(chosen, destination, error)) return true;
+  std::fprintf(stderr, "zr: %s: %s\n", zr::kPrinterVariable, error.c_str());
+  return false;
+}
+
 }  // namespace
 
 int main() {
+  zr::PrinterDestination destination;
+  if (!ChooseDestination(destination)) return 2;
   std::string error;
   auto terminal = tk::CursesTerminal::Start(error);
   if (!terminal) {
@@ -40,8 +73,10 @@ int main() {
   }
   tk::Ui ui(*terminal, *terminal);
   zr::Log log;
-  zr::FilePrinter printer;
   zr::RealFileSystem files;
+  const std::unique_ptr<zr::Printer> printerOfRun = zr::MakePrinter(destination, zr::Paper::A4, files);
+  zr::Printer& printer = *printerOfRun;
+  const PrinterEnd printerEnd(printer);
   zr::StdRandomSource random;
   auto ctx = std::make_unique<zr::AppContext>(ui, log, printer, files, random);
   try {

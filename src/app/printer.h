@@ -16,6 +16,12 @@ class Printer {
   virtual ~Printer() = default;
   // Writes bytes as they stand; a failure is reported, never fatal.
   virtual IoResult Write(std::string_view bytes) = 0;
+  // Called after every print job: a destination that makes whole documents
+  // (a PDF) writes one here, one that runs a command checks that it still runs.
+  virtual IoResult EndJob() { return {}; }
+  // Called once as the program ends, after the terminal is restored: a line
+  // for the user when the destination failed at the end, else empty.
+  virtual std::string Finish() { return {}; }
 };
 
 // Keeps what it is given, for tests.

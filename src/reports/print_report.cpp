@@ -83,6 +83,8 @@ void PrintReport(AppContext& ctx, int16_t c) {
   if (!AskYesNo(ctx, std::string(texts->prompt) + "  Confirm: (Y/N) ")) return;
   try {
     PrintReportBody(ctx, c, texts->progress);
+    // A destination that makes whole documents writes one for every print.
+    if (IoResult ended = ctx.printer.EndJob(); !ended.ok()) throw PrintStopped{std::move(ended)};
   } catch (const PrintStopped& stopped) {
     ShowMessage(ctx, PrintStoppedMessage(stopped.failure.what, stopped.failure.error),
                 static_cast<int16_t>(ctx.shell.messageSeconds * 3));
