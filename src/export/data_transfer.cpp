@@ -108,7 +108,7 @@ TransferOutcome ImportData(FileSystem& files, const TransferRequest& request) {
   const bool built = *format == DataFormat::Csv ? ReadCsvDataset(bytes, diagnostics, *dataset)
                                                 : ReadJsonDataset(bytes, diagnostics, *dataset);
   TransferOutcome outcome;
-  for (const Diagnostic& d : diagnostics.List()) outcome.errors.push_back(DiagnosticLine(request.input, d));
+  for (const Diagnostic& d : diagnostics.Sorted()) outcome.errors.push_back(DiagnosticLine(request.input, d));
   if (!built) {
     outcome.exitCode = 1;
     if (diagnostics.Full()) outcome.errors.push_back("zr: too many errors; the rest of the file was not checked");

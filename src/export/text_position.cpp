@@ -31,6 +31,14 @@ void Diagnostics::Fail(TextPosition at, std::string message) {
   ++errors_;
 }
 
+std::vector<Diagnostic> Diagnostics::Sorted() const {
+  std::vector<Diagnostic> sorted = list_;
+  std::stable_sort(sorted.begin(), sorted.end(), [](const Diagnostic& a, const Diagnostic& b) {
+    return a.at.line != b.at.line ? a.at.line < b.at.line : a.at.column < b.at.column;
+  });
+  return sorted;
+}
+
 std::string DiagnosticLine(std::string_view inputName, const Diagnostic& d) {
   std::string line = PrintableText(inputName);
   if (d.at.line > 0) {

@@ -37,6 +37,8 @@ class Diagnostics {
   size_t Errors() const { return errors_; }
   size_t Warnings() const { return list_.size() - errors_; }
   const std::vector<Diagnostic>& List() const { return list_; }
+  // In the order of the places they name.
+  std::vector<Diagnostic> Sorted() const;
 
  private:
   std::vector<Diagnostic> list_;
