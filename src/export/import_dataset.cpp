@@ -24,7 +24,7 @@ std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"
 // How a value was given, for a message: 'abc' for a text, 40000 for a number.
 std::string Shown(const FieldValue& v) {
   switch (v.type) {
-    case FieldValue::Type::Integer: return std::to_string(v.integer);
+    case FieldValue::Type::Integer: return v.text.empty() ? std::to_string(v.integer) : v.text;
     case FieldValue::Type::Other: return v.text;
     default: return Quoted(v.text);
   }
@@ -112,7 +112,7 @@ class Builder {
     } else if (v.type == FieldValue::Type::Cell) {
       value = IntegerText(v.text);
     } else {
-      diag_.Fail(v.at, Label(f) + ": a number is needed, not " + (v.type == FieldValue::Type::String
+      diag_.Fail(v.at, Label(f) + ": a whole number is needed, not " + (v.type == FieldValue::Type::String
                                                                       ? "the text " + Quoted(v.text)
                                                                       : v.text));
       return Got::Bad;

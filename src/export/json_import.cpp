@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "export/import_rows.h"
+#include "export/unicode_text.h"
 
 namespace zr {
 namespace {
@@ -79,9 +80,18 @@ class RowsHandler : public nlohmann::json_sax<Json> {
   bool boolean(bool value) override { return Scalar(Other(value ? "true" : "false")); }
   bool number_integer(number_integer_t value) override { return Scalar(Integer(value)); }
   bool number_unsigned(number_unsigned_t value) override {
-    return Scalar(Integer(static_cast<int64_t>(std::min<number_unsigned_t>(value, INT64_MAX))));
+    if (value <= static_cast<number_unsigned_t>(INT64_MAX)) return Scalar(Integer(static_cast<int64_t>(value)));
+    return Scalar(Integer(INT64_MAX, std::to_string(value)));
   }
-  bool number_float(number_float_t, const string_t& text) override { return Scalar(Other("the number " + text)); }
+  bool number_float(number_float_t, const string_t& text) override {
+    // A whole number too long for 64 bits comes as a fraction; it is only
+    // out of range.
+    const bool negative = !text.empty() && text.front() == '-';
+    const bool whole = text.size() > (negative ? 1u : 0u) &&
+                       text.find_first_not_of("0123456789", negative ? 1 : 0) == std::string::npos;
+    if (whole) return Scalar(Integer(negative ? INT64_MIN : INT64_MAX, text));
+    return Scalar(Other("the number " + text));
+  }
   bool string(string_t& value) override {
     FieldValue v;
     v.type = FieldValue::Type::String;
@@ -92,7 +102,7 @@ class RowsHandler : public nlohmann::json_sax<Json> {
   bool binary(binary_t&) override { return Scalar(Other("binary data")); }
 
   bool start_object(std::size_t) override {
-    const TextPosition at = Before();
+    const TextPosition at = TokenStart();
     ++level_;
     if (Ignoring()) return true;
     switch (level_) {
@@ -109,7 +119,7 @@ class RowsHandler : public nlohmann::json_sax<Json> {
   }
 
   bool start_array(std::size_t) override {
-    const TextPosition at = Before();
+    const TextPosition at = TokenStart();
     ++level_;
     if (Ignoring()) return true;
     switch (level_) {
@@ -124,10 +134,17 @@ class RowsHandler : public nlohmann::json_sax<Json> {
     }
   }
 
-  bool end_object() override { return End(); }
-  bool end_array() override { return End(); }
+  bool end_object() override {
+    TokenStart();
+    return End();
+  }
+  bool end_array() override {
+    TokenStart();
+    return End();
+  }
 
   bool key(string_t& name) override {
+    TokenStart();
     if (Ignoring()) return true;
     valueAt_ = ValueStart();
     return level_ == 1 ? TableKey(name) : FieldKey(name);
@@ -153,16 +170,22 @@ class RowsHandler : public nlohmann::json_sax<Json> {
     return Going();
   }
 
-  // Where the token just read began, for "{" and "[".
-  TextPosition Before() const { return {cursor_.line, cursor_.column - 1}; }
-  TextPosition Here() const { return {cursor_.line, cursor_.column}; }
+  // Where the token of the event at hand began: the first byte after the
+  // previous event's token that is no blank and no separator. Called once
+  // by every event.
+  TextPosition TokenStart() {
+    const TextPosition start = Skipped(last_, ",:");
+    last_ = cursor_;
+    return start;
+  }
 
   // Where the value after a key begins: past the blanks and the colon.
-  TextPosition ValueStart() const {
-    Cursor c = cursor_;
+  TextPosition ValueStart() const { return Skipped(cursor_, ":"); }
+
+  TextPosition Skipped(Cursor c, std::string_view separators) const {
     while (c.offset < bytes_.size()) {
       const char ch = bytes_[c.offset];
-      if (ch != ' ' && ch != '\t' && ch != '\r' && ch != '\n' && ch != ':') break;
+      if (ch != ' ' && ch != '\t' && ch != '\r' && ch != '\n' && separators.find(ch) == std::string_view::npos) break;
       c.Pass(ch);
     }
     return {c.line, c.column};
@@ -176,10 +199,12 @@ class RowsHandler : public nlohmann::json_sax<Json> {
     return v;
   }
 
-  FieldValue Integer(int64_t value) const {
+  // `spelled`: how a number beyond 64 bits was written.
+  FieldValue Integer(int64_t value, std::string spelled = {}) const {
     FieldValue v;
     v.type = FieldValue::Type::Integer;
     v.integer = value;
+    v.text = std::move(spelled);
     v.at = valueAt_;
     return v;
   }
@@ -205,6 +230,7 @@ class RowsHandler : public nlohmann::json_sax<Json> {
   }
 
   bool Scalar(FieldValue v) {
+    const TextPosition start = TokenStart();
     if (Ignoring()) return true;
     switch (level_) {
       case 0:
@@ -213,7 +239,7 @@ class RowsHandler : public nlohmann::json_sax<Json> {
       case 1:
         if (tableOk_) diag_.Fail(v.at, NeedList(Shown(v)));
         break;
-      case 2: diag_.Fail(Here(), NeedObject(Shown(v))); break;
+      case 2: diag_.Fail(start, NeedObject(Shown(v))); break;
       default:
         if (field_) row_[*field_] = std::move(v);
     }
@@ -222,7 +248,7 @@ class RowsHandler : public nlohmann::json_sax<Json> {
 
   static std::string Shown(const FieldValue& v) {
     switch (v.type) {
-      case FieldValue::Type::Integer: return "the number " + std::to_string(v.integer);
+      case FieldValue::Type::Integer: return "the number " + (v.text.empty() ? std::to_string(v.integer) : v.text);
       case FieldValue::Type::String: return "the text " + Quoted(v.text);
       default: return v.text;
     }
@@ -276,6 +302,7 @@ class RowsHandler : public nlohmann::json_sax<Json> {
   std::bitset<kAllTables.size()> tablesSeen_;
   InputRow row_;
   TextPosition valueAt_;
+  Cursor last_;  // where the previous event's token ended
 };
 
 }  // namespace
@@ -283,6 +310,10 @@ class RowsHandler : public nlohmann::json_sax<Json> {
 bool ReadJsonDataset(std::string_view bytes, Diagnostics& diagnostics, Dataset& dataset) {
   constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
   if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) bytes.remove_prefix(kByteOrderMark.size());
+  if (const size_t bad = FirstInvalidUtf8(bytes); bad != std::string_view::npos) {
+    diagnostics.Fail(PositionOf(bytes, bad), "this is not UTF-8 text (save the file as UTF-8)");
+    return false;
+  }
   std::vector<InputRow> rows;
   Cursor cursor;
   RowsHandler handler(bytes, cursor, diagnostics, rows);
