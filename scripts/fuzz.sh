@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Runs each fuzz target for a number of seconds: the dataset reader, seeded
 # with the sample datasets and the test fixtures, and the key decoder, seeded
-# with terminal input. Usage: scripts/fuzz.sh BUILD SECONDS
+# with terminal input. Usage: scripts/fuzz.sh BUILD SECONDS [TARGET]
 set -euo pipefail
 build=${1:-build-fuzz}
 seconds=${2:-60}
+only=${3:-}
 passed=0
 failed=0
 
@@ -12,6 +13,7 @@ failed=0
 run() {
   local name=$1 corpus=$2 max_len=$3
   shift 3
+  [ -z "$only" ] || [ "$only" = "$name" ] || return 0
   mkdir -p "$corpus"
   for f in "$@"; do
     [ -f "$f" ] && cp -n "$f" "$corpus/" 2>/dev/null || true
