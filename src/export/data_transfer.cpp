@@ -108,7 +108,17 @@ TransferOutcome ImportData(FileSystem& files, const TransferRequest& request) {
   const bool built = *format == DataFormat::Csv ? ReadCsvDataset(bytes, diagnostics, *dataset)
                                                 : ReadJsonDataset(bytes, diagnostics, *dataset);
   TransferOutcome outcome;
-  for (const Diagnostic& d : diagnostics.Sorted()) outcome.errors.push_back(DiagnosticLine(request.input, d));
+  // Every error is listed; warnings up to a screenful.
+  constexpr size_t kWarningsShown = 100;
+  size_t warningsLeft = kWarningsShown;
+  for (const Diagnostic& d : diagnostics.Sorted()) {
+    if (!d.error && warningsLeft == 0) continue;
+    if (!d.error) --warningsLeft;
+    outcome.errors.push_back(DiagnosticLine(request.input, d));
+  }
+  if (diagnostics.Warnings() > kWarningsShown)
+    outcome.errors.push_back("zr: " + Plural(diagnostics.Warnings() - kWarningsShown, "more warning", "more warnings") +
+                             " not shown");
   if (!built) {
     outcome.exitCode = 1;
     if (diagnostics.Full()) outcome.errors.push_back("zr: too many errors; the rest of the file was not checked");

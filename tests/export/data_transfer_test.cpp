@@ -145,3 +145,21 @@ TEST(DataTransfer, AFailingWriteLeavesNothingBehind) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DataTransfer, ListsAHundredWarningsAndCountsTheRest) {
+  zrtest::TempDir dir;
+  std::string csv = "name,start,end\r\n";
+  for (int i = 0; i < 150; ++i) csv += "\xCF\x89,1,2\r\n";
+  dir.Write("greek.csv", csv);
+  zr::RealFileSystem files;
+  const zr::TransferOutcome o = zr::ImportData(files, {"greek.csv", "greek.zr1", false});
+  ASSERT_EQ(o.exitCode, 0) << Joined(o);
+  ASSERT_EQ(o.errors.size(), 101u);
+  EXPECT_EQ(o.errors[99].substr(0, 16), "greek.csv:101:1:");
+  EXPECT_EQ(o.errors[100], "zr: 50 more warnings not shown");
+  EXPECT_EQ(o.summary, "zr: wrote greek.zr1: 150 people, 0 events (150 warnings)");
+}
+
+}  // namespace
