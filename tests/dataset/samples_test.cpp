@@ -1,5 +1,6 @@
 // The datasets shipped in samples/: each must load, write back unchanged,
-// lay out on the timeline and give both kinds of quiz question.
+// leave room on the timeline for people of the user's own and give both
+// kinds of quiz question.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,6 +26,10 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr long kChartLimit = 65506;
+
+// A shipped chart takes at most 80 % of the limit, so that people can be
+// added inside a sample's span before the display refuses it.
+bool WithinShippedShare(long bytes) { return bytes * 5 <= kChartLimit * 4; }
 
 std::vector<fs::path> SampleFiles() {
   std::vector<fs::path> files;
@@ -65,8 +70,12 @@ const std::vector<Sample>& Samples() {
   return samples;
 }
 
-bool PlainText(const std::string& text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return c >= 32 && c < 127; });
+// Printable code page 437: no control character, no DEL, no no-break space.
+bool PrintableText(const std::string& text) {
+  return std::all_of(text.begin(), text.end(), [](char c) {
+    const auto b = static_cast<uint8_t>(c);
+    return (b >= 32 && b < 127) || (b >= 128 && b < 255);
+  });
 }
 
 TEST(Samples, AtLeastFourShortNamedFiles) {
@@ -104,8 +113,8 @@ TEST(Samples, CountsAndChartSizesFitTheLimits) {
     EXPECT_LE(d.eventCount, 40);
     ASSERT_LE(d.minYear, d.maxYear);
     const long width = zr::ChartWidth(d);
-    EXPECT_LE(d.personCount * width * 2, kChartLimit);
-    EXPECT_LE(d.eventCount * width * 2, kChartLimit);
+    EXPECT_TRUE(WithinShippedShare(d.personCount * width * 2)) << d.personCount << " people on " << width << " columns";
+    EXPECT_TRUE(WithinShippedShare(d.eventCount * width * 2)) << d.eventCount << " events on " << width << " columns";
   }
 }
 
@@ -165,7 +174,7 @@ TEST(Samples, RecordsAreCompleteAndInOrder) {
       EXPECT_FALSE(record.description1.empty());
       EXPECT_LE(record.description1.size(), zr::kDescriptionLimit);
       EXPECT_LE(record.description2.size(), zr::kDescriptionLimit);
-      EXPECT_TRUE(PlainText(record.name + record.description1 + record.description2));
+      EXPECT_TRUE(PrintableText(record.name + record.description1 + record.description2));
       for (zr::DateKind kind : {record.startKind, record.endKind}) {
         EXPECT_TRUE(kind >= zr::kNormal && kind <= zr::kReign) << kind;
       }
@@ -207,7 +216,7 @@ TEST(Samples, CategoryTablesAreNamedAndEveryLinkHitsOne) {
           continue;
         }
         ++named;
-        EXPECT_TRUE(PlainText(entry.name)) << entry.name;
+        EXPECT_TRUE(PrintableText(entry.name)) << entry.name;
         EXPECT_TRUE(palette.count(entry.color)) << entry.name << " colour " << entry.color;
         EXPECT_TRUE(colours.insert(entry.color).second) << entry.name << " repeats colour " << entry.color;
       }
