@@ -1,6 +1,6 @@
 // The datasets shipped in samples/: each must load, write back unchanged,
-// leave room on the timeline for people of the user's own and give both
-// kinds of quiz question.
+// leave room on the timeline for people of the user's own, spell its names
+// properly and give both kinds of quiz question.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +20,7 @@
 #include "support/test_app.h"
 #include "timeline/chart_layout.h"
 #include "timeline/color_schemes.h"
+#include "toolkit/cp437.h"
 
 namespace {
 
@@ -76,6 +77,18 @@ bool PrintableText(const std::string& text) {
     const auto b = static_cast<uint8_t>(c);
     return (b >= 32 && b < 127) || (b >= 128 && b < 255);
   });
+}
+
+std::string Utf8(const std::string& cp437) {
+  std::string out;
+  for (char c : cp437) out += tk::Cp437ToUtf8(static_cast<uint8_t>(c));
+  return out;
+}
+
+const Sample* Find(const std::string& name) {
+  for (const Sample& s : Samples())
+    if (s.name == name) return &s;
+  return nullptr;
 }
 
 TEST(Samples, AtLeastFourShortNamedFiles) {
@@ -192,6 +205,61 @@ TEST(Samples, RecordsAreCompleteAndInOrder) {
         EXPECT_LE(d.Event(n - 1).startYear, d.Event(n).startYear) << n;
       }
     }
+  }
+}
+
+// Every text of a sample, as UTF-8: record names and descriptions, category names.
+std::vector<std::string> AllTexts(const zr::Dataset& d) {
+  std::vector<std::string> texts;
+  auto add = [&](const auto& r) {
+    for (const std::string* t : {&r.name, &r.description1, &r.description2}) texts.push_back(Utf8(*t));
+  };
+  for (int n = 1; n <= d.personCount; ++n) add(d.Person(n));
+  for (int n = 1; n <= d.eventCount; ++n) add(d.Event(n));
+  for (const zr::CategoryTable* table : {&d.factions, &d.vocations, &d.groups, &d.nations})
+    for (int k = 1; k <= zr::kCategoryEntries; ++k) texts.push_back(Utf8((*table)[k].name));
+  return texts;
+}
+
+bool AnyHolds(const std::vector<std::string>& texts, const std::string& part) {
+  return std::any_of(texts.begin(), texts.end(), [&](const std::string& t) { return t.find(part) != std::string::npos; });
+}
+
+// Names keep the accents of their own language where code page 437 has the
+// letters; where it lacks one, the usual English form stands whole.
+TEST(Samples, NamesKeepTheirAccents) {
+  struct Spelling {
+    const char* file;
+    const char* proper;
+    const char* bare;  // the form without accents, which must be gone
+  };
+  const Spelling spellings[] = {
+      {"composer.zr1", "Niccolò Paganini", "Niccolo"},
+      {"composer.zr1", "Frédéric Chopin", "Frederic"},
+      {"composer.zr1", "César Franck", "Cesar"},
+      {"composer.zr1", "born in Liège", "Liege"},
+      {"composer.zr1", "Camille Saint-Saëns", "Saint-Saens"},
+      {"composer.zr1", "Gabriel Fauré", "Gabriel Faure"},
+      {"composer.zr1", "Der Freischütz", "Freischutz"},
+      {"composer.zr1", "La bohème", "La boheme"},
+      {"composer.zr1", "Pelléas et Mélisande", "Pelleas"},
+      {"composer.zr1", "Esterházy", "Esterhazy"},
+      {"composer.zr1", "Má vlast", "Ma vlast"},
+      {"composer.zr1", "Antonin Dvorak", "Dvořák"},    // the code page has no ř
+      {"composer.zr1", "Bedrich Smetana", "Bedřich"},  // nor here
+      {"renaiss.zr1", "Cateau-Cambrésis", "Cambresis"},
+      {"science.zr1", "Ambroise Paré", "Ambroise Pare"},
+      {"science.zr1", "René Descartes", "Rene Descartes"},
+      {"science.zr1", "Ole Roemer", "Romer"},  // nor ø
+      {"science.zr1", "Roemer times the moons", "Romer times"},
+  };
+  for (const Spelling& s : spellings) {
+    SCOPED_TRACE(std::string(s.file) + ": " + s.proper);
+    const Sample* sample = Find(s.file);
+    ASSERT_NE(sample, nullptr);
+    const std::vector<std::string> texts = AllTexts(*sample->dataset);
+    EXPECT_TRUE(AnyHolds(texts, s.proper));
+    EXPECT_FALSE(AnyHolds(texts, s.bare));
   }
 }
 
