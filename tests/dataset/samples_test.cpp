@@ -263,6 +263,46 @@ TEST(Samples, NamesKeepTheirAccents) {
   }
 }
 
+// Years that the usual references give with "c." or as a range ("319/318
+// BC") are marked approximate in the ancient samples.
+TEST(Samples, UncertainAncientYearsAreApproximate) {
+  struct Dates {
+    const char* file;
+    const char* name;
+    bool person;
+    zr::DateKind startKind;
+    zr::DateKind endKind;
+  };
+  const zr::DateKind c = zr::kApproximate, exact = zr::kNormal;
+  const Dates dates[] = {
+      {"greece.zr1", "Darius I", true, c, exact},          {"greece.zr1", "Peisistratus", true, c, c},
+      {"greece.zr1", "Aeschylus", true, c, c},             {"greece.zr1", "Sophocles", true, c, c},
+      {"greece.zr1", "Euripides", true, c, c},             {"greece.zr1", "Pyrrhus", true, c, exact},
+      {"greece.zr1", "Archimedes", true, c, c},            {"greece.zr1", "Solon's reforms", false, c, c},
+      {"greece.zr1", "Cleisthenes' reforms", false, c, c}, {"greece.zr1", "Aristotle's Lyceum", false, c, c},
+      {"rome.zr1", "Livia", true, c, exact},               {"laterome.zr1", "Julian", true, c, exact},
+  };
+  for (const Dates& want : dates) {
+    SCOPED_TRACE(std::string(want.file) + ": " + want.name);
+    const Sample* sample = Find(want.file);
+    ASSERT_NE(sample, nullptr);
+    const zr::Dataset& d = *sample->dataset;
+    int found = 0;
+    auto check = [&](const auto& r) {
+      if (r.name != want.name) return;
+      ++found;
+      EXPECT_EQ(r.startKind, want.startKind);
+      EXPECT_EQ(r.endKind, want.endKind);
+    };
+    if (want.person) {
+      for (int n = 1; n <= d.personCount; ++n) check(d.Person(n));
+    } else {
+      for (int n = 1; n <= d.eventCount; ++n) check(d.Event(n));
+    }
+    EXPECT_EQ(found, 1);
+  }
+}
+
 // Named entries carry distinct colours the category editor offers; entries
 // nobody uses are empty with colour 7; every link names a named entry.
 TEST(Samples, CategoryTablesAreNamedAndEveryLinkHitsOne) {
