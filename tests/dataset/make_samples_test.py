@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Tests of scripts/make_samples.py, the builder of the shipped samples: how it
-writes characters and what it refuses."""
+writes characters, what it refuses and the room figures the README gives."""
 import pathlib
+import re
 import sys
 import tempfile
 import unittest
@@ -146,6 +147,30 @@ class ChartShare(unittest.TestCase):
         # 65506 // (2 * 873) = 37 lines fit, so 7 more than 30.
         self.assertEqual(make_samples.room_for_people(30, 873), 7)
         self.assertEqual(make_samples.room_for_people(52, 612), 1)
+
+
+class ShippedSamples(unittest.TestCase):
+    def test_the_readme_gives_each_samples_figures_as_computed(self):
+        readme = (ROOT / "README.md").read_text(encoding="utf-8")
+        rows = {}
+        for line in readme.splitlines():
+            match = re.match(r"^\| `(\w+)\.zr1` \|", line)
+            if match:
+                cells = [c.strip() for c in line.strip("|").split("|")]
+                rows[match.group(1)] = cells
+        sources = sorted((make_samples.SAMPLES / "src").glob("*.txt"))
+        self.assertEqual(sorted(rows), [s.stem for s in sources])
+        for path in sources:
+            with self.subTest(sample=path.stem):
+                _, people, events = make_samples.parse_source(path)
+                years = [r[k][0] for r in people + events for k in ("start", "end")]
+                width = max(years) - min(years) + 30
+                chart = make_samples.chart_bytes(len(people), width)
+                expected = [f"`{path.stem}.zr1`", str(len(people)), str(len(events)),
+                            f"{min(years)} to {max(years)}", str(width),
+                            f"{chart:,} bytes, {make_samples.percent(chart)}",
+                            str(make_samples.room_for_people(len(people), width))]
+                self.assertEqual(rows[path.stem], expected)
 
 
 if __name__ == "__main__":
