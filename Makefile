@@ -7,7 +7,7 @@ RUN_DIR    ?= run
 PREFIX     ?= /usr/local
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps build run test test-fast test-asan fuzz fuzz-short bench install clean
+.PHONY: all deps build run test test-fast test-asan fuzz fuzz-short bench tidy install clean
 
 all: build
 
@@ -35,21 +35,21 @@ test-asan: deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DZR_WERROR=ON -DZR_SANITIZE=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-	  ctest --output-on-failure -j $(JOBS) -E '^Terminal'
+	  ctest --output-on-failure -j $(JOBS) -LE terminal
 
 test: test-fast test-asan
 	@if [ -f tests/fuzz/CMakeLists.txt ]; then $(MAKE) --no-print-directory fuzz-short; fi
 
 fuzz-build:
 	ZR_WITH_CLANG=1 scripts/setup-deps.sh
-	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZR_FUZZ=ON
+	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZR_FUZZ=ON -DZR_FUZZ_SECONDS=20
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_reader
 
 fuzz: fuzz-build
 	scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 fuzz-short: fuzz-build
-	scripts/fuzz.sh $(FUZZ_BUILD) 20
+	cd $(FUZZ_BUILD) && ctest --output-on-failure -L fuzz
 
 # Measured with the optimisation the program is built with (make build).
 bench:
@@ -57,6 +57,10 @@ bench:
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZR_WERROR=ON -DZR_BENCH=ON
 	cmake --build build-bench -j $(JOBS)
 	scripts/bench.sh build-bench
+
+# clang-tidy's bugprone and performance checks (.clang-tidy) over src/.
+tidy: build
+	find src -name '*.cpp' | xargs -P $(JOBS) -n 4 clang-tidy -p $(BUILD) --quiet
 
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)

@@ -5,12 +5,12 @@
 #include <memory>
 #include <string>
 
+#include "app/app_context.h"
+#include "app/log.h"
+#include "app/printer.h"
+#include "app/random_source.h"
 #include "dataset/dataset.h"
 #include "dataset/file_system.h"
-#include "quiz/random_source.h"
-#include "reports/printer.h"
-#include "shell/app_context.h"
-#include "shell/log.h"
 #include "toolkit/scripted_terminal.h"
 #include "toolkit/ui.h"
 

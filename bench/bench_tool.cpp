@@ -62,7 +62,7 @@ int WriteChartText(const std::string& datasetPath, const std::string& which, con
   if (which != "people" && which != "events") return Usage();
   zrbench::BenchApp app;
   zr::ReadDataset(app.files, datasetPath, app.ctx->dataset);
-  std::optional<zr::TimelineCharts> charts = zr::LayOutCharts(*app.ctx);
+  std::optional<zr::TimelineCharts> charts = zr::LayOutCharts(app.ctx->dataset, zr::SchemesOf(*app.ctx)).charts;
   if (!charts) {
     std::cerr << "zr_bench_tool: the charts of " << datasetPath << " cannot be laid out\n";
     return 1;

@@ -92,7 +92,7 @@ void LayOut(benchmark::State& state, zrbench::Shape shape) {
   BenchApp app;
   app.ctx->dataset = MakeDataset(shape);
   for (auto _ : state) {
-    std::optional<zr::TimelineCharts> charts = zr::LayOutCharts(*app.ctx);
+    std::optional<zr::TimelineCharts> charts = zr::LayOutCharts(app.ctx->dataset, zr::SchemesOf(*app.ctx)).charts;
     if (!charts) state.SkipWithError("the charts did not fit");
     benchmark::DoNotOptimize(charts);
   }
@@ -106,7 +106,7 @@ BENCHMARK_CAPTURE(LayOut, line, (zrbench::Shape{1, 1, -16000, 16723}))
 void PaintFrame(benchmark::State& state, zrbench::Shape shape) {
   BenchApp app;
   app.ctx->dataset = MakeDataset(shape);
-  std::optional<zr::TimelineCharts> charts = zr::LayOutCharts(*app.ctx);
+  std::optional<zr::TimelineCharts> charts = zr::LayOutCharts(app.ctx->dataset, zr::SchemesOf(*app.ctx)).charts;
   if (!charts) {
     state.SkipWithError("the charts did not fit");
     return;
@@ -134,7 +134,7 @@ void BuildMarkingList(benchmark::State& state) {
   setup.title = " People ";
   setup.multiple = true;
   for (auto _ : state) {
-    std::vector<tk::PickItem> items = zr::ListItems(app.ctx->dataset, zr::kPeopleList);
+    std::vector<tk::PickItem> items = zr::ListItems(app.ctx->dataset, zr::table::People);
     tk::PickList list(app.ui, setup, std::move(items));
     benchmark::DoNotOptimize(list);
   }

@@ -4,12 +4,12 @@
 #include <memory>
 #include <string>
 
+#include "app/app_context.h"
+#include "app/log.h"
+#include "app/printer.h"
+#include "app/random_source.h"
 #include "dataset/file_system.h"
 #include "dataset/io_error.h"
-#include "quiz/random_source.h"
-#include "reports/printer.h"
-#include "shell/app_context.h"
-#include "shell/log.h"
 #include "shell/program.h"
 #include "shell/rescue.h"
 #include "toolkit/curses_terminal.h"

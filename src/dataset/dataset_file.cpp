@@ -49,7 +49,7 @@ class FileWriter {
 
 // Room for a file of that many records, their texts at their bounds.
 size_t ExpectedBytes(int people, int events) {
-  constexpr size_t kRecordBytes = 8 * 2 + 2 * 7 + kNameLimit + 2 * kDescriptionLimit + 3 * 8;
+  constexpr size_t kRecordBytes = size_t{8} * 2 + size_t{2} * 7 + kNameLimit + 2 * kDescriptionLimit + size_t{3} * 8;
   constexpr size_t kTablesBytes = 4 * (20 + kCategoryEntries * (kNameLimit + 14));
   return 128 + static_cast<size_t>(people + events) * kRecordBytes + kTablesBytes;
 }

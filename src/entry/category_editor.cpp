@@ -2,11 +2,11 @@
 
 #include <new>
 
+#include "app/command_codes.h"
+#include "app/menu_ops.h"
+#include "app/message.h"
 #include "dataset/io_error.h"
 #include "selection/marking_list.h"
-#include "shell/command_codes.h"
-#include "shell/menu_ops.h"
-#include "shell/message.h"
 
 namespace zr {
 namespace {
@@ -94,7 +94,7 @@ int BuildCategoryScreen(AppContext& ctx, int16_t code, EntryWorkingState& work, 
 }
 
 void CategoryEditCommand(AppContext& ctx, int16_t code) {
-  EnableMouse(ctx, 2);
+  EnableMouse(ctx, tk::MouseContext::EntryScreens);
   EntryWorkingState work;
   int16_t number = 0;
   std::unique_ptr<tk::EntryForm> form;

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "app/app_context.h"
 #include "entry/entry_state.h"
-#include "shell/app_context.h"
 #include "toolkit/entry_form.h"
 
 namespace zr {

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "app/app_context.h"
 #include "entry/entry_state.h"
-#include "shell/app_context.h"
 #include "toolkit/entry_form.h"
 
 namespace zr {

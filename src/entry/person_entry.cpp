@@ -3,10 +3,10 @@
 #include <new>
 #include <string>
 
+#include "app/command_codes.h"
+#include "app/menu_ops.h"
+#include "app/message.h"
 #include "entry/record_commands.h"
-#include "shell/command_codes.h"
-#include "shell/menu_ops.h"
-#include "shell/message.h"
 
 namespace zr {
 namespace {

@@ -7,12 +7,12 @@
 #include <memory>
 #include <string>
 
+#include "app/app_context.h"
+#include "app/menu_ops.h"
+#include "app/message.h"
 #include "dataset/category_lookup.h"
 #include "entry/entry_state.h"
 #include "selection/marking_list.h"
-#include "shell/app_context.h"
-#include "shell/menu_ops.h"
-#include "shell/message.h"
 #include "toolkit/entry_form.h"
 
 namespace zr {
@@ -108,8 +108,7 @@ class RecordCommand {
     const int16_t n = PickRecord();
     if (n == 0) return;
     Dataset& d = ctx_.dataset;
-    ShowMessage(ctx_, "Delete " + Traits::Record(d, n).name + "? (Y/N)", 0);
-    if (!ctx_.shell.answerYes) {
+    if (!AskYesNo(ctx_, "Delete " + Traits::Record(d, n).name + "? (Y/N)")) {
       ShowMessage(ctx_, "Delete cancelled", ctx_.shell.messageSeconds);
       return;
     }
@@ -168,7 +167,7 @@ class RecordCommand {
 // dataset marked changed, the mouse cursor hidden.
 template <class Traits, class BuildForm>
 void RunRecordEntryCommand(AppContext& ctx, int16_t code, BuildForm build, const char* buildError) {
-  EnableMouse(ctx, 2);
+  EnableMouse(ctx, tk::MouseContext::EntryScreens);
   EntryWorkingState work;
   std::unique_ptr<tk::EntryForm> form;
   if (const int status = build(ctx, work, form); status != 0) {

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "app/random_source.h"
 #include "dataset/dataset.h"
-#include "quiz/random_source.h"
 
 namespace zr {
 

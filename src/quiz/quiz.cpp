@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/menu_ops.h"
-#include "shell/message.h"
+#include "app/menu_ops.h"
+#include "app/message.h"
 #include "timeline/timeline_viewer.h"
 
 namespace zr {
@@ -26,20 +26,21 @@ void ClearToCyan(AppContext& ctx) {
 
 std::vector<tk::PickItem> Items(const std::array<std::string, kChoicesPerQuestion>& texts, bool searchable) {
   std::vector<tk::PickItem> items;
+  items.reserve(texts.size());
   for (const std::string& text : texts) items.push_back({text, searchable ? text : std::string()});
   return items;
 }
 
 // The slot chosen with Enter, or 0 when the list was left with Escape.
 int AskChoices(AppContext& ctx, const Question& q) {
-  EnableMouse(ctx, static_cast<int>(tk::MouseContext::PickLists));
+  EnableMouse(ctx, tk::MouseContext::PickLists);
   tk::PickList list(ctx.ui, QuestionListSetup(q), Items(q.choiceTexts, true));
   const tk::PickOutcome outcome = list.Run();
   return outcome.accepted ? outcome.chosen : 0;
 }
 
 void ShowAnswers(AppContext& ctx, const Question& q) {
-  EnableMouse(ctx, static_cast<int>(tk::MouseContext::PickLists));
+  EnableMouse(ctx, tk::MouseContext::PickLists);
   tk::PickList list(ctx.ui, AnswerListSetup(q), Items(q.answerTexts, false));
   list.Run();  // what is chosen here does not matter
 }

@@ -2,8 +2,8 @@
 #pragma once
 #include <cstdint>
 
+#include "app/app_context.h"
 #include "quiz/question_builder.h"
-#include "shell/app_context.h"
 #include "toolkit/pick_list.h"
 
 namespace zr {

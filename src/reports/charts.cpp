@@ -3,11 +3,11 @@
 #include <optional>
 #include <vector>
 
+#include "app/command_codes.h"
+#include "app/message.h"
 #include "dataset/category_lookup.h"
 #include "reports/output_conventions.h"
 #include "reports/selected_records.h"
-#include "shell/command_codes.h"
-#include "shell/message.h"
 
 namespace zr {
 namespace {

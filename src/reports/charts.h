@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <string>
 
+#include "app/app_context.h"
 #include "dataset/dataset.h"
 #include "reports/line_output.h"
 #include "reports/string_sink.h"
-#include "shell/app_context.h"
 
 namespace zr {
 

@@ -5,8 +5,8 @@
 #pragma once
 #include <string_view>
 
+#include "app/printer.h"
 #include "dataset/file_system.h"
-#include "reports/printer.h"
 
 namespace zr {
 

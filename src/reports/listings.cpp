@@ -3,10 +3,10 @@
 #include <functional>
 #include <string>
 
+#include "app/command_codes.h"
 #include "dataset/category_lookup.h"
 #include "reports/output_conventions.h"
 #include "reports/selected_records.h"
-#include "shell/command_codes.h"
 
 namespace zr {
 namespace {

@@ -3,11 +3,11 @@
 #include <optional>
 #include <string_view>
 
+#include "app/command_codes.h"
+#include "app/message.h"
 #include "reports/charts.h"
 #include "reports/line_output.h"
 #include "reports/listings.h"
-#include "shell/command_codes.h"
-#include "shell/message.h"
 
 namespace zr {
 namespace {
@@ -76,15 +76,16 @@ void PrintReport(AppContext& ctx, int16_t c) {
   if (!texts) return;
   // The ages listing is about one event; without one there is nothing to list.
   if (c == code::ReportAges && !HasCurrentEvent(ctx.dataset)) {
-    ShowMessage(ctx, "No current event: pick one under Select Events", ctx.shell.messageSeconds * 2);
+    ShowMessage(ctx, "No current event: pick one under Select Events",
+                static_cast<int16_t>(ctx.shell.messageSeconds * 2));
     return;
   }
-  ShowMessage(ctx, std::string(texts->prompt) + "  Confirm: (Y/N) ", -1);
-  if (!ctx.shell.answerYes) return;
+  if (!AskYesNo(ctx, std::string(texts->prompt) + "  Confirm: (Y/N) ")) return;
   try {
     PrintReportBody(ctx, c, texts->progress);
   } catch (const PrintStopped& stopped) {
-    ShowMessage(ctx, PrintStoppedMessage(stopped.failure.what, stopped.failure.error), ctx.shell.messageSeconds * 3);
+    ShowMessage(ctx, PrintStoppedMessage(stopped.failure.what, stopped.failure.error),
+                static_cast<int16_t>(ctx.shell.messageSeconds * 3));
   }
 }
 

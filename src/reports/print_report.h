@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "shell/app_context.h"
+#include "app/app_context.h"
 
 namespace zr {
 

@@ -23,12 +23,12 @@ std::string ItemSearchText(int k) { return std::to_string(k).substr(0, 2); }
 
 bool IsListKind(int16_t kind) {
   switch (kind) {
-    case kPeopleList:
-    case kEventsList:
-    case kFactionsList:
-    case kGroupsList:
-    case kVocationsList:
-    case kNationsList:
+    case table::People:
+    case table::Events:
+    case table::Factions:
+    case table::Groups:
+    case table::Vocations:
+    case table::Nations:
       return true;
     default:
       return false;
@@ -37,10 +37,10 @@ bool IsListKind(int16_t kind) {
 
 const CategoryTable* KindTable(const Dataset& dataset, int16_t kind) {
   switch (kind) {
-    case kFactionsList: return &dataset.factions;
-    case kVocationsList: return &dataset.vocations;
-    case kGroupsList: return &dataset.groups;
-    case kNationsList: return &dataset.nations;
+    case table::Factions: return &dataset.factions;
+    case table::Vocations: return &dataset.vocations;
+    case table::Groups: return &dataset.groups;
+    case table::Nations: return &dataset.nations;
     default: return nullptr;
   }
 }
@@ -66,12 +66,12 @@ int BoundedCount(int16_t count) { return std::clamp<int>(count, 0, kMaxRecords);
 
 std::vector<tk::PickItem> ListItems(const Dataset& dataset, int16_t kind) {
   std::vector<tk::PickItem> items;
-  if (kind == kPeopleList) {
+  if (kind == table::People) {
     for (int k = 1; k <= BoundedCount(dataset.personCount); ++k) {
       const PersonRec& person = dataset.Person(k);
       items.push_back({RecordItemText(person.startYear, person.name), ItemSearchText(k)});
     }
-  } else if (kind == kEventsList) {
+  } else if (kind == table::Events) {
     for (int k = 1; k <= BoundedCount(dataset.eventCount); ++k) {
       const EventRec& event = dataset.Event(k);
       items.push_back({RecordItemText(event.startYear, event.name), ItemSearchText(k)});

@@ -1,23 +1,17 @@
 // The texts a list shows for people, events and category entries, shared by
-// the marking lists and the entry forms' pick fields. List kinds are the
-// command codes of the tables they stand for.
+// the marking lists and the entry forms' pick fields. A list's kind is the
+// table it shows (app/command_codes.h).
 #pragma once
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/command_codes.h"
 #include "dataset/dataset.h"
 #include "toolkit/pick_list.h"
 
 namespace zr {
-
-inline constexpr int16_t kPeopleList = 2;
-inline constexpr int16_t kEventsList = 3;
-inline constexpr int16_t kFactionsList = 26;
-inline constexpr int16_t kGroupsList = 30;
-inline constexpr int16_t kVocationsList = 41;
-inline constexpr int16_t kNationsList = 42;
 
 // "1900 Ann": the start year without leading blanks (minus sign when
 // negative), a blank, the name.

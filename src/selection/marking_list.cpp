@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "app/menu_ops.h"
+#include "app/message.h"
 #include "selection/list_items.h"
-#include "shell/menu_ops.h"
-#include "shell/message.h"
 #include "toolkit/pick_list.h"
 
 namespace zr {
@@ -22,12 +22,12 @@ constexpr int kExplodeMs = 20;
 
 std::string KindTitle(int16_t kind) {
   switch (kind) {
-    case kPeopleList: return " People ";
-    case kEventsList: return " Events ";
-    case kFactionsList: return " Factions ";
-    case kVocationsList: return " Vocations";
-    case kGroupsList: return " Groups ";
-    case kNationsList: return " Nations";
+    case table::People: return " People ";
+    case table::Events: return " Events ";
+    case table::Factions: return " Factions ";
+    case table::Vocations: return " Vocations";
+    case table::Groups: return " Groups ";
+    case table::Nations: return " Nations";
     default: return {};
   }
 }
@@ -56,9 +56,9 @@ tk::PickListSetup ListSetup(int16_t kind, int n, bool marking) {
 
 // Sets or clears the `selected` flag of item k (1-based) of a kind.
 void SetSelected(Dataset& dataset, int16_t kind, int k, bool selected) {
-  if (kind == kPeopleList) {
+  if (kind == table::People) {
     dataset.Person(k).selected = selected;
-  } else if (kind == kEventsList) {
+  } else if (kind == table::Events) {
     dataset.Event(k).selected = selected;
   } else if (CategoryTable* table = KindTable(dataset, kind)) {
     (*table)[k].selected = selected;
@@ -79,7 +79,7 @@ void TakeMarks(AppContext& ctx, int16_t kind, const std::vector<bool>& marks) {
 }  // namespace
 
 int16_t RunMarkingList(AppContext& ctx, int16_t kind, int16_t mode) {
-  EnableMouse(ctx, 1);
+  EnableMouse(ctx, tk::MouseContext::PickLists);
   const bool marking = mode == kMarkingMode;
   tk::PickOutcome outcome;
   try {

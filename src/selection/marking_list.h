@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "shell/app_context.h"
+#include "app/app_context.h"
 
 namespace zr {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string>
 
+#include "app/command_codes.h"
+#include "app/message.h"
 #include "selection/list_items.h"
 #include "selection/marking_list.h"
-#include "shell/command_codes.h"
-#include "shell/message.h"
 
 namespace zr {
 namespace {
@@ -127,30 +127,30 @@ void SelectCommand(AppContext& ctx, int16_t c) {
       SelectAll(ctx);
       break;
     case code::SelectPeople:
-      RunMarkingList(ctx, kPeopleList, kMarkingMode);
+      RunMarkingList(ctx, table::People, kMarkingMode);
       d.currentPerson = LowestSelected(d.people.data(), d.personCount);
       break;
     case code::SelectEvents:
-      RunMarkingList(ctx, kEventsList, kMarkingMode);
+      RunMarkingList(ctx, table::Events, kMarkingMode);
       d.currentEvent = LowestSelected(d.events.data(), d.eventCount);
       break;
     case code::SelectFactions:
-      RunMarkingList(ctx, kFactionsList, kMarkingMode);
+      RunMarkingList(ctx, table::Factions, kMarkingMode);
       d.currentFaction = 0;
       DerivePeopleSelection(ctx);
       break;
     case code::SelectVocations:
-      RunMarkingList(ctx, kVocationsList, kMarkingMode);
+      RunMarkingList(ctx, table::Vocations, kMarkingMode);
       d.currentVocation = 0;
       DerivePeopleSelection(ctx);
       break;
     case code::SelectGroups:
-      RunMarkingList(ctx, kGroupsList, kMarkingMode);
+      RunMarkingList(ctx, table::Groups, kMarkingMode);
       d.currentGroup = 0;
       DeriveEventSelection(ctx);
       break;
     case code::SelectNations:
-      RunMarkingList(ctx, kNationsList, kMarkingMode);
+      RunMarkingList(ctx, table::Nations, kMarkingMode);
       d.currentNation = 0;
       DeriveEventSelection(ctx);
       break;

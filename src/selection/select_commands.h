@@ -3,8 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "app/app_context.h"
 #include "dataset/dataset.h"
-#include "shell/app_context.h"
 
 namespace zr {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "shell/pop_up.h"
+#include "app/pop_up.h"
 #include "toolkit/window.h"
 
 namespace zr {

@@ -1,6 +1,6 @@
 // The title screen shown once at start and the About screen of the File menu.
 #pragma once
-#include "shell/app_context.h"
+#include "app/app_context.h"
 
 namespace zr {
 

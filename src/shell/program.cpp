@@ -2,22 +2,13 @@
 
 #include <string>
 
-#include "dataset/file_commands.h"
+#include "app/command_codes.h"
+#include "app/log.h"
+#include "app/menu_ops.h"
+#include "app/message.h"
 #include "dataset/io_error.h"
-#include "entry/category_editor.h"
-#include "entry/event_entry.h"
-#include "entry/person_entry.h"
-#include "quiz/quiz.h"
-#include "reports/print_report.h"
-#include "selection/select_commands.h"
-#include "shell/command_codes.h"
+#include "shell/command_table.h"
 #include "shell/info_screens.h"
-#include "shell/log.h"
-#include "shell/menu_ops.h"
-#include "shell/menu_tree.h"
-#include "shell/message.h"
-#include "timeline/color_schemes.h"
-#include "timeline/timeline_viewer.h"
 
 namespace zr {
 
@@ -40,10 +31,9 @@ void StartUp(AppContext& ctx) {
   ctx.menu.SetHelpHook([&ctx](std::string_view help) { DrawHelpLine(ctx, help); });
 
   ctx.shell.windowOptions = WindowOptions{true, true, true};
-  EnableMouse(ctx, 3);
-  for (int16_t c : {code::Save, code::WriteAs, code::People, code::Event, code::Display, code::Play,
-                    code::Select, code::Reports})
-    DisableItem(ctx, c);
+  EnableMouse(ctx, tk::MouseContext::Menus);
+  ctx.shell.datasetItems = DatasetItemNeeds();
+  DisableDatasetItems(ctx);
 
   DrawHelpLine(ctx, "");
   RedrawMenu(ctx);
@@ -56,59 +46,10 @@ void StartUp(AppContext& ctx) {
 }
 
 void Dispatch(AppContext& ctx, int16_t c) {
-  switch (c) {
-    case code::Open: OpenDataset(ctx); break;
-    case code::New: NewDataset(ctx); break;
-    case code::Save:
-    case code::WriteAs: StoreDataset(ctx, ctx.menu.LastChosen()); break;
-    case code::About: ShowAbout(ctx); break;
-    case code::PersonAdd:
-    case code::PersonEdit:
-    case code::PersonDelete: PersonEntryCommand(ctx, c); break;
-    case code::EventAdd:
-    case code::EventEdit:
-    case code::EventDelete: EventEntryCommand(ctx, c); break;
-    case code::EditFactions:
-    case code::EditVocations:
-    case code::EditGroups:
-    case code::EditNations: CategoryEditCommand(ctx, c); break;
-    case code::ColorFactions:
-    case code::ColorVocations: SetColorScheme(ctx, c, kPersonKind); break;
-    case code::ColorGroup:
-    case code::ColorNation1:
-    case code::ColorNation2: SetColorScheme(ctx, c, kEventKind); break;
-    case code::SelectAll:
-    case code::SelectPeople:
-    case code::SelectEvents:
-    case code::SelectGroups:
-    case code::SelectFactions:
-    case code::SelectNations:
-    case code::SelectVocations:
-    case code::ToggleFV:
-    case code::ToggleGN: SelectCommand(ctx, c); break;
-    case code::ReportFactions:
-    case code::ReportAll:
-    case code::ReportAges:
-    case code::ReportGroups:
-    case code::ReportNations:
-    case code::ReportVocations:
-    case code::ReportPeople:
-    case code::ReportEvents:
-    case code::ChartPeople:
-    case code::ChartEvents: PrintReport(ctx, c); break;
-    case code::Display: ShowTimeline(ctx); break;
-    case code::Play: PlayQuiz(ctx); break;
-    default: break;
-  }
+  if (const CommandRow* row = FindCommand(c); row && row->run) row->run(ctx, c);
 }
 
-bool ConfirmQuit(AppContext& ctx) {
-  if (!ctx.dataset.dirty) return true;
-  ShowMessage(ctx, "File changed --- quit anyway?", -1);
-  if (ctx.shell.answerYes) return true;
-  ShowMessage(ctx, "Use Save option under File", ctx.shell.messageSeconds);
-  return false;
-}
+bool ConfirmQuit(AppContext& ctx) { return MayDropChanges(ctx, "File changed --- quit anyway?"); }
 
 void EndProgram(AppContext& ctx) {
   HideMenuAndHelpLine(ctx);
@@ -121,15 +62,11 @@ void EndProgram(AppContext& ctx) {
 
 int RunProgram(AppContext& ctx) {
   StartUp(ctx);
-  for (;;) {
+  ctx.shell.quitConfirmed = false;
+  while (!ctx.shell.quitConfirmed) {
     if (ctx.beforeMenu) ctx.beforeMenu();
-    const auto chosen = ctx.menu.Run(ctx.ui);
-    if (!chosen) continue;  // the menu was left: only Quit ends the program
-    if (*chosen == code::Quit) {
-      if (ConfirmQuit(ctx)) break;
-      continue;
-    }
-    Dispatch(ctx, *chosen);
+    // Leaving the menu (Esc) chooses nothing: only Quit ends the program.
+    if (const auto chosen = ctx.menu.Run(ctx.ui)) Dispatch(ctx, *chosen);
   }
   EndProgram(ctx);
   return 0;

@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "shell/app_context.h"
+#include "app/app_context.h"
 
 namespace zr {
 
@@ -13,9 +13,11 @@ int RunProgram(AppContext& ctx);
 // The steps of start-up before the title screen; throws ProgramExit (code 1)
 // when the menu or the help line cannot be made.
 void StartUp(AppContext& ctx);
-// Hands one command code to the command that owns it; unknown codes are ignored.
+// Hands one command code to the command the command table gives it; codes
+// without a command are ignored.
 void Dispatch(AppContext& ctx, int16_t code);
-// Quit: true when the program may end (asking first when the dataset changed).
+// Quit: true when the program may end (asking first when the dataset changed);
+// the Quit command of the table ends the main loop with it.
 bool ConfirmQuit(AppContext& ctx);
 // Erases the menu and help line, hides the mouse, clears the screen to the
 // saved text attribute and closes the log.

@@ -4,8 +4,8 @@
 #pragma once
 #include <string>
 
+#include "app/app_context.h"
 #include "dataset/file_system.h"
-#include "shell/app_context.h"
 
 namespace zr {
 

@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "dataset/category_lookup.h"
-#include "shell/message.h"
 #include "timeline/color_schemes.h"
 #include "toolkit/cp437.h"
 
@@ -47,8 +46,8 @@ int BoundedCount(int16_t count) { return std::clamp<int>(count, 0, kMaxRecords);
 // Draws the selected records of one table on lines 1, 2, 3 ... and gives
 // every record not drawn row 0.
 template <typename Record, typename LabelOf>
-void DrawRecords(AppContext& ctx, tk::ChartScreen& chart, int kind, std::array<Record, kMaxRecords>& records,
-                 int count, LabelOf labelOf) {
+void DrawRecords(Dataset& dataset, ColorSchemes schemes, tk::ChartScreen& chart, int16_t kind,
+                 std::array<Record, kMaxRecords>& records, int count, LabelOf labelOf) {
   chart.Fill(kChartBlank);
   int16_t line = 1;
   for (int n = 1; n <= count; ++n) {
@@ -57,32 +56,26 @@ void DrawRecords(AppContext& ctx, tk::ChartScreen& chart, int kind, std::array<R
       r.row = 0;
       continue;
     }
-    const int column = LabelColumn(ctx.dataset, r.startYear);
+    const int column = LabelColumn(dataset, r.startYear);
     r.row = line;
     r.column = static_cast<int16_t>(column);
-    chart.Write(line, column, labelOf(r), RecordColor(ctx, kind, n));
+    chart.Write(line, column, labelOf(r), RecordColor(dataset, schemes, kind, n));
     ++line;
   }
 }
 
 std::string RangeText(const Dataset& d) { return std::to_string(d.minYear) + "-" + std::to_string(d.maxYear); }
 
-void ReportFailure(AppContext& ctx, std::string_view first, std::string_view second) {
-  const int16_t unit = ctx.shell.messageSeconds;
-  ShowMessage(ctx, first, static_cast<int16_t>(2 * unit));
-  ShowMessage(ctx, second, static_cast<int16_t>(3 * unit));
+LayoutFailure PeopleFailure(const Dataset& d) {
+  return {"Unable to create People window...",
+          d.personCount > 0 ? "Reduce # of people, or span of years (" + RangeText(d)
+                            : std::string("Need to define at least one person ")};
 }
 
-void ReportPeopleFailure(AppContext& ctx) {
-  ReportFailure(ctx, "Unable to create People window...",
-                ctx.dataset.personCount > 0 ? "Reduce # of people, or span of years (" + RangeText(ctx.dataset)
-                                            : std::string("Need to define at least one person "));
-}
-
-void ReportEventsFailure(AppContext& ctx) {
-  ReportFailure(ctx, "Unable to create Events window...",
-                ctx.dataset.eventCount > 0 ? "Reduce # of events or span of years (" + RangeText(ctx.dataset)
-                                           : std::string("Need to define at least one event "));
+LayoutFailure EventsFailure(const Dataset& d) {
+  return {"Unable to create Events window...",
+          d.eventCount > 0 ? "Reduce # of events or span of years (" + RangeText(d)
+                           : std::string("Need to define at least one event ")};
 }
 
 }  // namespace
@@ -122,28 +115,21 @@ int LabelColumn(const Dataset& dataset, int16_t startYear) {
   return static_cast<int>(startYear) - static_cast<int>(dataset.minYear) - 4;
 }
 
-std::optional<TimelineCharts> LayOutCharts(AppContext& ctx) {
-  Dataset& d = ctx.dataset;
+ChartLayout LayOutCharts(Dataset& d, ColorSchemes schemes) {
   const int32_t width = ChartWidth(d);
   const int people = BoundedCount(d.personCount);
   const int events = BoundedCount(d.eventCount);
 
   std::optional<tk::ChartScreen> peopleChart = tk::ChartScreen::Create(people, width);
-  if (!peopleChart) {
-    ReportPeopleFailure(ctx);
-    return std::nullopt;
-  }
+  if (!peopleChart) return ChartLayout{std::nullopt, PeopleFailure(d)};
   std::optional<tk::ChartScreen> eventsChart = tk::ChartScreen::Create(events, width);
-  if (!eventsChart) {
-    peopleChart.reset();
-    ReportEventsFailure(ctx);
-    return std::nullopt;
-  }
+  if (!eventsChart) return ChartLayout{std::nullopt, EventsFailure(d)};
   // A chart that could be created is at most 32753 columns wide, so the width
   // fits in 16 bits from here on.
-  DrawRecords(ctx, *peopleChart, kPersonKind, d.people, people, PersonLabel);
-  DrawRecords(ctx, *eventsChart, kEventKind, d.events, events, EventLabel);
-  return TimelineCharts{static_cast<int16_t>(width), std::move(*peopleChart), std::move(*eventsChart)};
+  DrawRecords(d, schemes, *peopleChart, table::People, d.people, people, PersonLabel);
+  DrawRecords(d, schemes, *eventsChart, table::Events, d.events, events, EventLabel);
+  return ChartLayout{TimelineCharts{static_cast<int16_t>(width), std::move(*peopleChart), std::move(*eventsChart)},
+                     {}};
 }
 
 void ReleaseCharts(std::optional<TimelineCharts>& charts) { charts.reset(); }

@@ -6,7 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "shell/app_context.h"
+#include "dataset/dataset.h"
+#include "timeline/color_schemes.h"
 #include "toolkit/chart_screen.h"
 
 namespace zr {
@@ -22,10 +23,20 @@ struct TimelineCharts {
 // fit in 16 bits gives a chart that cannot be created.
 int32_t ChartWidth(const Dataset& dataset);
 
-// Builds both charts from the dataset and sets every record's row and column.
-// When a chart cannot be created it shows the two messages that say why and
-// gives nothing.
-std::optional<TimelineCharts> LayOutCharts(AppContext& ctx);
+// Why the charts could not be made, in the two lines the viewer shows.
+struct LayoutFailure {
+  std::string what;  // "Unable to create People window..."
+  std::string why;   // what to do about it
+};
+
+struct ChartLayout {
+  std::optional<TimelineCharts> charts;
+  LayoutFailure failure;  // when there are no charts
+};
+
+// Builds both charts from the dataset in the given colour schemes and sets
+// every record's row and column; when a chart cannot be created, says why.
+ChartLayout LayOutCharts(Dataset& dataset, ColorSchemes schemes);
 void ReleaseCharts(std::optional<TimelineCharts>& charts);
 
 // The year in decimal, padded on the right with blanks to four characters.

@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
+#include "app/command_codes.h"
+#include "app/message.h"
 #include "dataset/category_lookup.h"
-#include "shell/command_codes.h"
-#include "shell/message.h"
 
 namespace zr {
 
@@ -31,12 +31,12 @@ bool IsEventScheme(int16_t code) {
 
 }  // namespace
 
-void SetColorScheme(AppContext& ctx, int16_t code, int kind) {
+void SetColorScheme(AppContext& ctx, int16_t code, int16_t kind) {
   // A code that does not belong to the kind is refused, so a scheme always
   // names one of the kind's own category links.
-  if (kind == kPersonKind && IsPeopleScheme(code)) {
+  if (kind == table::People && IsPeopleScheme(code)) {
     ctx.shell.peopleColorScheme = code;
-  } else if (kind == kEventKind && IsEventScheme(code)) {
+  } else if (kind == table::Events && IsEventScheme(code)) {
     ctx.shell.eventColorScheme = code;
   } else {
     return;
@@ -45,24 +45,31 @@ void SetColorScheme(AppContext& ctx, int16_t code, int kind) {
               static_cast<int16_t>(2 * ctx.shell.messageSeconds));
 }
 
-uint8_t RecordColor(const AppContext& ctx, int kind, int n) {
-  const Dataset& d = ctx.dataset;
-  if (kind == kPersonKind) {
+ColorSchemes SchemesOf(const AppContext& ctx) {
+  return ColorSchemes{ctx.shell.peopleColorScheme, ctx.shell.eventColorScheme};
+}
+
+uint8_t RecordColor(const Dataset& d, ColorSchemes schemes, int16_t kind, int n) {
+  if (kind == table::People) {
     if (n < 1 || n > d.personCount || n > kMaxRecords) return 7;
     const PersonRec& p = d.Person(n);
-    return ctx.shell.peopleColorScheme == code::ColorVocations ? LinkedColor(d.vocations, p.vocation)
+    return schemes.people == code::ColorVocations ? LinkedColor(d.vocations, p.vocation)
                                                               : LinkedColor(d.factions, p.faction);
   }
-  if (kind == kEventKind) {
+  if (kind == table::Events) {
     if (n < 1 || n > d.eventCount || n > kMaxRecords) return 7;
     const EventRec& e = d.Event(n);
-    switch (ctx.shell.eventColorScheme) {
+    switch (schemes.events) {
       case code::ColorNation1: return LinkedColor(d.nations, e.nation1);
       case code::ColorNation2: return LinkedColor(d.nations, e.nation2);
       default: return LinkedColor(d.groups, e.group);
     }
   }
   return 7;
+}
+
+uint8_t RecordColor(const AppContext& ctx, int16_t kind, int n) {
+  return RecordColor(ctx.dataset, SchemesOf(ctx), kind, n);
 }
 
 }  // namespace zr

@@ -4,10 +4,10 @@
 #include <optional>
 #include <string>
 
+#include "app/menu_ops.h"
+#include "app/message.h"
+#include "app/pop_up.h"
 #include "dataset/category_lookup.h"
-#include "shell/menu_ops.h"
-#include "shell/message.h"
-#include "shell/pop_up.h"
 #include "timeline/chart_layout.h"
 #include "toolkit/cp437.h"
 #include "toolkit/window.h"
@@ -101,9 +101,12 @@ void ShowEventDetails(AppContext& ctx, int n) {
 
 uint8_t StatusAttr(int section) { return section == kPeopleSection ? kPeopleStatusAttr : kEventsStatusAttr; }
 
-void DrawStatusLine(tk::CellGrid& cells, Dataset& d, int section) {
-  KeepCurrentInRange(d, section);
-  const int n = CurrentItem(d, section);
+// The item the status line names: the current one, or record 1 while the
+// current item names no record (the viewer makes it so before the next frame).
+int ShownItem(const Dataset& d, int section) { return ExistingItem(d, section).value_or(1); }
+
+void DrawStatusLine(tk::CellGrid& cells, const Dataset& d, int section) {
+  const int n = ShownItem(d, section);
   const bool people = section == kPeopleSection;
   const std::string& name = people ? d.Person(n).name : d.Event(n).name;
   const std::string text =
@@ -129,18 +132,27 @@ class PointerShown {
 // active section, painting and the actions of keys and buttons.
 class Viewer {
  public:
-  Viewer(AppContext& ctx, const TimelineCharts& charts) : ctx_(ctx), charts_(charts) {}
+  Viewer(AppContext& ctx, const TimelineCharts& charts) : ctx_(ctx), charts_(charts) {
+    KeepCurrentInRange(ctx_.dataset, pos_.activeSection);
+  }
 
-  void Paint() { PaintViewerFrame(ctx_.ui.cells(), ctx_.dataset, charts_, pos_); }
+  void Paint() const { PaintViewerFrame(ctx_.ui.cells(), ctx_.dataset, charts_, pos_); }
 
-  // Acts on one input; false when the user leaves.
+  // Acts on one input; false when the user leaves. The active section's
+  // current item always names a record afterwards.
   bool Act(const tk::Input& in) {
+    const bool goOn = ActOn(in);
+    KeepCurrentInRange(ctx_.dataset, pos_.activeSection);
+    return goOn;
+  }
+
+ private:
+  bool ActOn(const tk::Input& in) {
     if (in.kind == tk::InputKind::Mouse) return ActOnMouse(in);
     if (in.kind == tk::InputKind::Key) return ActOnKey(in.key);
     return true;
   }
 
- private:
   bool ActOnKey(uint16_t key) {
     namespace k = tk::key;
     switch (key) {
@@ -278,7 +290,7 @@ void DrawYearRuler(tk::CellGrid& cells, int16_t minYear, int16_t chartWidth, int
   cells.Write(1, kRulerLine, line, kRulerAttr);
 }
 
-void PaintViewerFrame(tk::CellGrid& cells, Dataset& dataset, const TimelineCharts& charts,
+void PaintViewerFrame(tk::CellGrid& cells, const Dataset& dataset, const TimelineCharts& charts,
                       const ViewerPosition& position) {
   DrawYearRuler(cells, dataset.minYear, charts.chartWidth, position.leftColumn);
   DrawStatusLine(cells, dataset, position.activeSection);
@@ -336,12 +348,22 @@ void ShowViewerHelp(AppContext& ctx) {
   }
 }
 
+std::optional<TimelineCharts> LayOutChartsOrSayWhy(AppContext& ctx) {
+  ChartLayout layout = LayOutCharts(ctx.dataset, SchemesOf(ctx));
+  if (!layout.charts) {
+    const int16_t unit = ctx.shell.messageSeconds;
+    ShowMessage(ctx, layout.failure.what, static_cast<int16_t>(2 * unit));
+    ShowMessage(ctx, layout.failure.why, static_cast<int16_t>(3 * unit));
+  }
+  return std::move(layout.charts);
+}
+
 void ShowTimeline(AppContext& ctx) {
   PointerShown pointer(ctx.ui);
   HideMenuAndHelpLine(ctx);
   ctx.ui.cells().Fill(tk::Cell{' ', kViewerBackgroundAttr});
 
-  std::optional<TimelineCharts> charts = LayOutCharts(ctx);
+  std::optional<TimelineCharts> charts = LayOutChartsOrSayWhy(ctx);
   if (!charts) {
     ShowMenuAndHelpLine(ctx);
     return;

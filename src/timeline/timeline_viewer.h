@@ -4,8 +4,9 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <optional>
 
-#include "shell/app_context.h"
+#include "app/app_context.h"
 #include "timeline/chart_layout.h"
 #include "toolkit/geometry.h"
 
@@ -15,6 +16,9 @@ namespace zr {
 // Esc or both mouse buttons, then gives the screen back to the menu. Returns
 // at once, after the layout's messages, when the charts cannot be built.
 void ShowTimeline(AppContext& ctx);
+// The charts in the user's colour schemes; when they cannot be built, the two
+// messages that say why (2 and 3 message units) and nothing.
+std::optional<TimelineCharts> LayOutChartsOrSayWhy(AppContext& ctx);
 
 inline constexpr int kPeopleSection = 1;
 inline constexpr int kEventsSection = 2;
@@ -36,10 +40,10 @@ struct ViewerPosition {
   int16_t leftColumn = 1;
 };
 
-// One frame of the viewer into `cells`: the year ruler, the status line (which
-// first brings the active section's current item into range) and both windows
-// from their charts, blue where a chart ends before its window.
-void PaintViewerFrame(tk::CellGrid& cells, Dataset& dataset, const TimelineCharts& charts,
+// One frame of the viewer into `cells`: the year ruler, the status line
+// (naming the active section's current item, or record 1 while it names none)
+// and both windows from their charts, blue where a chart ends before its window.
+void PaintViewerFrame(tk::CellGrid& cells, const Dataset& dataset, const TimelineCharts& charts,
                       const ViewerPosition& position);
 
 // The year ruler on line 15: the years at both ends of the windows and a

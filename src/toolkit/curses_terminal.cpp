@@ -89,7 +89,8 @@ void WriteAll(const std::string& bytes) {
 // A string capability of the terminal's description, or "" when it has none.
 std::string Capability(const char* name) {
   const char* value = tigetstr(name);
-  return (value && value != reinterpret_cast<char*>(-1)) ? std::string(value) : std::string();
+  // terminfo marks a cancelled capability with the address -1.
+  return (value && value != reinterpret_cast<char*>(-1)) ? std::string(value) : std::string();  // NOLINT(performance-no-int-to-ptr)
 }
 
 // The codes a frame encoder needs, for a UTF-8 terminal of 16 colours whose

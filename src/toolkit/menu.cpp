@@ -12,11 +12,18 @@ constexpr ColorSet kMenuBoxColors = [] {
   return colors;
 }();
 
-char SelectionLetter(const MenuBar::Item& item) {
-  for (char c : item.name) {
-    if (c != ' ') return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+char UpperCase(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+
+char FirstLetter(const std::string& name) {
+  for (char c : name) {
+    if (c != ' ') return UpperCase(c);
   }
   return 0;
+}
+
+MenuBar::Item MakeItem(std::string name, int place, std::string help, int16_t code, char letter) {
+  const char shown = letter ? UpperCase(letter) : FirstLetter(name);
+  return MenuBar::Item{std::move(name), place, std::move(help), code, shown, true, nullptr};
 }
 
 // The next enabled item after `from` in direction `step`, wrapping; `from`
@@ -50,8 +57,8 @@ MenuBar::Item* FindIn(MenuBar::ItemList& items, int16_t code) {
 
 }  // namespace
 
-MenuBar::Item& MenuBar::AddBarItem(std::string name, int place, std::string help, int16_t code) {
-  items_.push_back(Item{std::move(name), place, std::move(help), code, true, nullptr});
+MenuBar::Item& MenuBar::AddBarItem(std::string name, int place, std::string help, int16_t code, char letter) {
+  items_.push_back(MakeItem(std::move(name), place, std::move(help), code, letter));
   return items_.back();
 }
 
@@ -61,8 +68,9 @@ MenuBar::Submenu& MenuBar::AttachSubmenu(Item& parent, int left, int top, int ri
   return *parent.submenu;
 }
 
-MenuBar::Item& MenuBar::AddItem(Submenu& menu, std::string name, int row, std::string help, int16_t code) {
-  menu.items.push_back(Item{std::move(name), row, std::move(help), code, true, nullptr});
+MenuBar::Item& MenuBar::AddItem(Submenu& menu, std::string name, int row, std::string help, int16_t code,
+                                char letter) {
+  menu.items.push_back(MakeItem(std::move(name), row, std::move(help), code, letter));
   menu.interior.bottom = std::max(menu.interior.bottom, menu.interior.top + row - 1);
   return menu.items.back();
 }
@@ -204,7 +212,7 @@ class MenuBar::Session {
     const size_t n = items.size();
     for (size_t step = 1; step <= n; ++step) {
       const size_t i = (index + step) % n;
-      if (items[i].enabled && SelectionLetter(items[i]) == letter) {
+      if (items[i].enabled && items[i].letter == letter) {
         ++matches;
         if (next == std::string::npos) next = i;
       }

@@ -1,6 +1,7 @@
 // The pull-down menu: a horizontal bar whose items open vertical submenus,
-// which may open submenus of their own. Items carry a name (its first letter is
-// the selection letter), a help text and a command code, and can be disabled.
+// which may open submenus of their own. Items carry a name, a selection letter
+// (the name's first letter unless given), a help text and a command code, and
+// can be disabled.
 #pragma once
 #include <cstdint>
 #include <deque>
@@ -27,6 +28,7 @@ class MenuBar {
     int place = 1;  // bar: column within the bar's interior; submenu: row
     std::string help;
     int16_t code = 0;
+    char letter = 0;  // upper case
     bool enabled = true;
     std::unique_ptr<Submenu> submenu;
   };
@@ -38,10 +40,11 @@ class MenuBar {
   // The bar's interior row and columns; the frame lies around it.
   explicit MenuBar(Rect barInterior) : bar_(barInterior) {}
 
-  Item& AddBarItem(std::string name, int place, std::string help, int16_t code);
+  // `letter` 0 takes the first letter of the name.
+  Item& AddBarItem(std::string name, int place, std::string help, int16_t code, char letter = 0);
   // Gives `parent` a submenu box with interior columns left..right from row top.
   Submenu& AttachSubmenu(Item& parent, int left, int top, int right);
-  Item& AddItem(Submenu& menu, std::string name, int row, std::string help, int16_t code);
+  Item& AddItem(Submenu& menu, std::string name, int row, std::string help, int16_t code, char letter = 0);
 
   // Receives the help text of every newly highlighted item.
   void SetHelpHook(std::function<void(std::string_view)> hook) { helpHook_ = std::move(hook); }

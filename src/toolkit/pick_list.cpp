@@ -97,7 +97,8 @@ void PickList::MarkBlock() {
 PickList::Step PickList::OnBlockCommand(uint16_t k) {
   const uint8_t ch = static_cast<uint8_t>(k & 0xFF);
   const auto is = [&](char letter) {
-    return k == key::Ctrl(letter) || ch == letter || ch == std::toupper(letter);
+    const auto lower = static_cast<uint8_t>(letter);
+    return k == key::Ctrl(letter) || ch == lower || ch == std::toupper(lower);
   };
   if (is('b')) {
     if (setup_.multiple) blockStart_ = cursor_;

@@ -129,7 +129,7 @@ void Window::Write(int col, int row, std::string_view text, uint8_t attr) {
     text.remove_prefix(skip);
     start = 1;
   }
-  const size_t room = static_cast<size_t>(in.Width() - start + 1);
+  const size_t room = static_cast<size_t>(in.Width()) - static_cast<size_t>(start) + 1;
   ui_.cells().Write(in.left + start - 1, in.top + row - 1, text.substr(0, room), attr);
 }
 

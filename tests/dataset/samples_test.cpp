@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "app/random_source.h"
 #include "dataset/category_lookup.h"
 #include "dataset/dataset.h"
 #include "dataset/dataset_file.h"
 #include "quiz/question_builder.h"
-#include "quiz/random_source.h"
 #include "support/test_app.h"
 #include "timeline/chart_layout.h"
 #include "timeline/color_schemes.h"
@@ -150,7 +150,7 @@ TEST(Samples, ChartsLayOutWithEveryRecordDrawn) {
     zrtest::TestApp app;
     app.dataset() = *s.dataset;
     const zr::Dataset& d = app.dataset();
-    std::optional<zr::TimelineCharts> charts = zr::LayOutCharts(app.context());
+    std::optional<zr::TimelineCharts> charts = zr::LayOutCharts(app.dataset(), zr::SchemesOf(app.context())).charts;
     ASSERT_TRUE(charts.has_value());
     EXPECT_TRUE(app.term.Delays().empty()) << "a message was shown";
     EXPECT_EQ(charts->people.Lines(), d.personCount);
@@ -162,14 +162,14 @@ TEST(Samples, ChartsLayOutWithEveryRecordDrawn) {
       ASSERT_EQ(p.row, n) << p.name;
       const tk::Cell mark = charts->people.At(p.startYear - d.minYear + 1, n);
       EXPECT_EQ(mark.ch, StartMark(p.startKind, false)) << p.name;
-      EXPECT_EQ(mark.attr, zr::RecordColor(app.context(), zr::kPersonKind, n)) << p.name;
+      EXPECT_EQ(mark.attr, zr::RecordColor(app.context(), zr::table::People, n)) << p.name;
     }
     for (int n = 1; n <= d.eventCount; ++n) {
       const zr::EventRec& e = d.Event(n);
       ASSERT_EQ(e.row, n) << e.name;
       const tk::Cell mark = charts->events.At(e.startYear - d.minYear + 1, n);
       EXPECT_EQ(mark.ch, StartMark(e.startKind, e.startYear >= e.endYear)) << e.name;
-      EXPECT_EQ(mark.attr, zr::RecordColor(app.context(), zr::kEventKind, n)) << e.name;
+      EXPECT_EQ(mark.attr, zr::RecordColor(app.context(), zr::table::Events, n)) << e.name;
     }
     zr::ReleaseCharts(charts);
   }

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/command_codes.h"
 #include "entry_fixture.h"
-#include "shell/command_codes.h"
 #include "timeline/timeline_viewer.h"
 
 namespace {

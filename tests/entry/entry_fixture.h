@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "dataset/dataset.h"
-#include "shell/menu_tree.h"
+#include "shell/command_table.h"
 #include "support/screen_text.h"
 #include "support/test_app.h"
 

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "app/command_codes.h"
+#include "app/menu_ops.h"
 #include "entry_fixture.h"
-#include "shell/command_codes.h"
-#include "shell/menu_ops.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // in any order, an edit, a category, and Quit asking about the changes.
 #include <gtest/gtest.h>
 
+#include "app/command_codes.h"
 #include "entry_fixture.h"
-#include "shell/command_codes.h"
 #include "shell/program.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "app/message.h"
 #include "quiz/quiz_fixture.h"
-#include "shell/message.h"
 #include "support/screen_text.h"
 #include "support/test_app.h"
 #include "toolkit/cp437.h"

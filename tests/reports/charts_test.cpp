@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "app/command_codes.h"
 #include "report_fixture.h"
 #include "reports/print_report.h"
-#include "shell/command_codes.h"
 #include "support/screen_text.h"
 
 namespace zrtest {

@@ -6,10 +6,10 @@
 
 #include <filesystem>
 
+#include "app/command_codes.h"
+#include "app/menu_ops.h"
 #include "report_fixture.h"
 #include "reports/listings.h"
-#include "shell/command_codes.h"
-#include "shell/menu_ops.h"
 #include "shell/program.h"
 #include "support/screen_text.h"
 

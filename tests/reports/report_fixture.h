@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "app/printer.h"
 #include "dataset/dataset.h"
 #include "dataset/io_error.h"
-#include "reports/printer.h"
 #include "support/test_app.h"
 
 namespace zrtest {

@@ -1,7 +1,7 @@
 // Faults the random input found, each pinned down where it was.
 #include <gtest/gtest.h>
 
-#include "dataset/file_commands.h"
+#include "files/file_commands.h"
 #include "robustness/robust_support.h"
 #include "shell/program.h"
 #include "support/test_app.h"

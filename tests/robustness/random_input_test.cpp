@@ -14,11 +14,11 @@
 #include <sstream>
 #include <string>
 
+#include "app/command_codes.h"
 #include "dataset/dataset_file.h"
 #include "dataset/io_error.h"
 #include "robustness/robust_support.h"
-#include "shell/command_codes.h"
-#include "shell/menu_tree.h"
+#include "shell/command_table.h"
 #include "shell/program.h"
 #include "support/screen_text.h"
 #include "support/test_app.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "shell/menu_ops.h"
+#include "app/menu_ops.h"
 #include "toolkit/screen.h"
 
 namespace robust {

@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <functional>
 
+#include "app/command_codes.h"
 #include "dataset/dataset_file.h"
 #include "robustness/robust_support.h"
-#include "shell/command_codes.h"
 #include "shell/program.h"
 #include "support/failing_file_system.h"
 #include "support/screen_text.h"

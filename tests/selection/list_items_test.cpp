@@ -41,18 +41,18 @@ TEST(ListItems, ItemsPerKind) {
   d.eventCount = 0;
   d.nations[12].name = "Gaul";
 
-  auto people = zr::ListItems(d, zr::kPeopleList);
+  auto people = zr::ListItems(d, zr::table::People);
   ASSERT_EQ(people.size(), 2u);
   EXPECT_EQ(people[0].text, "1900 Ann");
   EXPECT_EQ(people[1].text, "-5 Bob");
   EXPECT_EQ(people[1].searchText, "2");
 
-  EXPECT_TRUE(zr::ListItems(d, zr::kEventsList).empty());
+  EXPECT_TRUE(zr::ListItems(d, zr::table::Events).empty());
 
-  for (int16_t kind : {zr::kFactionsList, zr::kVocationsList, zr::kGroupsList, zr::kNationsList}) {
+  for (int16_t kind : {zr::table::Factions, zr::table::Vocations, zr::table::Groups, zr::table::Nations}) {
     EXPECT_EQ(zr::ListItems(d, kind).size(), 20u) << kind;
   }
-  auto nations = zr::ListItems(d, zr::kNationsList);
+  auto nations = zr::ListItems(d, zr::table::Nations);
   EXPECT_EQ(nations[11].text, "12 Gaul                ");
   EXPECT_EQ(nations[11].searchText, "12");
   EXPECT_TRUE(zr::ListItems(d, 99).empty());
@@ -62,17 +62,17 @@ TEST(ListItems, CountsOutsideTheTableAreBounded) {
   Dataset d;
   d.personCount = -3;
   d.eventCount = 32000;
-  EXPECT_TRUE(zr::ListItems(d, zr::kPeopleList).empty());
-  EXPECT_EQ(zr::ListItems(d, zr::kEventsList).size(), 600u);
+  EXPECT_TRUE(zr::ListItems(d, zr::table::People).empty());
+  EXPECT_EQ(zr::ListItems(d, zr::table::Events).size(), 600u);
 }
 
 TEST(ListItems, KindTables) {
   Dataset d;
-  EXPECT_EQ(zr::KindTable(d, zr::kFactionsList), &d.factions);
-  EXPECT_EQ(zr::KindTable(d, zr::kVocationsList), &d.vocations);
-  EXPECT_EQ(zr::KindTable(d, zr::kGroupsList), &d.groups);
-  EXPECT_EQ(zr::KindTable(d, zr::kNationsList), &d.nations);
-  EXPECT_EQ(zr::KindTable(d, zr::kPeopleList), nullptr);
+  EXPECT_EQ(zr::KindTable(d, zr::table::Factions), &d.factions);
+  EXPECT_EQ(zr::KindTable(d, zr::table::Vocations), &d.vocations);
+  EXPECT_EQ(zr::KindTable(d, zr::table::Groups), &d.groups);
+  EXPECT_EQ(zr::KindTable(d, zr::table::Nations), &d.nations);
+  EXPECT_EQ(zr::KindTable(d, zr::table::People), nullptr);
 }
 
 }  // namespace

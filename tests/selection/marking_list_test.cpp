@@ -61,7 +61,7 @@ TEST(MarkingList, FortyPeopleShowFifteenRowsAndAScrollBarOfOneToForty) {
   zrtest::TestApp app;
   AddPeople(app.dataset(), 40);
   app.term.Keys({key::End, key::Esc});
-  EXPECT_EQ(zr::RunMarkingList(app.context(), zr::kPeopleList, kMarkingMode), 0);
+  EXPECT_EQ(zr::RunMarkingList(app.context(), zr::table::People, kMarkingMode), 0);
   const Screen& first = app.term.WaitScreens().at(0);
   // Frame rows 7 and 24 around interior rows 8 to 23; columns 29 and 57.
   EXPECT_EQ(TextAt(first, 29, 7, 29), "┌" + Repeat("─", 9) + " People " + Repeat("─", 10) + "┐");
@@ -82,7 +82,7 @@ TEST(MarkingList, ThreeEventsGiveAWindowOfRowsEightToEleven) {
   zrtest::TestApp app;
   AddEvents(app.dataset(), 3);
   app.term.Key(key::Esc);
-  zr::RunMarkingList(app.context(), zr::kEventsList, kPickingMode);
+  zr::RunMarkingList(app.context(), zr::table::Events, kPickingMode);
   const Screen& s = app.term.WaitScreens().at(0);
   EXPECT_EQ(TextAt(s, 29, 7, 1), "┌");
   EXPECT_EQ(TextAt(s, 29, 12, 1), "└");
@@ -100,10 +100,10 @@ TEST(MarkingList, TitlesOfTheCategoryKinds) {
     std::string border;  // the 29 cells of the top border
   };
   const Case cases[] = {
-      {zr::kFactionsList, "┌" + Repeat("─", 8) + " Factions " + Repeat("─", 9) + "┐"},
-      {zr::kVocationsList, "┌" + Repeat("─", 8) + " Vocations" + Repeat("─", 9) + "┐"},
-      {zr::kGroupsList, "┌" + Repeat("─", 9) + " Groups " + Repeat("─", 10) + "┐"},
-      {zr::kNationsList, "┌" + Repeat("─", 9) + " Nations" + Repeat("─", 10) + "┐"},
+      {zr::table::Factions, "┌" + Repeat("─", 8) + " Factions " + Repeat("─", 9) + "┐"},
+      {zr::table::Vocations, "┌" + Repeat("─", 8) + " Vocations" + Repeat("─", 9) + "┐"},
+      {zr::table::Groups, "┌" + Repeat("─", 9) + " Groups " + Repeat("─", 10) + "┐"},
+      {zr::table::Nations, "┌" + Repeat("─", 9) + " Nations" + Repeat("─", 10) + "┐"},
   };
   for (const Case& c : cases) {
     zrtest::TestApp app;
@@ -131,7 +131,7 @@ TEST(MarkingList, TypingTwoFromItemThreeOfTwentyFiveGoesToTwentyThenTwentyOne) {
     zrtest::TestApp app;
     AddPeople(app.dataset(), 25);
     for (uint16_t k : c.keys) app.term.Key(k);
-    EXPECT_EQ(zr::RunMarkingList(app.context(), zr::kPeopleList, kPickingMode), c.chosen);
+    EXPECT_EQ(zr::RunMarkingList(app.context(), zr::table::People, kPickingMode), c.chosen);
   }
 }
 
@@ -139,7 +139,7 @@ TEST(MarkingList, BlockFromThreeToSevenMarksFive) {
   zrtest::TestApp app;
   AddPeople(app.dataset(), 10);
   app.term.Keys({key::Down, key::Down, key::F7, key::Down, key::Down, key::Down, key::Down, key::F8, key::Enter});
-  EXPECT_EQ(zr::RunMarkingList(app.context(), zr::kPeopleList, kMarkingMode), 0);
+  EXPECT_EQ(zr::RunMarkingList(app.context(), zr::table::People, kMarkingMode), 0);
   EXPECT_EQ(SelectedPeople(app.dataset()), (std::vector<int>{3, 4, 5, 6, 7}));
   EXPECT_EQ(ShownMessages(app.term), std::vector<std::string>{"5 items selected"});
   const Screen& marked = app.term.WaitScreens().back();  // before Enter
@@ -154,7 +154,7 @@ TEST(MarkingList, BlockEndAboveItsStartMarksNothing) {
   AddPeople(app.dataset(), 10);
   for (int i = 1; i <= 10; ++i) app.dataset().Person(i).selected = true;
   app.term.Keys({key::Down, key::Down, key::Down, key::F7, key::Up, key::F8, key::Enter});
-  zr::RunMarkingList(app.context(), zr::kPeopleList, kMarkingMode);
+  zr::RunMarkingList(app.context(), zr::table::People, kMarkingMode);
   EXPECT_TRUE(SelectedPeople(app.dataset()).empty());
   EXPECT_EQ(ShownMessages(app.term), std::vector<std::string>{"0 items selected"});
 }
@@ -164,7 +164,7 @@ TEST(MarkingList, EnterWithNothingMarkedClearsTheTable) {
   zr::CategoryTable& factions = app.dataset().factions;
   for (int k = 1; k <= 20; ++k) factions[k].selected = true;
   app.term.Key(key::Enter);
-  zr::RunMarkingList(app.context(), zr::kFactionsList, kMarkingMode);
+  zr::RunMarkingList(app.context(), zr::table::Factions, kMarkingMode);
   EXPECT_TRUE(SelectedEntries(factions).empty());
   EXPECT_EQ(ShownMessages(app.term), std::vector<std::string>{"0 items selected"});
   // The list opened with nothing marked, whatever the flags were.
@@ -180,7 +180,7 @@ TEST(MarkingList, EscapeChangesNothingAndShowsNothing) {
   app.ui.cells().Fill(Cell{'.', 0x70});
   const CellGrid before = app.ui.cells();
   app.term.Keys({key::Ins, key::Down, key::Space, key::CtrlEnter, key::Esc});
-  EXPECT_EQ(zr::RunMarkingList(app.context(), zr::kPeopleList, kMarkingMode), 0);
+  EXPECT_EQ(zr::RunMarkingList(app.context(), zr::table::People, kMarkingMode), 0);
   EXPECT_EQ(SelectedPeople(app.dataset()), (std::vector<int>{2, 4}));
   EXPECT_TRUE(ShownMessages(app.term).empty());
   EXPECT_EQ(app.ui.cells(), before);  // the screen beneath is back
@@ -192,7 +192,7 @@ TEST(MarkingList, MarkingVocationsTwoAndNine) {
   vocations[5].selected = true;
   vocations[2].name = "Poet";
   app.term.Keys({key::Down, key::ForChar('+'), key::ForChar('9'), key::Ins, key::Enter});
-  zr::RunMarkingList(app.context(), zr::kVocationsList, kMarkingMode);
+  zr::RunMarkingList(app.context(), zr::table::Vocations, kMarkingMode);
   EXPECT_EQ(SelectedEntries(vocations), (std::vector<int>{2, 9}));
   EXPECT_EQ(ShownMessages(app.term), std::vector<std::string>{"2 items selected"});
   const Screen& s = app.term.WaitScreens().back();
@@ -205,7 +205,7 @@ TEST(MarkingList, PickingModeShowsNoMarksAndTheMarkingKeysMarkNothing) {
   AddPeople(app.dataset(), 4);
   app.dataset().Person(3).selected = true;
   app.term.Keys({key::Space, key::Ins, key::CtrlEnter, key::F7, key::Down, key::F8, key::Enter});
-  EXPECT_EQ(zr::RunMarkingList(app.context(), zr::kPeopleList, kPickingMode), 2);
+  EXPECT_EQ(zr::RunMarkingList(app.context(), zr::table::People, kPickingMode), 2);
   for (const Screen& s : app.term.WaitScreens())
     for (int row = 8; row <= 11; ++row) EXPECT_EQ(TextAt(s, 30, row, 1), "1") << row;
   EXPECT_EQ(SelectedPeople(app.dataset()), std::vector<int>{3});  // flags untouched
@@ -216,25 +216,25 @@ TEST(MarkingList, PickingModeEscapeGivesZero) {
   zrtest::TestApp app;
   AddPeople(app.dataset(), 4);
   app.term.Keys({key::Down, key::Esc});
-  EXPECT_EQ(zr::RunMarkingList(app.context(), zr::kPeopleList, kPickingMode), 0);
+  EXPECT_EQ(zr::RunMarkingList(app.context(), zr::table::People, kPickingMode), 0);
   zrtest::TestApp mouse;  // the right button leaves too
   AddPeople(mouse.dataset(), 4);
   mouse.term.Key(key::Down).Click(MouseButton::Right, 35, 9);
-  EXPECT_EQ(zr::RunMarkingList(mouse.context(), zr::kPeopleList, kPickingMode), 0);
+  EXPECT_EQ(zr::RunMarkingList(mouse.context(), zr::table::People, kPickingMode), 0);
 }
 
 TEST(MarkingList, MouseIsSwitchedOnAndClicksChooseOrToggle) {
   zrtest::TestApp app;
   AddPeople(app.dataset(), 6);
   app.term.Click(MouseButton::Left, 40, 10).Click(MouseButton::Left, 40, 10);
-  EXPECT_EQ(zr::RunMarkingList(app.context(), zr::kPeopleList, kPickingMode), 3);
+  EXPECT_EQ(zr::RunMarkingList(app.context(), zr::table::People, kPickingMode), 3);
   EXPECT_TRUE(app.ui.MouseOn(MouseContext::PickLists));
   EXPECT_TRUE(app.term.WaitScreens().at(0).mouseCursorShown);
 
   zrtest::TestApp marking;
   AddPeople(marking.dataset(), 6);
   marking.term.Click(MouseButton::Left, 40, 12).Click(MouseButton::Left, 40, 12).Key(key::Enter);
-  zr::RunMarkingList(marking.context(), zr::kPeopleList, kMarkingMode);
+  zr::RunMarkingList(marking.context(), zr::table::People, kMarkingMode);
   EXPECT_EQ(SelectedPeople(marking.dataset()), std::vector<int>{5});
 }
 
@@ -242,7 +242,7 @@ TEST(MarkingList, ColoursExplodingEffectAndShadow) {
   zrtest::TestApp app;
   AddPeople(app.dataset(), 3);
   app.term.Keys({key::Down, key::Esc});
-  zr::RunMarkingList(app.context(), zr::kPeopleList, kMarkingMode);
+  zr::RunMarkingList(app.context(), zr::table::People, kMarkingMode);
   const Screen& s = app.term.WaitScreens().back();
   EXPECT_EQ(AttrAt(s, 30, 8), MainColors.alternate.color);  // item 1, the initial choice
   EXPECT_EQ(AttrAt(s, 55, 8), MainColors.alternate.color);  // over all 26 characters
@@ -259,8 +259,8 @@ TEST(MarkingList, ColoursExplodingEffectAndShadow) {
 TEST(MarkingList, NoItemsEndsAtOnce) {
   zrtest::TestApp app;
   app.dataset().Person(1).selected = true;  // beyond personCount 0
-  EXPECT_EQ(zr::RunMarkingList(app.context(), zr::kPeopleList, kMarkingMode), 0);
-  EXPECT_EQ(zr::RunMarkingList(app.context(), zr::kEventsList, kPickingMode), 0);
+  EXPECT_EQ(zr::RunMarkingList(app.context(), zr::table::People, kMarkingMode), 0);
+  EXPECT_EQ(zr::RunMarkingList(app.context(), zr::table::Events, kPickingMode), 0);
   EXPECT_TRUE(app.term.WaitScreens().empty());
   EXPECT_TRUE(app.term.Delays().empty());
   EXPECT_TRUE(app.dataset().Person(1).selected);

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "app/command_codes.h"
 #include "selection/shown_messages.h"
-#include "shell/command_codes.h"
 #include "support/test_app.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "shell/command_codes.h"
+#include "app/command_codes.h"
 #include "shell/program.h"
 #include "support/screen_text.h"
 #include "support/test_app.h"

@@ -7,9 +7,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "app/command_codes.h"
+#include "app/menu_ops.h"
 #include "dataset/io_error.h"
-#include "shell/menu_ops.h"
-#include "shell/command_codes.h"
 #include "support/screen_text.h"
 #include "support/test_app.h"
 

@@ -5,31 +5,15 @@
 #include <memory>
 #include <string>
 
+#include "app/app_context.h"
+#include "app/log.h"
+#include "app/printer.h"
+#include "app/random_source.h"
 #include "dataset/file_system.h"
-#include "quiz/random_source.h"
-#include "reports/printer.h"
-#include "shell/app_context.h"
-#include "shell/log.h"
+#include "support/temp_dir.h"
 #include "toolkit/scripted_terminal.h"
 
 namespace zrtest {
-
-// Makes a fresh folder and works in it for its lifetime.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::string& Path() const { return path_; }
-  std::string Read(const std::string& name) const;
-  void Write(const std::string& name, const std::string& bytes) const;
-  bool Exists(const std::string& name) const;
-
- private:
-  std::string path_;
-  std::string previous_;
-};
 
 // Gives the numbers it was given, in order, then 0s; seeding does nothing.
 class FixedRandom : public zr::RandomSource {

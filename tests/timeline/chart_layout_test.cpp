@@ -5,6 +5,7 @@
 #include "support/screen_text.h"
 #include "support/test_app.h"
 #include "timeline/timeline_fixture.h"
+#include "timeline/timeline_viewer.h"
 
 namespace {
 
@@ -13,6 +14,10 @@ using timelinetest::AddPerson;
 using timelinetest::ChartText;
 using timelinetest::Utf8;
 using timelinetest::Years;
+
+std::optional<zr::TimelineCharts> LayOut(zrtest::TestApp& app) {
+  return zr::LayOutCharts(app.dataset(), zr::SchemesOf(app.context())).charts;
+}
 
 // The texts of the messages shown, with the milliseconds each stayed.
 std::vector<std::pair<std::string, int>> MessagesShown(const tk::ScriptedTerminal& term) {
@@ -66,7 +71,7 @@ TEST(ChartLayout, LabelsWithTheirColumns) {
       zr::EventRec& e = AddEvent(d, c.name, c.years);
       EXPECT_EQ(Utf8(zr::EventLabel(e)), c.label);
     }
-    const auto charts = zr::LayOutCharts(app.context());
+    const auto charts = LayOut(app);
     ASSERT_TRUE(charts);
     const tk::ChartScreen& chart = c.person ? charts->people : charts->events;
     const int16_t row = c.person ? d.Person(2).row : d.Event(2).row;
@@ -89,7 +94,7 @@ TEST(ChartLayout, AnnFrom1900To1910BeginsOnColumn46) {
   zr::WidenYearRange(d, 1850);
   AddPerson(d, "Ann", {1900, 1910});
   AddEvent(d, "Dam", {1850, 1850});
-  const auto charts = zr::LayOutCharts(app.context());
+  const auto charts = LayOut(app);
   ASSERT_TRUE(charts);
   EXPECT_EQ(charts->chartWidth, 1910 - 1850 + 30);
   EXPECT_EQ(ChartText(charts->people, 1, 46, 4), "1900");
@@ -114,7 +119,7 @@ TEST(ChartLayout, FiveCharacterYearMovesTheMarksOneRight) {
   zr::WidenYearRange(d, -1250);
   AddPerson(d, "Ur", {-1200, -1190});
   AddEvent(d, "Dam", {-1250, -1250});
-  const auto charts = zr::LayOutCharts(app.context());
+  const auto charts = LayOut(app);
   ASSERT_TRUE(charts);
   const int yearColumn = -1200 + 1250 + 1;
   EXPECT_EQ(d.Person(1).column, yearColumn - 5);
@@ -132,7 +137,7 @@ TEST(ChartLayout, CellsBeyondTheChartEdgesAreDropped) {
   // chart's last column 80.
   AddPerson(d, "Backwards", {1950, 1920});
   AddEvent(d, "Dam", {1900, 1900});
-  const auto charts = zr::LayOutCharts(app.context());
+  const auto charts = LayOut(app);
   ASSERT_TRUE(charts);
   ASSERT_EQ(charts->chartWidth, 80);
   EXPECT_EQ(d.Person(1).column, -4);
@@ -150,7 +155,7 @@ TEST(ChartLayout, OnlySelectedRecordsAreDrawnOnLinesOfTheirOwn) {
   AddEvent(d, "Dam", {1900, 1900});
   for (int k = 1; k <= 12; ++k) d.Person(k).selected = k == 5 || k == 9;
   d.Person(3).row = 7;  // left from an earlier layout
-  const auto charts = zr::LayOutCharts(app.context());
+  const auto charts = LayOut(app);
   ASSERT_TRUE(charts);
   EXPECT_EQ(charts->people.Lines(), 12);
   for (int k = 1; k <= 12; ++k) {
@@ -171,7 +176,7 @@ TEST(ChartLayout, LabelsTakeTheColourOfTheirCategory) {
   d.factions[3].color = 14;
   AddPerson(d, "Ann", {1900, 1910}, 3, 1);
   AddEvent(d, "Dam", {1900, 1900});
-  const auto charts = zr::LayOutCharts(app.context());
+  const auto charts = LayOut(app);
   ASSERT_TRUE(charts);
   for (int col = 1; col <= 16; ++col) EXPECT_EQ(charts->people.At(col, 1).attr, 14) << col;
   EXPECT_EQ(charts->people.At(17, 1).attr, 0x07);
@@ -185,7 +190,7 @@ TEST(ChartLayout, DatasetSpanning1000To2000FitsThirtyOnePeople) {
     zr::Dataset& d = app.dataset();
     for (int k = 0; k < people; ++k) AddPerson(d, "P", {1000, 2000});
     AddEvent(d, "Dam", {1500, 1500});
-    const auto charts = zr::LayOutCharts(app.context());
+    const auto charts = zr::LayOutChartsOrSayWhy(app.context());
     if (people == 31) {
       ASSERT_TRUE(charts);
       EXPECT_EQ(charts->chartWidth, 1030);
@@ -228,7 +233,12 @@ TEST(ChartLayout, FailureMessages) {
     for (int k = 0; k < c.events; ++k) AddEvent(d, "E", {c.minYear, c.maxYear});
     d.minYear = c.minYear;
     d.maxYear = c.maxYear;
-    EXPECT_FALSE(zr::LayOutCharts(app.context()));
+    const zr::ChartLayout layout = zr::LayOutCharts(d, zr::SchemesOf(app.context()));
+    EXPECT_FALSE(layout.charts);
+    EXPECT_EQ(layout.failure.what, c.first);
+    EXPECT_EQ(layout.failure.why.substr(0, c.second.size()), c.second);
+    EXPECT_TRUE(app.term.Delays().empty());  // the layout itself shows nothing
+    EXPECT_FALSE(zr::LayOutChartsOrSayWhy(app.context()));
     EXPECT_EQ(MessagesShown(app.term),
               (std::vector<std::pair<std::string, int>>{{c.first, 2000}, {c.second, 3000}}));
   }
@@ -237,7 +247,7 @@ TEST(ChartLayout, FailureMessages) {
 TEST(ChartLayout, SecondMessageKeepsItsTrailingBlank) {
   zrtest::TestApp app;
   AddPerson(app.dataset(), "P", {1900, 1950});
-  ASSERT_FALSE(zr::LayOutCharts(app.context()));
+  ASSERT_FALSE(zr::LayOutChartsOrSayWhy(app.context()));
   ASSERT_EQ(app.term.Delays().size(), 2u);
   // "Need to define at least one event " is 34 characters: interior 23 to 61,
   // the text from column 24 with its blank.
@@ -250,7 +260,7 @@ TEST(ChartLayout, ReleaseChartsLetsThemGo) {
   zrtest::TestApp app;
   AddPerson(app.dataset(), "P", {1900, 1950});
   AddEvent(app.dataset(), "E", {1900, 1950});
-  auto charts = zr::LayOutCharts(app.context());
+  auto charts = LayOut(app);
   ASSERT_TRUE(charts);
   zr::ReleaseCharts(charts);
   EXPECT_FALSE(charts);

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/command_codes.h"
-#include "shell/message.h"
+#include "app/command_codes.h"
+#include "app/message.h"
 #include "support/screen_text.h"
 #include "support/test_app.h"
 #include "timeline/timeline_fixture.h"
@@ -22,16 +22,16 @@ TEST(ColorSchemes, StartWithFactionsAndGroups) {
 TEST(ColorSchemes, ChoosingASchemeSaysSoForTwoSeconds) {
   struct Case {
     int16_t code;
-    int kind;
+    int16_t kind;
     std::string message;
     int16_t people, events;  // the schemes afterwards
   };
   const Case cases[] = {
-      {zr::code::ColorVocations, zr::kPersonKind, "Will use vocation for colors", 50, 51},
-      {zr::code::ColorFactions, zr::kPersonKind, "Will use faction for colors", 49, 51},
-      {zr::code::ColorNation1, zr::kEventKind, "Will use nation 1 for colors", 49, 52},
-      {zr::code::ColorNation2, zr::kEventKind, "Will use nation 2 for colors", 49, 53},
-      {zr::code::ColorGroup, zr::kEventKind, "Will use group for colors", 49, 51},
+      {zr::code::ColorVocations, zr::table::People, "Will use vocation for colors", 50, 51},
+      {zr::code::ColorFactions, zr::table::People, "Will use faction for colors", 49, 51},
+      {zr::code::ColorNation1, zr::table::Events, "Will use nation 1 for colors", 49, 52},
+      {zr::code::ColorNation2, zr::table::Events, "Will use nation 2 for colors", 49, 53},
+      {zr::code::ColorGroup, zr::table::Events, "Will use group for colors", 49, 51},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
@@ -49,8 +49,8 @@ TEST(ColorSchemes, ChoosingASchemeSaysSoForTwoSeconds) {
 
 TEST(ColorSchemes, ACodeOfTheOtherKindChangesNothing) {
   zrtest::TestApp app;
-  zr::SetColorScheme(app.context(), zr::code::ColorNation1, zr::kPersonKind);
-  zr::SetColorScheme(app.context(), zr::code::ColorVocations, zr::kEventKind);
+  zr::SetColorScheme(app.context(), zr::code::ColorNation1, zr::table::People);
+  zr::SetColorScheme(app.context(), zr::code::ColorVocations, zr::table::Events);
   EXPECT_EQ(app.context().shell.peopleColorScheme, zr::code::ColorFactions);
   EXPECT_EQ(app.context().shell.eventColorScheme, zr::code::ColorGroup);
   EXPECT_TRUE(app.term.Delays().empty());
@@ -78,8 +78,8 @@ TEST(ColorSchemes, RecordColourFollowsTheSchemeOfItsKind) {
     SCOPED_TRACE(std::to_string(c.people) + "/" + std::to_string(c.events));
     ctx.shell.peopleColorScheme = c.people;
     ctx.shell.eventColorScheme = c.events;
-    EXPECT_EQ(zr::RecordColor(ctx, zr::kPersonKind, 1), c.person);
-    EXPECT_EQ(zr::RecordColor(ctx, zr::kEventKind, 1), c.event);
+    EXPECT_EQ(zr::RecordColor(ctx, zr::table::People, 1), c.person);
+    EXPECT_EQ(zr::RecordColor(ctx, zr::table::Events, 1), c.event);
   }
 }
 
@@ -93,17 +93,17 @@ TEST(ColorSchemes, LinksOrColoursOutOfRangeGiveLightGrey) {
   zr::AppContext& ctx = app.context();
   for (int16_t scheme : {int16_t{49}, int16_t{50}}) {
     ctx.shell.peopleColorScheme = scheme;
-    EXPECT_EQ(zr::RecordColor(ctx, zr::kPersonKind, 1), 7);
-    EXPECT_EQ(zr::RecordColor(ctx, zr::kPersonKind, 2), 7);
+    EXPECT_EQ(zr::RecordColor(ctx, zr::table::People, 1), 7);
+    EXPECT_EQ(zr::RecordColor(ctx, zr::table::People, 2), 7);
   }
   for (int16_t scheme : {int16_t{51}, int16_t{52}, int16_t{53}}) {
     ctx.shell.eventColorScheme = scheme;
-    EXPECT_EQ(zr::RecordColor(ctx, zr::kEventKind, 1), 7);
+    EXPECT_EQ(zr::RecordColor(ctx, zr::table::Events, 1), 7);
   }
   // Record numbers that name no record.
-  EXPECT_EQ(zr::RecordColor(ctx, zr::kPersonKind, 0), 7);
-  EXPECT_EQ(zr::RecordColor(ctx, zr::kPersonKind, 3), 7);
-  EXPECT_EQ(zr::RecordColor(ctx, zr::kEventKind, 601), 7);
+  EXPECT_EQ(zr::RecordColor(ctx, zr::table::People, 0), 7);
+  EXPECT_EQ(zr::RecordColor(ctx, zr::table::People, 3), 7);
+  EXPECT_EQ(zr::RecordColor(ctx, zr::table::Events, 601), 7);
 }
 
 TEST(ColorSchemes, ABlackCategoryStillTakesItsLine) {
@@ -111,7 +111,7 @@ TEST(ColorSchemes, ABlackCategoryStillTakesItsLine) {
   zr::Dataset& d = app.dataset();
   d.factions[1].color = 0;
   AddPerson(d, "Ann", {1900, 1950});
-  EXPECT_EQ(zr::RecordColor(app.context(), zr::kPersonKind, 1), 0);
+  EXPECT_EQ(zr::RecordColor(app.context(), zr::table::People, 1), 0);
 }
 
 }  // namespace

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "app/command_codes.h"
+#include "app/menu_ops.h"
+#include "shell/program.h"
 #include "support/screen_text.h"
 #include "support/test_app.h"
-#include "shell/command_codes.h"
-#include "shell/menu_ops.h"
-#include "shell/program.h"
 #include "timeline/chart_layout.h"
 #include "timeline/timeline_fixture.h"
 

@@ -50,7 +50,7 @@ TEST(ViewerFrame, IsTheScreenTheViewerShows) {
     zrtest::TestApp painter;
     FillDataset(painter.dataset());
     painter.dataset().currentEvent = app.dataset().currentEvent;
-    std::optional<zr::TimelineCharts> charts = zr::LayOutCharts(painter.context());
+    std::optional<zr::TimelineCharts> charts = zr::LayOutCharts(painter.dataset(), zr::SchemesOf(painter.context())).charts;
     ASSERT_TRUE(charts);
     zr::ViewerPosition position = c.position;
     if (c.atRightEnd) position.leftColumn = static_cast<int16_t>(charts->chartWidth - 99);

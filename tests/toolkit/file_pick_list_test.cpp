@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "support/screen_text.h"
-#include "support/test_app.h"
+#include "support/temp_dir.h"
 #include "toolkit/scripted_terminal.h"
 
 namespace {

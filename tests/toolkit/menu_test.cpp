@@ -2,15 +2,62 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/command_codes.h"
-#include "shell/menu_tree.h"
 #include "support/screen_text.h"
 #include "toolkit/scripted_terminal.h"
 
 namespace {
 
 using namespace tk;
-namespace code = zr::code;
+
+// A menu of the tests' own, shaped like a program's: a bar of eight items,
+// boxes below it, two nested boxes, and letters shared on the bar (P) and in
+// a box (C).
+namespace code {
+enum : int16_t {
+  File = 1, People, Event, Display, Play, Select, Reports, Quit,
+  Open, New, Save, WriteAs, About,
+  PersonAdd, PersonEdit, PersonDelete, PeopleColors, ColorFactions, ColorVocations,
+  EventAdd, EventColors, ColorGroup, ColorNation1, ColorNation2,
+  SelectAll, ReportAll, ChartPeople, ChartEvents,
+};
+}  // namespace code
+
+struct Row {
+  const char* name;
+  int16_t code;
+};
+
+MenuBar::Submenu& Box(MenuBar& menu, MenuBar::Item& parent, Rect at, std::initializer_list<Row> rows) {
+  auto& box = menu.AttachSubmenu(parent, at.left, at.top, at.right);
+  int row = 1;
+  for (const Row& r : rows) menu.AddItem(box, r.name, row++, std::string("help: ") + r.name, r.code);
+  return box;
+}
+
+void BuildTestMenu(MenuBar& menu) {
+  auto& file = menu.AddBarItem("File", 2, "help: File", code::File);
+  auto& people = menu.AddBarItem("People", 11, "help: People", code::People);
+  auto& event = menu.AddBarItem("Event", 22, "help: Event", code::Event);
+  menu.AddBarItem("Display", 31, "help: Display", code::Display);
+  menu.AddBarItem("Play", 42, "help: Play", code::Play);
+  auto& select = menu.AddBarItem("Select", 50, "help: Select", code::Select);
+  auto& reports = menu.AddBarItem("Reports", 60, "help: Reports", code::Reports);
+  menu.AddBarItem("Quit", 72, "help: Quit", code::Quit);
+  Box(menu, file, {4, 4, 13, 4},
+      {{"Open", code::Open}, {"New", code::New}, {"Save", code::Save}, {"WriteAs", code::WriteAs},
+       {"About", code::About}});
+  auto& peopleBox = Box(menu, people, {13, 4, 23, 4},
+                        {{"Add ", code::PersonAdd}, {"Edit ", code::PersonEdit}, {"Delete", code::PersonDelete},
+                         {"Colors", code::PeopleColors}});
+  Box(menu, peopleBox.items.back(), {24, 7, 45, 7},
+      {{"Factions ", code::ColorFactions}, {"Vocations", code::ColorVocations}});
+  auto& eventBox = Box(menu, event, {24, 4, 34, 4}, {{"Add", code::EventAdd}, {"Colors", code::EventColors}});
+  Box(menu, eventBox.items.back(), {33, 5, 55, 5},
+      {{"Group ", code::ColorGroup}, {"Nation 1", code::ColorNation1}, {"Nation 2", code::ColorNation2}});
+  Box(menu, select, {52, 4, 64, 4}, {{"All", code::SelectAll}});
+  Box(menu, reports, {62, 4, 75, 4},
+      {{"All", code::ReportAll}, {"Chart people", code::ChartPeople}, {"Chart events", code::ChartEvents}});
+}
 
 struct Fixture {
   ScriptedTerminal term;
@@ -18,7 +65,7 @@ struct Fixture {
   MenuBar menu{Rect{2, 2, 79, 2}};
   std::vector<std::string> help;
   Fixture() {
-    EXPECT_EQ(zr::BuildMenuTree(menu), 0);
+    BuildTestMenu(menu);
     menu.SetHelpHook([this](std::string_view h) { help.emplace_back(h); });
     ui.EnableMouseFor(MouseContext::Menus);
   }
@@ -94,10 +141,10 @@ TEST(Menu, SubmenusRestoreTheScreenWhenTheyClose) {
   f.term.Keys({key::Right, key::Enter, key::End, key::Enter, key::Esc, key::Esc, key::Esc});
   f.menu.Run(f.ui);
   EXPECT_EQ(f.ui.cells(), before);
-  // The nested Colors box was drawn at interior 24..45, rows 9..10 with its items.
+  // The nested Colors box was drawn at interior 24..45, rows 7..8 with its items.
   bool sawColors = false;
   for (const auto& s : f.term.WaitScreens())
-    if (zrtest::TextAt(s, 24, 9, 9) == "Factions " && zrtest::TextAt(s, 23, 8, 1) == "╒") sawColors = true;
+    if (zrtest::TextAt(s, 24, 7, 9) == "Factions " && zrtest::TextAt(s, 23, 6, 1) == "╒") sawColors = true;
   EXPECT_TRUE(sawColors);
 }
 
@@ -126,27 +173,10 @@ TEST(Menu, HelpHookGetsEveryNewHighlight) {
   Fixture f;
   f.Run({key::Enter, key::Down, key::Esc, key::Esc});
   ASSERT_GE(f.help.size(), 4u);
-  EXPECT_EQ(f.help[0], "Load, create or store files");
-  EXPECT_EQ(f.help[1], "Open an existing file");
-  EXPECT_EQ(f.help[2], "Create a new dataset");
-  EXPECT_EQ(f.help[3], "Load, create or store files");
-}
-
-TEST(MenuTree, NamesPlacesAndBoxesAsTheProgramShowsThem) {
-  MenuBar menu{Rect{2, 2, 79, 2}};
-  ASSERT_EQ(zr::BuildMenuTree(menu), 0);
-  const auto& bar = menu.BarItems();
-  ASSERT_EQ(bar.size(), 8u);
-  const int places[] = {2, 11, 22, 31, 42, 50, 60, 72};
-  for (size_t i = 0; i < 8; ++i) EXPECT_EQ(bar[i].place, places[i]);
-  EXPECT_EQ(menu.Find(code::PersonAdd)->name, "Add ");
-  EXPECT_EQ(menu.Find(code::PersonEdit)->name, "Edit ");
-  EXPECT_EQ(menu.Find(code::ColorFactions)->name, "Factions ");
-  EXPECT_EQ(menu.Find(code::ColorGroup)->name, "Group ");
-  EXPECT_EQ(menu.Find(code::SelectPeople)->help, "People (Use mouse, + or - to select, <Enter> when done)");
-  EXPECT_EQ(bar[6].submenu->interior, (Rect{62, 4, 75, 13}));
-  EXPECT_EQ(menu.Find(code::PeopleColors)->submenu->interior, (Rect{24, 9, 45, 10}));
-  EXPECT_EQ(menu.Find(code::EventColors)->submenu->interior, (Rect{33, 9, 55, 11}));
+  EXPECT_EQ(f.help[0], "help: File");
+  EXPECT_EQ(f.help[1], "help: Open");
+  EXPECT_EQ(f.help[2], "help: New");
+  EXPECT_EQ(f.help[3], "help: File");
 }
 
 }  // namespace
@@ -157,7 +187,7 @@ TEST(Menu, BoxesAreFramedInTheBarsColour) {
   tk::ScriptedTerminal term;
   tk::Ui ui{term, term};
   tk::MenuBar menu{tk::Rect{2, 2, 79, 2}};
-  ASSERT_EQ(zr::BuildMenuTree(menu), 0);
+  BuildTestMenu(menu);
   term.Keys({tk::key::Enter, tk::key::Esc, tk::key::Esc});
   menu.Run(ui);
   const tk::Screen& open = term.WaitScreens().at(1);

@@ -1,4 +1,4 @@
-#include "shell/message.h"
+#include "app/message.h"
 
 #include <gtest/gtest.h>
 

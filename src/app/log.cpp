@@ -1,4 +1,4 @@
-#include "shell/log.h"
+#include "app/log.h"
 
 #include <cerrno>
 #include <fstream>

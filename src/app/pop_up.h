@@ -1,7 +1,7 @@
 // Framed pop-up windows as the program opens them: with its window options
 // (framed, cleared on opening, restoring the screen beneath).
 #pragma once
-#include "shell/app_context.h"
+#include "app/app_context.h"
 #include "toolkit/window.h"
 
 namespace zr {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "shell/app_context.h"
+#include "app/app_context.h"
 
 namespace zr {
 
@@ -11,6 +11,11 @@ namespace zr {
 // typed keys queued). seconds <= 0: asks it as a Y/N question with the default
 // N and leaves the answer in ctx.shell.answerYes.
 void ShowMessage(AppContext& ctx, std::string_view text, int16_t seconds);
+// Asks `question` as a Y/N question: true for Y.
+bool AskYesNo(AppContext& ctx, std::string_view question);
+// Before unsaved changes would be dropped: asks `question` and, on anything
+// but Y, says to use Save. True when there is nothing unsaved or the user said Y.
+bool MayDropChanges(AppContext& ctx, std::string_view question);
 
 // The message window's interior for a text of n characters.
 tk::Rect MessageInterior(int n);

@@ -18,3 +18,12 @@ inline constexpr int16_t ColorFactions = 49, ColorVocations = 50, ColorGroup = 5
                          ColorNation2 = 53;
 inline constexpr int16_t ChartPeople = 54, ChartEvents = 55, ToggleFV = 56, ToggleGN = 58, Play = 60;
 }  // namespace zr::code
+
+// The dataset's tables as the commands name them: by the code of the menu item
+// that stands for the table. The marking lists, the forms' pick fields and the
+// colour schemes take these as the kind of what they work on.
+namespace zr::table {
+inline constexpr int16_t People = code::People, Events = code::Event;
+inline constexpr int16_t Factions = code::EditFactions, Vocations = code::EditVocations;
+inline constexpr int16_t Groups = code::EditGroups, Nations = code::EditNations;
+}  // namespace zr::table

@@ -1,4 +1,4 @@
-#include "reports/printer.h"
+#include "app/printer.h"
 
 #include <cerrno>
 #include <cstring>

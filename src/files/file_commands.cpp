@@ -1,14 +1,14 @@
-#include "dataset/file_commands.h"
+#include "files/file_commands.h"
 
 #include <algorithm>
 #include <string>
 
+#include "app/command_codes.h"
+#include "app/log.h"
+#include "app/menu_ops.h"
+#include "app/message.h"
+#include "app/pop_up.h"
 #include "dataset/dataset_file.h"
-#include "shell/command_codes.h"
-#include "shell/log.h"
-#include "shell/menu_ops.h"
-#include "shell/message.h"
-#include "shell/pop_up.h"
 #include "timeline/timeline_viewer.h"
 #include "toolkit/file_pick_list.h"
 #include "toolkit/line_editor.h"
@@ -22,10 +22,6 @@ constexpr const char* kExtension = "zr1";
 // The widest text the message window shows whole.
 constexpr size_t kMessageRoom = 70;
 constexpr size_t kNewNameLimit = 12;
-
-// The items that need a dataset, in the order Open enables them.
-constexpr int16_t kDatasetItems[] = {code::Save,    code::WriteAs, code::People, code::Event,
-                                     code::Display, code::Play,    code::Select, code::Reports};
 
 int16_t Seconds(const AppContext& ctx, int units) {
   return static_cast<int16_t>(ctx.shell.messageSeconds * units);
@@ -80,11 +76,6 @@ void DiscardDataset(Dataset& dataset) {
   dataset.dirty = false;
 }
 
-void SetDatasetItems(AppContext& ctx, bool enabled) {
-  for (const int16_t item : kDatasetItems) enabled ? EnableItem(ctx, item) : DisableItem(ctx, item);
-  RedrawMenu(ctx);
-}
-
 // A file whose counts do not fit the tables loads nothing: the program is
 // left as at start-up, without a dataset.
 void RefuseFile(AppContext& ctx, const std::string& path, const ParseResult& result) {
@@ -94,7 +85,8 @@ void RefuseFile(AppContext& ctx, const std::string& path, const ParseResult& res
   d.loaded = false;
   d.dirty = false;
   d.fileName.clear();
-  SetDatasetItems(ctx, false);
+  DisableDatasetItems(ctx);
+  RedrawMenu(ctx);
   const std::string counts = " has " + std::to_string(result.badCount) + (result.badPeople ? " people" : " events") +
                              " (0 to 600)";
   ShowMessage(ctx, MessageWithName("Not opened: ", path, counts), Seconds(ctx, 2));
@@ -117,7 +109,7 @@ void LoadFile(AppContext& ctx, const std::string& path) {
   d.currentFaction = 1;
   d.currentGroup = 1;
   ShowTimeline(ctx);
-  SetDatasetItems(ctx, true);
+  EnableItemsAfterOpen(ctx);
   // New and the deletion of the last record switch Edit and Delete off; the
   // records just read can be edited and deleted.
   for (const int16_t item : {code::PersonEdit, code::PersonDelete, code::EventEdit, code::EventDelete})
@@ -128,7 +120,7 @@ void LoadFile(AppContext& ctx, const std::string& path) {
 
 // Pick-list mouse input for the length of Open; the cursor is hidden after.
 struct PickListMouse {
-  explicit PickListMouse(AppContext& c) : ctx(c) { EnableMouse(ctx, 1); }
+  explicit PickListMouse(AppContext& c) : ctx(c) { EnableMouse(ctx, tk::MouseContext::PickLists); }
   ~PickListMouse() { HideMouse(ctx); }
   PickListMouse(const PickListMouse&) = delete;
   PickListMouse& operator=(const PickListMouse&) = delete;
@@ -136,15 +128,6 @@ struct PickListMouse {
 };
 
 }  // namespace
-
-// Asks before unsaved changes are dropped; false when the user keeps them.
-bool MayDropChanges(AppContext& ctx, std::string_view question) {
-  if (!ctx.dataset.dirty) return true;
-  ShowMessage(ctx, question, 0);
-  if (ctx.shell.answerYes) return true;
-  ShowMessage(ctx, "Use Save option under File", Seconds(ctx, 1));
-  return false;
-}
 
 void OpenDataset(AppContext& ctx) {
   PickListMouse mouse(ctx);
@@ -181,8 +164,8 @@ void NewDataset(AppContext& ctx) {
     }
   d.loaded = true;
   d.dirty = true;
-  for (const int16_t item : {code::Save, code::WriteAs, code::Event, code::Display, code::Reports})
-    EnableItem(ctx, item);
+  EnableItemsAfterNew(ctx);
+  // No event yet to link a person to, and no person to edit or delete.
   for (const int16_t item : {code::People, code::PersonEdit, code::PersonDelete}) DisableItem(ctx, item);
   MatchAddItemsToCounts(ctx);
   RedrawMenu(ctx);
@@ -193,8 +176,7 @@ void StoreDataset(AppContext& ctx, int16_t chosen) {
   // Save without a name works as WriteAs: there is nothing to replace.
   const bool askName = chosen == code::WriteAs || d.fileName.empty();
   if (!askName) {
-    ShowMessage(ctx, "Replace existing file? (Y/N) ", 0);
-    if (!ctx.shell.answerYes) return;
+    if (!AskYesNo(ctx, "Replace existing file? (Y/N) ")) return;
   }
   std::string target = d.fileName;
   if (askName) {

@@ -1,8 +1,8 @@
-#include "shell/message.h"
+#include "app/message.h"
 
 #include <string>
 
-#include "shell/pop_up.h"
+#include "app/pop_up.h"
 #include "toolkit/window.h"
 #include "toolkit/yes_no_field.h"
 
@@ -29,6 +29,18 @@ void ShowMessage(AppContext& ctx, std::string_view text, int16_t seconds) {
   const tk::Point field{setup.interior.right + 1, setup.interior.top};
   const auto answer = tk::RunYesNoField(ui, field, ui.Attr(tk::PromptColors.field), 'N');
   ctx.shell.answerYes = answer && *answer == 'Y';
+}
+
+bool AskYesNo(AppContext& ctx, std::string_view question) {
+  ShowMessage(ctx, question, 0);
+  return ctx.shell.answerYes;
+}
+
+bool MayDropChanges(AppContext& ctx, std::string_view question) {
+  if (!ctx.dataset.dirty) return true;
+  if (AskYesNo(ctx, question)) return true;
+  ShowMessage(ctx, "Use Save option under File", ctx.shell.messageSeconds);
+  return false;
 }
 
 }  // namespace zr

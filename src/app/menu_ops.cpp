@@ -1,8 +1,8 @@
-#include "shell/menu_ops.h"
+#include "app/menu_ops.h"
 
 #include <string>
 
-#include "shell/command_codes.h"
+#include "app/command_codes.h"
 
 namespace zr {
 
@@ -10,10 +10,23 @@ void EnableItem(AppContext& ctx, int16_t code) { ctx.menu.SetEnabled(code, true)
 void DisableItem(AppContext& ctx, int16_t code) { ctx.menu.SetEnabled(code, false); }
 void RedrawMenu(AppContext& ctx) { ctx.menu.Draw(ctx.ui); }
 
-void EnableMouse(AppContext& ctx, int context) {
-  if (!ctx.ui.HasMouse() || context < 1 || context > 3) return;
+void EnableMouse(AppContext& ctx, tk::MouseContext context) {
+  if (!ctx.ui.HasMouse()) return;
   ctx.ui.ShowMouseCursor(true);
-  ctx.ui.EnableMouseFor(static_cast<tk::MouseContext>(context));
+  ctx.ui.EnableMouseFor(context);
+}
+
+void DisableDatasetItems(AppContext& ctx) {
+  for (const ItemNeed& item : ctx.shell.datasetItems) DisableItem(ctx, item.code);
+}
+
+void EnableItemsAfterOpen(AppContext& ctx) {
+  for (const ItemNeed& item : ctx.shell.datasetItems) EnableItem(ctx, item.code);
+}
+
+void EnableItemsAfterNew(AppContext& ctx) {
+  for (const ItemNeed& item : ctx.shell.datasetItems)
+    if (item.needs == ItemNeeds::Dataset) EnableItem(ctx, item.code);
 }
 
 bool MatchAddItemsToCounts(AppContext& ctx) {

@@ -1,17 +1,17 @@
 // Open, New, Save and WriteAs driven through the scripted terminal, after the
 // program's own start-up.
-#include "dataset/file_commands.h"
+#include "files/file_commands.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
 
+#include "app/command_codes.h"
+#include "app/menu_ops.h"
+#include "app/message.h"
 #include "dataset/dataset_file.h"
 #include "dataset/io_error.h"
-#include "shell/command_codes.h"
-#include "shell/menu_ops.h"
-#include "shell/message.h"
 #include "shell/program.h"
 #include "support/failing_file_system.h"
 #include "support/screen_text.h"

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "dataset/dataset.h"
 #include "toolkit/menu.h"
@@ -24,6 +25,15 @@ struct WindowOptions {
   bool restoreBeneath = true;
 };
 
+// What a menu item needs before it can be chosen: nothing, a dataset (opened
+// or new), or a dataset read from a file (New leaves these as they were).
+enum class ItemNeeds : uint8_t { Nothing, Dataset, OpenedFile };
+
+struct ItemNeed {
+  int16_t code;
+  ItemNeeds needs;
+};
+
 struct ShellState {
   int16_t messageSeconds = 1;
   bool answerYes = false;
@@ -32,6 +42,9 @@ struct ShellState {
   WindowOptions windowOptions;
   uint8_t savedTextAttr = 0x07;
   std::string helpText;  // what the help line shows
+  // The items that need a dataset, taken from the command table at start-up.
+  std::vector<ItemNeed> datasetItems;
+  bool quitConfirmed = false;  // the main loop ends
 };
 
 struct AppContext {

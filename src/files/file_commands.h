@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "shell/app_context.h"
+#include "app/app_context.h"
 
 namespace zr {
 

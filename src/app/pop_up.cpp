@@ -1,4 +1,4 @@
-#include "shell/pop_up.h"
+#include "app/pop_up.h"
 
 namespace zr {
 

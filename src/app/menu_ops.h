@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "shell/app_context.h"
+#include "app/app_context.h"
 
 namespace zr {
 
@@ -10,10 +10,17 @@ void EnableItem(AppContext& ctx, int16_t code);
 void DisableItem(AppContext& ctx, int16_t code);
 // Draws the menu bar again after items changed state.
 void RedrawMenu(AppContext& ctx);
-// Shows the mouse cursor and switches mouse input on for a context:
-// 1 pick lists, 2 entry screens, 3 menus. Nothing happens without a mouse.
-void EnableMouse(AppContext& ctx, int context);
+// Shows the mouse cursor and switches mouse input on for a context (pick
+// lists, entry screens, menus). Nothing happens without a mouse.
+void EnableMouse(AppContext& ctx, tk::MouseContext context);
 void HideMouse(AppContext& ctx);
+
+// The items that need a dataset (ctx.shell.datasetItems): all disabled (at
+// start-up, after a refused file); all enabled once Open has read a file; those
+// a new dataset allows enabled by New. The menu bar is drawn again by the caller.
+void DisableDatasetItems(AppContext& ctx);
+void EnableItemsAfterOpen(AppContext& ctx);
+void EnableItemsAfterNew(AppContext& ctx);
 
 // People Add and Event Add are usable only while their table has room.
 // True when either item changed state (the menu bar must be drawn again).

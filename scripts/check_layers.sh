@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Fails when a folder of src/ includes a folder above it (or one beside it).
+# The order, bottom first; a folder may include itself and the folders it
+# lists. main.cpp may include anything and is included by nobody.
+# Usage: scripts/check_layers.sh [SRC_DIR]
+set -euo pipefail
+src=${1:-"$(dirname "$0")/../src"}
+
+declare -A may_include=(
+  [toolkit]=""
+  [dataset]=""
+  [export]="dataset toolkit"
+  [app]="dataset toolkit"
+  [timeline]="app dataset toolkit"
+  [selection]="app dataset toolkit"
+  [reports]="app export dataset toolkit"
+  [entry]="selection app dataset toolkit"
+  [quiz]="timeline app dataset toolkit"
+  [files]="timeline app dataset toolkit"
+  [shell]="files quiz entry reports selection timeline export app dataset toolkit"
+)
+
+status=0
+complain() { echo "$1"; status=1; }
+
+for dir in "$src"/*/; do
+  folder=$(basename "$dir")
+  if [ -z "${may_include[$folder]+known}" ]; then
+    complain "src/$folder/: a folder the layer order does not know (add it to scripts/check_layers.sh and ARCHITECTURE.md)"
+    continue
+  fi
+  allowed=" $folder ${may_include[$folder]} "
+  while IFS=: read -r file line text; do
+    target=$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^/"]+)\/.*/\1/' <<<"$text")
+    if [ "$target" = "main.cpp" ] || [[ "$text" == *'"main.cpp"'* ]]; then
+      complain "${file#"$src"/}:$line: includes main.cpp: $text"
+    elif [[ "$allowed" != *" $target "* ]]; then
+      complain "${file#"$src"/}:$line: $folder/ may not include $target/: $text"
+    fi
+  done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^"]+/' "$dir" || true)
+  # Only the terminal backend talks to ncurses.
+  while IFS=: read -r file line text; do
+    case "$file" in
+      */toolkit/curses_terminal.cpp|*/toolkit/term/*) ;;
+      *) complain "${file#"$src"/}:$line: only the terminal backend may include ncurses: $text" ;;
+    esac
+  done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<(n?cursesw?|term|terminfo|ncursesw/[^>]*)\.h>' "$dir" || true)
+done
+[ $status -eq 0 ] && echo "layers: every include runs down the layer order"
+exit $status
