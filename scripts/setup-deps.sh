@@ -11,8 +11,11 @@ have_cmd cmake || need+=(cmake)
 have_cmd make || need+=(make)
 have_cmd tmux || need+=(tmux)
 have_cmd less || need+=(less)
+have_cmd python3 || need+=(python3)  # builds and checks the sample datasets
 have_pkg libncurses-dev || need+=(libncurses-dev)
 have_pkg libgtest-dev || need+=(libgtest-dev)
+have_pkg nlohmann-json3-dev || need+=(nlohmann-json3-dev)
+have_pkg libutf8proc-dev || need+=(libutf8proc-dev)
 # Pictures and PDF printouts: Cairo and Pango, PNG rows through libpng, the
 # DejaVu fonts through fontconfig; the tests read SVG back with libxml2 and
 # PDF text with pdftotext.
