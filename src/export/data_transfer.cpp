@@ -18,36 +18,37 @@ bool EndsWith(std::string_view path, std::string_view extension) {
   return path.size() > extension.size() && SameWord(path.substr(path.size() - extension.size()), extension);
 }
 
-std::string Shown(std::string_view path) { return PrintableText(path); }
+std::string Plural(size_t n, std::string_view one, std::string_view many) {
+  return std::to_string(n) + " " + std::string(n == 1 ? one : many);
+}
 
-TransferOutcome Failure(std::string line) {
+}  // namespace
+
+std::string ShownPath(std::string_view path) { return PrintableText(path); }
+
+TransferOutcome TransferFailure(std::string line) {
   TransferOutcome outcome;
   outcome.exitCode = 1;
   outcome.errors.push_back("zr: " + std::move(line));
   return outcome;
 }
 
-// Refuses to replace what is there unless asked to.
-std::optional<TransferOutcome> Unwritable(FileSystem& files, const TransferRequest& request) {
+std::optional<TransferOutcome> RefusedReplace(FileSystem& files, const TransferRequest& request) {
   if (!request.force && files.Exists(request.output))
-    return Failure(Shown(request.output) + " exists; --force replaces it");
+    return TransferFailure(ShownPath(request.output) + " exists; --force replaces it");
   return std::nullopt;
 }
 
-std::string Plural(size_t n, std::string_view one, std::string_view many) {
-  return std::to_string(n) + " " + std::string(n == 1 ? one : many);
-}
-
-std::string Contents(const Dataset& d) {
+std::string DatasetContents(const Dataset& d) {
   return Plural(static_cast<size_t>(d.personCount), "person", "people") + ", " +
          Plural(static_cast<size_t>(d.eventCount), "event", "events");
 }
 
 // The dataset file's bytes read into a dataset, or the reason why not.
-std::optional<TransferOutcome> ReadZr1(FileSystem& files, const std::string& path, Dataset& dataset) {
+std::optional<TransferOutcome> ReadDatasetFile(FileSystem& files, const std::string& path, Dataset& dataset) {
   std::string bytes;
   if (const IoResult io = files.ReadFile(path, bytes); !io.ok())
-    return Failure("cannot read " + Shown(path) + " (" + io.what + ")");
+    return TransferFailure("cannot read " + ShownPath(path) + " (" + io.what + ")");
   const ParseResult parsed = ParseDataset(bytes, dataset);
   if (parsed.status == ParseResult::Status::BadNumber) {
     const TextPosition at = PositionOf(bytes, parsed.offset);
@@ -56,23 +57,22 @@ std::optional<TransferOutcome> ReadZr1(FileSystem& files, const std::string& pat
     const std::string field = bytes.substr(parsed.offset, std::min<size_t>(end - parsed.offset, 40));
     TransferOutcome outcome;
     outcome.exitCode = 1;
-    outcome.errors.push_back(DiagnosticLine(
-        path, Diagnostic{true, at, "'" + Cp437ToUtf8Text(field) + "' is not a number of 16 bits"}));
+    outcome.errors.push_back(
+        DiagnosticLine(path, Diagnostic{true, at, "'" + Cp437ToUtf8Text(field) + "' is not a number of 16 bits"}));
     return outcome;
   }
   if (parsed.status == ParseResult::Status::CountRefused) {
     TransferOutcome outcome;
     outcome.exitCode = 1;
-    outcome.errors.push_back(DiagnosticLine(
-        path, Diagnostic{true, {parsed.badPeople ? 1 : 2, 1},
-                         std::to_string(parsed.badCount) + (parsed.badPeople ? " people" : " events") +
-                             " (a dataset holds 0 to 600)"}));
+    outcome.errors.push_back(
+        DiagnosticLine(path, Diagnostic{true,
+                                        {parsed.badPeople ? 1 : 2, 1},
+                                        std::to_string(parsed.badCount) + (parsed.badPeople ? " people" : " events") +
+                                            " (a dataset holds 0 to 600)"}));
     return outcome;
   }
   return std::nullopt;
 }
-
-}  // namespace
 
 std::optional<DataFormat> DataFormatOf(std::string_view path) {
   if (EndsWith(path, ".csv")) return DataFormat::Csv;
@@ -82,26 +82,29 @@ std::optional<DataFormat> DataFormatOf(std::string_view path) {
 
 TransferOutcome ExportData(FileSystem& files, const TransferRequest& request) {
   const std::optional<DataFormat> format = DataFormatOf(request.output);
-  if (!format) return Failure(Shown(request.output) + ": the extension names no data format (.csv or .json)");
-  if (auto refused = Unwritable(files, request)) return *refused;
+  if (!format)
+    return TransferFailure(ShownPath(request.output) + ": the extension names no data format (.csv or .json)");
+  if (auto refused = RefusedReplace(files, request)) return *refused;
   auto dataset = std::make_unique<Dataset>();
-  if (auto failed = ReadZr1(files, request.input, *dataset)) return *failed;
+  if (auto failed = ReadDatasetFile(files, request.input, *dataset)) return *failed;
   const std::string bytes = *format == DataFormat::Csv ? DatasetCsv(*dataset) : DatasetJson(*dataset);
   if (const IoResult io = files.WriteFileSafely(request.output, bytes); !io.ok())
-    return Failure("cannot write " + Shown(request.output) + " (" + io.what + "); nothing was written");
+    return TransferFailure("cannot write " + ShownPath(request.output) + " (" + io.what + "); nothing was written");
   TransferOutcome outcome;
-  outcome.summary = "zr: wrote " + Shown(request.output) + ": " + Contents(*dataset);
+  outcome.summary = "zr: wrote " + ShownPath(request.output) + ": " + DatasetContents(*dataset);
   return outcome;
 }
 
 TransferOutcome ImportData(FileSystem& files, const TransferRequest& request) {
   const std::optional<DataFormat> format = DataFormatOf(request.input);
-  if (!format) return Failure(Shown(request.input) + ": the extension names no data format (.csv or .json)");
-  if (!EndsWith(request.output, ".zr1")) return Failure(Shown(request.output) + ": a dataset file ends in .zr1");
-  if (auto refused = Unwritable(files, request)) return *refused;
+  if (!format)
+    return TransferFailure(ShownPath(request.input) + ": the extension names no data format (.csv or .json)");
+  if (!EndsWith(request.output, ".zr1"))
+    return TransferFailure(ShownPath(request.output) + ": a dataset file ends in .zr1");
+  if (auto refused = RefusedReplace(files, request)) return *refused;
   std::string bytes;
   if (const IoResult io = files.ReadFile(request.input, bytes); !io.ok())
-    return Failure("cannot read " + Shown(request.input) + " (" + io.what + ")");
+    return TransferFailure("cannot read " + ShownPath(request.input) + " (" + io.what + ")");
 
   auto dataset = std::make_unique<Dataset>();
   Diagnostics diagnostics;
@@ -122,17 +125,17 @@ TransferOutcome ImportData(FileSystem& files, const TransferRequest& request) {
   if (!built) {
     outcome.exitCode = 1;
     if (diagnostics.Full()) outcome.errors.push_back("zr: too many errors; the rest of the file was not checked");
-    outcome.errors.push_back("zr: nothing written: " +
-                             Plural(diagnostics.Errors(), "error", "errors") + " in " + Shown(request.input));
+    outcome.errors.push_back("zr: nothing written: " + Plural(diagnostics.Errors(), "error", "errors") + " in " +
+                             ShownPath(request.input));
     return outcome;
   }
   if (const IoResult io = WriteDataset(files, request.output, *dataset); !io.ok()) {
     outcome.exitCode = 1;
-    outcome.errors.push_back("zr: cannot write " + Shown(request.output) + " (" + io.what +
+    outcome.errors.push_back("zr: cannot write " + ShownPath(request.output) + " (" + io.what +
                              "); nothing was written");
     return outcome;
   }
-  outcome.summary = "zr: wrote " + Shown(request.output) + ": " + Contents(*dataset);
+  outcome.summary = "zr: wrote " + ShownPath(request.output) + ": " + DatasetContents(*dataset);
   if (diagnostics.Warnings() > 0) outcome.summary += " (" + Plural(diagnostics.Warnings(), "warning", "warnings") + ")";
   return outcome;
 }

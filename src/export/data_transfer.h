@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dataset/dataset.h"
 #include "dataset/file_system.h"
 
 namespace zr {
@@ -30,6 +31,18 @@ struct TransferOutcome {
 
 // Writes the dataset file `input` as CSV or JSON, by the extension of `output`.
 TransferOutcome ExportData(FileSystem& files, const TransferRequest& request);
+
+// The steps every export shares, for the other exporters (the pictures).
+// A failure: exit code 1 and the line, with "zr: " in front.
+TransferOutcome TransferFailure(std::string line);
+// Refuses to replace an existing output unless asked to.
+std::optional<TransferOutcome> RefusedReplace(FileSystem& files, const TransferRequest& request);
+// Reads the dataset file at `path`, or says why it cannot be read.
+std::optional<TransferOutcome> ReadDatasetFile(FileSystem& files, const std::string& path, Dataset& dataset);
+// "3 people, 1 event"
+std::string DatasetContents(const Dataset& dataset);
+// A path as it may be shown on a terminal.
+std::string ShownPath(std::string_view path);
 
 // Reads `input` (CSV or JSON, by its extension) and writes the dataset file
 // `output`, which must end in ".zr1", through the same safe save as File > Save.

@@ -7,7 +7,6 @@
 #include <memory>
 #include <vector>
 
-#include "dataset/dataset_file.h"
 #include "export/picture_cairo.h"
 #include "export/picture_draw.h"
 #include "export/picture_layout.h"
@@ -196,44 +195,6 @@ std::optional<std::string> PdfBytes(const Dataset& dataset, const PictureOptions
   return bytes;
 }
 
-size_t LineOf(std::string_view bytes, size_t offset) {
-  size_t line = 1;
-  for (size_t i = 0; i < offset && i < bytes.size(); ++i) {
-    if (bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 >= bytes.size() || bytes[i + 1] != '\n'))) ++line;
-  }
-  return line;
-}
-
-std::string FieldAt(std::string_view bytes, size_t offset) {
-  if (offset >= bytes.size()) return "";
-  const size_t end = bytes.find_first_of("\r\n", offset);
-  return ValidUtf8(bytes.substr(offset, end == std::string_view::npos ? std::string_view::npos : end - offset));
-}
-
-bool ReadForPicture(const std::string& path, FileSystem& files, Dataset& dataset, std::string& error) {
-  std::string bytes;
-  if (const IoResult read = files.ReadFile(path, bytes); !read.ok()) {
-    error = path + ": " + read.what;
-    return false;
-  }
-  const ParseResult parsed = ParseDataset(bytes, dataset);
-  if (parsed.status == ParseResult::Status::BadNumber) {
-    error = path + ": line " + std::to_string(LineOf(bytes, parsed.offset)) +
-            ": not a whole number from -32768 to 32767: \"" + FieldAt(bytes, parsed.offset) + "\"";
-    return false;
-  }
-  if (parsed.status == ParseResult::Status::CountRefused) {
-    error = path + ": the number of " + (parsed.badPeople ? "people" : "events") + ", " +
-            std::to_string(parsed.badCount) + ", is outside 0 to 600";
-    return false;
-  }
-  if (dataset.personCount <= 0 && dataset.eventCount <= 0) {
-    error = path + ": the dataset has no people and no events to draw";
-    return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 std::optional<std::string> PictureBytes(const Dataset& dataset, const PictureOptions& options, PictureFormat format,
@@ -245,26 +206,27 @@ std::optional<std::string> PictureBytes(const Dataset& dataset, const PictureOpt
   return PngBytes(plan, texts, std::clamp(options.dpi, kLowestDpi, kHighestDpi), error);
 }
 
-bool ExportPicture(const std::string& datasetPath, const std::string& outPath, const PictureOptions& options,
-                   FileSystem& files, std::string& error) {
-  const std::optional<PictureFormat> format = PictureFormatOf(outPath);
+TransferOutcome ExportPicture(FileSystem& files, const TransferRequest& request, PictureOptions options) {
+  const std::optional<PictureFormat> format = PictureFormatOf(request.output);
   if (!format) {
-    error = outPath + ": not a picture name: it must end in .svg, .png or .pdf";
-    return false;
+    return TransferFailure(ShownPath(request.output) + ": the extension names no picture format (.svg, .png or .pdf)");
   }
+  if (auto refused = RefusedReplace(files, request)) return *refused;
   auto dataset = std::make_unique<Dataset>();
-  if (!ReadForPicture(datasetPath, files, *dataset, error)) return false;
+  if (auto failed = ReadDatasetFile(files, request.input, *dataset)) return *failed;
+  if (dataset->personCount <= 0 && dataset->eventCount <= 0) {
+    return TransferFailure(ShownPath(request.input) + " has no people and no events to draw; nothing was written");
+  }
+  if (options.title.empty()) options.title = request.input;
   std::string why;
   const std::optional<std::string> bytes = PictureBytes(*dataset, options, *format, why);
-  if (!bytes) {
-    error = outPath + ": " + why;
-    return false;
+  if (!bytes) return TransferFailure("cannot draw " + ShownPath(request.output) + ": " + why + "; nothing was written");
+  if (const IoResult io = files.WriteFileSafely(request.output, *bytes); !io.ok()) {
+    return TransferFailure("cannot write " + ShownPath(request.output) + " (" + io.what + "); nothing was written");
   }
-  if (const IoResult written = files.WriteFileSafely(outPath, *bytes); !written.ok()) {
-    error = outPath + ": " + written.what;
-    return false;
-  }
-  return true;
+  TransferOutcome outcome;
+  outcome.summary = "zr: wrote " + ShownPath(request.output) + ": " + DatasetContents(*dataset);
+  return outcome;
 }
 
 std::string ValidUtf8(std::string_view text) {

@@ -6,6 +6,7 @@
 
 #include "dataset/dataset.h"
 #include "dataset/file_system.h"
+#include "export/data_transfer.h"
 #include "export/picture_options.h"
 
 namespace zr {
@@ -18,13 +19,12 @@ inline constexpr int kWidestPng = 32767;
 std::optional<std::string> PictureBytes(const Dataset& dataset, const PictureOptions& options, PictureFormat format,
                                         std::string& error);
 
-// Reads the dataset at `datasetPath` and writes its picture to `outPath`, in
-// the format of its extension. The picture appears whole or not at all: it is
-// written to a temporary file beside it and renamed. False with `error` (a
-// line naming the file and what is wrong) when anything fails; a dataset
-// without records is refused.
-bool ExportPicture(const std::string& datasetPath, const std::string& outPath, const PictureOptions& options,
-                   FileSystem& files, std::string& error);
+// `zr --export OUT FILE.zr1` for the pictures: reads the dataset file and
+// writes its picture in the format of OUT's extension, titled with the
+// file's name. The picture appears whole or not at all (written to a
+// temporary file beside it and renamed), and an existing OUT is replaced
+// only when the request allows it. A dataset without records is refused.
+TransferOutcome ExportPicture(FileSystem& files, const TransferRequest& request, PictureOptions options);
 
 // The text of a name as valid UTF-8: an invalid byte or a control character
 // becomes U+FFFD.

@@ -10,6 +10,7 @@
 #include <regex>
 
 #include "dataset/dataset_file.h"
+#include "export/export_command.h"
 #include "export/picture_canvas.h"
 #include "export/picture_fixture.h"
 #include "support/failing_file_system.h"
@@ -304,21 +305,25 @@ class ExportFile : public ::testing::Test {
 
 TEST_F(ExportFile, WritesEachFormatByItsExtension) {
   WriteDataset("rome.zr1", *SmallDataset());
-  std::string error;
-  for (const char* out : {"rome.svg", "ROME.PNG", "rome.pdf"}) {
-    EXPECT_TRUE(zr::ExportPicture("rome.zr1", out, {}, files, error)) << error;
+  for (const char* out : {"rome.svg", "ROME.PNG", "rome.pdf", "rome.csv", "rome.json"}) {
+    const zr::TransferOutcome o = zr::ExportFile(files, {"rome.zr1", out, false}, {});
+    EXPECT_EQ(o.exitCode, 0) << out;
+    EXPECT_TRUE(o.errors.empty()) << out;
+    EXPECT_EQ(o.summary, std::string("zr: wrote ") + out + ": 3 people, 2 events");
   }
   EXPECT_EQ(dir.Read("rome.svg").substr(0, 5), "<?xml");
+  EXPECT_NE(dir.Read("rome.svg").find("<title>rome.zr1</title>"), std::string::npos);  // titled with the file
   EXPECT_EQ(dir.Read("ROME.PNG").substr(1, 3), "PNG");
   EXPECT_EQ(dir.Read("rome.pdf").substr(0, 5), "%PDF-");
-  EXPECT_EQ(Folder(), (std::vector<std::string>{"ROME.PNG", "rome.pdf", "rome.svg", "rome.zr1"}));
+  EXPECT_EQ(Folder(),
+            (std::vector<std::string>{"ROME.PNG", "rome.csv", "rome.json", "rome.pdf", "rome.svg", "rome.zr1"}));
 }
 
 TEST_F(ExportFile, RefusesWhatItCannotDrawWithAMessageAndLeavesNoFile) {
   WriteDataset("rome.zr1", *SmallDataset());
   WriteDataset("empty.zr1", zr::Dataset{});
   dir.Write("bad.zr1", "2 -- people\r\n0 -- events\r\n=== PEOPLE\r\n-1\r\nAnn\r\n19x0 0\r\n");
-  dir.Write("huge.zr1", "700\r\n0\r\n");
+  dir.Write("old.svg", "an old picture");
   std::filesystem::create_directory(dir.Path() + "/taken.svg");
   struct Case {
     const char* in;
@@ -326,35 +331,43 @@ TEST_F(ExportFile, RefusesWhatItCannotDrawWithAMessageAndLeavesNoFile) {
     const char* message;
   };
   const Case cases[] = {
-      {"missing.zr1", "out.svg", "missing.zr1: open: No such file or directory"},
-      {"empty.zr1", "out.svg", "empty.zr1: the dataset has no people and no events to draw"},
-      {"bad.zr1", "out.svg", "bad.zr1: line 6: not a whole number from -32768 to 32767: \"19x0 0\""},
-      {"huge.zr1", "out.svg", "huge.zr1: the number of people, 700, is outside 0 to 600"},
-      {"rome.zr1", "out.gif", "out.gif: not a picture name: it must end in .svg, .png or .pdf"},
-      {"rome.zr1", "no/such/folder/out.svg", "no/such/folder/out.svg: create: No such file or directory"},
-      {"rome.zr1", "taken.svg", "taken.svg: rename: Is a directory"},
+      {"missing.zr1", "out.svg", "zr: cannot read missing.zr1 (open: No such file or directory)"},
+      {"empty.zr1", "out.svg", "zr: empty.zr1 has no people and no events to draw; nothing was written"},
+      {"bad.zr1", "out.svg", "bad.zr1:6:1: error: '19x0' is not a number of 16 bits"},
+      {"rome.zr1", "out.gif", "zr: out.gif: the extension names no export format (.csv, .json, .svg, .png or .pdf)"},
+      {"rome.zr1", "old.svg", "zr: old.svg exists; --force replaces it"},
+      {"rome.zr1", "no/such/folder/out.svg",
+       "zr: cannot write no/such/folder/out.svg (create: No such file or directory); nothing was written"},
   };
   for (const Case& c : cases) {
-    std::string error;
-    EXPECT_FALSE(zr::ExportPicture(c.in, c.out, {}, files, error)) << c.in;
-    EXPECT_EQ(error, c.message);
+    const zr::TransferOutcome o = zr::ExportFile(files, {c.in, c.out, false}, {});
+    EXPECT_EQ(o.exitCode, 1) << c.in;
+    EXPECT_EQ(o.errors, std::vector<std::string>{c.message});
+    EXPECT_EQ(o.summary, "");
   }
-  EXPECT_EQ(Folder(), (std::vector<std::string>{"bad.zr1", "empty.zr1", "huge.zr1", "rome.zr1", "taken.svg"}));
+  // Asked to replace: a folder in the way still fails, and leaves no file.
+  const zr::TransferOutcome o = zr::ExportFile(files, {"rome.zr1", "taken.svg", true}, {});
+  EXPECT_EQ(o.errors,
+            std::vector<std::string>{"zr: cannot write taken.svg (rename: Is a directory); nothing was written"});
+  EXPECT_EQ(dir.Read("old.svg"), "an old picture");
+  EXPECT_EQ(Folder(), (std::vector<std::string>{"bad.zr1", "empty.zr1", "old.svg", "rome.zr1", "taken.svg"}));
 }
 
-TEST_F(ExportFile, AFailedWriteKeepsTheOldPictureWhole) {
+TEST_F(ExportFile, ReplacesAnOldPictureWhenAskedAndAFailedWriteKeepsItWhole) {
   WriteDataset("rome.zr1", *SmallDataset());
   dir.Write("rome.svg", "the old picture");
   for (auto step :
        {zr::RealFileSystem::Step::Write, zr::RealFileSystem::Step::Sync, zr::RealFileSystem::Step::Rename}) {
     FailingFileSystem failing(step, ENOSPC);
-    std::string error;
-    EXPECT_FALSE(zr::ExportPicture("rome.zr1", "rome.svg", {}, failing, error));
-    EXPECT_NE(error.find("rome.svg: "), std::string::npos);
-    EXPECT_NE(error.find("No space left on device"), std::string::npos) << error;
+    const zr::TransferOutcome o = zr::ExportFile(failing, {"rome.zr1", "rome.svg", true}, {});
+    ASSERT_EQ(o.errors.size(), 1u);
+    EXPECT_NE(o.errors[0].find("cannot write rome.svg ("), std::string::npos) << o.errors[0];
+    EXPECT_NE(o.errors[0].find("No space left on device); nothing was written"), std::string::npos) << o.errors[0];
     EXPECT_EQ(dir.Read("rome.svg"), "the old picture");
     EXPECT_EQ(Folder(), (std::vector<std::string>{"rome.svg", "rome.zr1"}));
   }
+  EXPECT_EQ(zr::ExportFile(files, {"rome.zr1", "rome.svg", true}, {}).exitCode, 0);
+  EXPECT_EQ(dir.Read("rome.svg").substr(0, 5), "<?xml");
 }
 
 }  // namespace
