@@ -28,6 +28,9 @@ struct Shape {
 inline constexpr Shape kFullShape{600, 600, 1900, 1924};
 // 31 people and 31 events on 1030 columns (1000 years).
 inline constexpr Shape kWideShape{31, 31, 1000, 2000};
+// 600 people and 600 events anywhere in the whole 16-bit range of years, as
+// no chart on the screen can hold them but a picture must.
+inline constexpr Shape kWholeRangeShape{600, 600, -32768, 32767};
 // Wide enough to scroll 200 columns and still within the chart limit.
 inline constexpr Shape kScrollWideShape{110, 110, 1700, 1967};
 

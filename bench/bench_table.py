@@ -9,6 +9,9 @@ import sys
 TARGETS = [
     ("dataset/", 1_000_000, "read or write a full dataset"),
     ("data/", 5_000_000, "export or import a full dataset as CSV or JSON"),
+    ("picture/SVG of", 200_000_000, "export the full dataset as SVG"),
+    ("picture/PDF of", 200_000_000, "export the full dataset as PDF"),
+    ("printer/PDF", 5_000_000, "the PDF printer, per printed page"),
     ("LayOutCharts", 500_000, "lay out the largest chart"),
     ("viewer frame", 50_000, "paint one viewer frame"),
 ]

@@ -1,7 +1,7 @@
 // Files for the terminal benchmark: a dataset of a given shape, and a chart
 // of a dataset as plain text lines for a pager to scroll.
 //
-//   zr_bench_tool dataset full|scroll-wide PATH
+//   zr_bench_tool dataset full|scroll-wide|whole-range PATH
 //   zr_bench_tool chart-text DATASET people|events OUT
 #include <cstdio>
 #include <fstream>
@@ -16,7 +16,7 @@
 namespace {
 
 int Usage() {
-  std::cerr << "usage: zr_bench_tool dataset full|scroll-wide PATH\n"
+  std::cerr << "usage: zr_bench_tool dataset full|scroll-wide|whole-range PATH\n"
                "       zr_bench_tool chart-text DATASET people|events OUT\n";
   return 2;
 }
@@ -27,6 +27,8 @@ int WriteShape(const std::string& shapeName, const std::string& path) {
     shape = zrbench::kFullShape;
   } else if (shapeName == "scroll-wide") {
     shape = zrbench::kScrollWideShape;
+  } else if (shapeName == "whole-range") {
+    shape = zrbench::kWholeRangeShape;
   } else {
     return Usage();
   }

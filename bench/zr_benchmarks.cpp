@@ -1,13 +1,17 @@
 // The program's work measured on full tables: reading and writing a dataset,
-// exporting it to CSV and JSON and importing it back, laying out the largest charts, painting a viewer frame, building a marking
-// list and deriving the selections.
+// exporting it to CSV and JSON and importing it back, drawing it as a picture,
+// the PDF printer, laying out the largest charts, painting a viewer frame,
+// building a marking list and deriving the selections.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "app/command_codes.h"
 #include "bench/bench_data.h"
 #include "dataset/dataset_file.h"
 #include "export/csv_export.h"
@@ -15,6 +19,10 @@
 #include "export/data_transfer.h"
 #include "export/json_export.h"
 #include "export/json_import.h"
+#include "export/picture_export.h"
+#include "reports/charts.h"
+#include "reports/line_output.h"
+#include "reports/printer.h"
 #include "selection/list_items.h"
 #include "selection/select_commands.h"
 #include "timeline/chart_layout.h"
@@ -130,14 +138,69 @@ void TransferFull(benchmark::State& state, bool importing) {
       zr::ExportData(files, {folder.File("full.zr1"), folder.File("full.csv"), true}).exitCode != 0)
     state.SkipWithError("cannot write the files");
   for (auto _ : state) {
-    const zr::TransferOutcome o =
-        importing ? zr::ImportData(files, {folder.File("full.csv"), folder.File("back.zr1"), true})
-                  : zr::ExportData(files, {folder.File("full.zr1"), folder.File("out.csv"), true});
+    const zr::TransferOutcome o = importing
+                                      ? zr::ImportData(files, {folder.File("full.csv"), folder.File("back.zr1"), true})
+                                      : zr::ExportData(files, {folder.File("full.zr1"), folder.File("out.csv"), true});
     if (o.exitCode != 0) state.SkipWithError("the command failed");
   }
 }
 BENCHMARK_CAPTURE(TransferFull, export, false)->Name("data/zr --export full.csv (files, fsync)")->UseRealTime();
 BENCHMARK_CAPTURE(TransferFull, import, true)->Name("data/zr --import full.csv (files, fsync)")->UseRealTime();
+
+// The timeline as a picture, made in memory: the full dataset, and as many
+// records spread over the whole 16-bit range of years.
+void Picture(benchmark::State& state, zrbench::Shape shape, zr::PictureFormat format) {
+  const auto d = std::make_unique<zr::Dataset>(MakeDataset(shape));
+  zr::PictureOptions options;
+  options.title = "full.zr1";
+  options.date = "2024-06-11";
+  options.dpi = 30;
+  for (auto _ : state) {
+    std::string error;
+    std::optional<std::string> bytes = zr::PictureBytes(*d, options, format, error);
+    if (!bytes) state.SkipWithError(error.c_str());
+    benchmark::DoNotOptimize(bytes);
+  }
+}
+BENCHMARK_CAPTURE(Picture, svg, zrbench::kFullShape, zr::PictureFormat::Svg)
+    ->Name("picture/SVG of the full dataset")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Picture, pdf, zrbench::kFullShape, zr::PictureFormat::Pdf)
+    ->Name("picture/PDF of the full dataset (19 pages)")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Picture, svgWhole, zrbench::kWholeRangeShape, zr::PictureFormat::Svg)
+    ->Name("picture/SVG, 600 + 600 over 65536 years")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Picture, pdfWhole, zrbench::kWholeRangeShape, zr::PictureFormat::Pdf)
+    ->Name("picture/PDF, 600 + 600 over 65536 years")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK_CAPTURE(Picture, png, zrbench::kFullShape, zr::PictureFormat::Png)
+    ->Name("picture/PNG of the full dataset at 30 dpi")
+    ->Unit(benchmark::kMillisecond);
+
+// The PDF printer: the chart of the full dataset printed, its PDF written
+// (with the file's fsync); the time is per printed page.
+void PdfPrinterPage(benchmark::State& state) {
+  ScratchFolder folder;
+  const auto d = std::make_unique<zr::Dataset>(MakeDataset(zrbench::kFullShape));
+  zr::MemoryPrinter chart;
+  zr::LineOutput out(chart);
+  zr::PrintChartPages(out, *d, zr::code::ChartPeople);
+  const std::string printed = chart.Text();
+  const size_t pages = zr::PrintedPages(printed).size();
+  zr::RealFileSystem files;
+  for (auto _ : state) {
+    zr::PdfPrinter printer(folder.File("reports.pdf"), zr::Paper::A4, files);
+    const auto start = std::chrono::steady_clock::now();
+    printer.Write(printed);
+    if (!printer.EndJob().ok()) state.SkipWithError("the PDF was not written");
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    state.SetIterationTime(took.count() / static_cast<double>(pages));
+  }
+  state.counters["pages"] = static_cast<double>(pages);
+}
+BENCHMARK(PdfPrinterPage)->Name("printer/PDF, per printed page (chart, file)")->UseManualTime();
 
 // Both charts of the largest size the limit allows, in three shapes.
 void LayOut(benchmark::State& state, zrbench::Shape shape) {
@@ -151,8 +214,7 @@ void LayOut(benchmark::State& state, zrbench::Shape shape) {
 }
 BENCHMARK_CAPTURE(LayOut, full, zrbench::kFullShape)->Name("LayOutCharts 600 x 54 (both charts)");
 BENCHMARK_CAPTURE(LayOut, wide, zrbench::kWideShape)->Name("LayOutCharts 31 x 1030 (both charts)");
-BENCHMARK_CAPTURE(LayOut, line, (zrbench::Shape{1, 1, -16000, 16723}))
-    ->Name("LayOutCharts 1 x 32753 (both charts)");
+BENCHMARK_CAPTURE(LayOut, line, (zrbench::Shape{1, 1, -16000, 16723}))->Name("LayOutCharts 1 x 32753 (both charts)");
 
 // One frame of the viewer in the middle of the charts, into the 80 x 25 cells.
 void PaintFrame(benchmark::State& state, zrbench::Shape shape) {

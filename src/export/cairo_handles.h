@@ -40,6 +40,11 @@ PangoLayoutHandle DrawingLayout(cairo_t* cr);
 // The font of a family at an absolute size in points.
 FontDescription FontOf(const char* family, double size, bool bold);
 
+// Frees what Pango, Cairo and fontconfig keep for the whole process (the
+// font map, the font caches), so a leak check at exit sees only real leaks.
+// Nothing may be drawn afterwards.
+void ReleaseDrawingCaches();
+
 // Sends a surface's output into a string.
 cairo_status_t AppendToString(void* closure, const unsigned char* data, unsigned int length);
 

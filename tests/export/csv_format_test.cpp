@@ -36,7 +36,10 @@ TEST(CsvFormat, ReadsTheFormsSpreadsheetsWrite) {
       {"quoted comma", "\"a,b\",c\r\n", {{"a,b", "c"}}},
       {"doubled quotes", "\"say \"\"hi\"\"\",x\r\n", {{"say \"hi\"", "x"}}},
       {"line end inside quotes", "\"one\r\ntwo\",x\r\ny,z", {{"one\r\ntwo", "x"}, {"y", "z"}}},
-      {"byte order mark", "\xEF\xBB\xBF" "a,b\r\n", {{"a", "b"}}},
+      {"byte order mark",
+       "\xEF\xBB\xBF"
+       "a,b\r\n",
+       {{"a", "b"}}},
       {"empty lines", "a\r\n\r\n\nb\n\n", {{"a"}, {"b"}}},
       {"empty fields", "a,,\r\n,,\r\n", {{"a", "", ""}, {"", "", ""}}},
       {"blanks around fields", " a ,\tb\t\r\n", {{"a", "b"}}},

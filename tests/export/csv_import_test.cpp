@@ -46,7 +46,8 @@ TEST(CsvImport, ReadsTheSpreadsheetForm) {
          EXPECT_EQ(d.factions[1].color, 7);
        }},
       {"LF alone, a byte order mark, empty lines, columns in another order and case",
-       "\xEF\xBB\xBF" "End,NAME,Start\n\n1900,B,1850\n\n1800,A,1750\n,,\n",
+       "\xEF\xBB\xBF"
+       "End,NAME,Start\n\n1900,B,1850\n\n1800,A,1750\n,,\n",
        [](const Dataset& d) {
          ASSERT_EQ(d.personCount, 2);
          EXPECT_EQ(d.Person(1).name, "A");  // sorted by start year
@@ -116,7 +117,8 @@ TEST(CsvImport, ReadsTheSpreadsheetForm) {
        2},
       {"a name too long is cut", "name,start,end\r\nAlexander the Great of Macedon,-356,-323\r\n",
        [](const Dataset& d) { EXPECT_EQ(d.Person(1).name, "Alexander the Great "); }, 1},
-      {"twenty categories", [] {
+      {"twenty categories",
+       [] {
          std::string csv = "name,start,end,faction\r\n";
          for (int i = 1; i <= 20; ++i) csv += "P,1,2,F" + std::to_string(i) + "\r\n";
          return csv;
@@ -159,11 +161,13 @@ TEST(CsvImport, NamesTheLineAndColumnOfEveryFault) {
       {"a column twice", "name,start,end,Name\r\n", 1, 16, "column 'Name' is given twice"},
       {"601 people", "name,start,end\r\n" + Rows("P,1,2\r\n", 601), 602, 1, "more than 600 people"},
       {"601 events", "name,start,end,type\r\n" + Rows("E,1,2,event\r\n", 601), 602, 1, "more than 600 events"},
-      {"a 21st category", [] {
+      {"a 21st category",
+       [] {
          std::string csv = "name,start,end,category\r\n";
          for (int i = 1; i <= 21; ++i) csv += "P,1,2,C" + std::to_string(i) + "\r\n";
          return csv;
-       }(), 22, 7, "'C21' would be a 21st faction"},
+       }(),
+       22, 7, "'C21' would be a 21st faction"},
       {"year -32769", "name,start,end\r\nA,-32769,1\r\n", 2, 3, "start: '-32769' is not a year"},
       {"year 32768", "name,start,end\r\nA,1,32768\r\n", 2, 5, "end: '32768' is not a year"},
       {"a year of letters", "name,start,end\r\nA,15o0,1600\r\n", 2, 3, "'15o0' is not a year"},
@@ -191,8 +195,8 @@ TEST(CsvImport, NamesTheLineAndColumnOfEveryFault) {
        "color: '16' is not a colour"},
       {"a colour name not known", kFullHeader + "group,1,G,,,,,,,,,,,,,,,,,,Pink\r\n", 2, 28,
        "color_name: 'Pink' is not a colour"},
-      {"a number given twice", kFullHeader + "person,1,A,1,,2,,,,,,,,,,,,,,,\r\nperson,1,B,1,,2,,,,,,,,,,,,,,,\r\n",
-       3, 8, "person 1 is given twice (first on line 2)"},
+      {"a number given twice", kFullHeader + "person,1,A,1,,2,,,,,,,,,,,,,,,\r\nperson,1,B,1,,2,,,,,,,,,,,,,,,\r\n", 3,
+       8, "person 1 is given twice (first on line 2)"},
       {"a number beyond the count", kFullHeader + "person,3,A,1,,2,,,,,,,,,,,,,,,\r\n", 2, 8,
        "'3' is not a person number (1 to 1"},
       {"a number missing among numbers",
@@ -217,25 +221,32 @@ TEST(CsvImport, NamesTheLineAndColumnOfEveryFault) {
 TEST(CsvImport, WarnsOfEveryTextItChanges) {
   const zrtest::Imported r = Import(
       "name,start,end,description,faction\r\n"
-      "Alexander the Great of Macedon,-356,-323," + std::string(120, 'd') + ",Mak\xC3\xA9\xC4\x8F\xC3\xB3n\xC3\xAD\xC4\x8D\r\n");
+      "Alexander the Great of Macedon,-356,-323," +
+      std::string(120, 'd') + ",Mak\xC3\xA9\xC4\x8F\xC3\xB3n\xC3\xAD\xC4\x8D\r\n");
   ASSERT_TRUE(r.ok) << r.Said();
-  EXPECT_EQ(r.Said(),
-            "in:2:1: warning: name: cut to 20 characters, 'Alexander the Great ' kept\n"
-            "in:2:42: warning: description: too long for two lines of 50 characters; the second ends with '" +
-                std::string(50, 'd') + "'\n"
-            "in:2:163: warning: faction: 'Mak\xC3\xA9\xC4\x8F\xC3\xB3n\xC3\xAD\xC4\x8D' holds characters code page 437 "
-            "lacks; kept as 'Mak\xC3\xA9" "d\xC3\xB3n\xC3\xAD" "c'\n");
-  EXPECT_EQ(r.dataset->factions[1].name, "Mak\x82" "d\xA2n\xA1" "c");
+  EXPECT_EQ(
+      r.Said(),
+      "in:2:1: warning: name: cut to 20 characters, 'Alexander the Great ' kept\n"
+      "in:2:42: warning: description: too long for two lines of 50 characters; the second ends with '" +
+          std::string(50, 'd') +
+          "'\n"
+          "in:2:163: warning: faction: 'Mak\xC3\xA9\xC4\x8F\xC3\xB3n\xC3\xAD\xC4\x8D' holds characters code page 437 "
+          "lacks; kept as 'Mak\xC3\xA9"
+          "d\xC3\xB3n\xC3\xAD"
+          "c'\n");
+  EXPECT_EQ(r.dataset->factions[1].name,
+            "Mak\x82"
+            "d\xA2n\xA1"
+            "c");
 }
 
 // The full form keeps the order its numbers give, whatever the order of the
 // rows, and links by name when no number is given.
 TEST(CsvImport, FullFormPlacesRowsByTheirNumbers) {
-  const zrtest::Imported r = Import(
-      kFullHeader +
-      "person,2,Second,100,exact,150,exact,,,,Greeks,,,,,,,,,,\r\n"
-      "faction,3,Greeks,,,,,,,,,,,,,,,,,,LtCyan\r\n"
-      "person,1,First,200,approximate,250,reign,,,2,,20,,,,,,,,,\r\n");
+  const zrtest::Imported r = Import(kFullHeader +
+                                    "person,2,Second,100,exact,150,exact,,,,Greeks,,,,,,,,,,\r\n"
+                                    "faction,3,Greeks,,,,,,,,,,,,,,,,,,LtCyan\r\n"
+                                    "person,1,First,200,approximate,250,reign,,,2,,20,,,,,,,,,\r\n");
   ASSERT_TRUE(r.ok) << r.Said();
   const zr::Dataset& d = *r.dataset;
   ASSERT_EQ(d.personCount, 2);

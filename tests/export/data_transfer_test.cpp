@@ -88,7 +88,8 @@ TEST(DataTransfer, WritesNothingWhenTheInputHasAnError) {
 
 TEST(DataTransfer, SaysWhatIsWrongWithTheRequest) {
   zrtest::TempDir dir;
-  dir.Write("in.zr1", "1 -- Number of people in file\r\n0 -- Number of events in file\r\n=== PEOPLE \r\n-1\r\nA\r\n1x 0\r\n");
+  dir.Write("in.zr1",
+            "1 -- Number of people in file\r\n0 -- Number of events in file\r\n=== PEOPLE \r\n-1\r\nA\r\n1x 0\r\n");
   dir.Write("big.zr1", "601\r\n0\r\n");
   dir.Write("good.zr1", robust::HostileDatasetBytes());
   dir.Write("in.csv", "name,start,end\r\n");
@@ -111,8 +112,7 @@ TEST(DataTransfer, SaysWhatIsWrongWithTheRequest) {
   const std::string before = Listing();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.request.output);
-    const zr::TransferOutcome o =
-        c.importing ? zr::ImportData(files, c.request) : zr::ExportData(files, c.request);
+    const zr::TransferOutcome o = c.importing ? zr::ImportData(files, c.request) : zr::ExportData(files, c.request);
     if (c.says.empty()) {
       EXPECT_EQ(o.exitCode, 0) << Joined(o);
       EXPECT_EQ(o.summary, "zr: wrote out\\e[2J.zr1: 0 people, 0 events");

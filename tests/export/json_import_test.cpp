@@ -41,8 +41,9 @@ TEST(JsonImport, ReadsKindsAsWordsOrNumbersAndLinksByNumberOrName) {
   EXPECT_EQ(d.factions[2].color, 11);
   EXPECT_EQ(d.factions[3].color, 7);
   EXPECT_EQ(d.eventCount, 0);
-  EXPECT_EQ(r.Said(), "in:4:62: warning: description1: 'Strat\xC4\x93gos' holds characters code page 437 lacks; "
-                      "kept as 'Strategos'\n");
+  EXPECT_EQ(r.Said(),
+            "in:4:62: warning: description1: 'Strat\xC4\x93gos' holds characters code page 437 lacks; "
+            "kept as 'Strategos'\n");
 }
 
 struct BadCase {
@@ -63,8 +64,8 @@ TEST(JsonImport, NamesTheLineAndColumnOfEveryFault) {
        "startYear: a whole number is needed, not the number 1500.5"},
       {"a name as a number", "{\"people\": [{\"name\": 5, \"startYear\": 1, \"endYear\": 2}]}", 1, 22,
        "name: a text is needed, not 5"},
-      {"a link as true", "{\"people\": [{\"name\": \"A\", \"startYear\": 1, \"endYear\": 2, \"faction\": true}]}", 1, 68,
-       "faction: a whole number is needed, not true"},
+      {"a link as true", "{\"people\": [{\"name\": \"A\", \"startYear\": 1, \"endYear\": 2, \"faction\": true}]}", 1,
+       68, "faction: a whole number is needed, not true"},
       {"a field as a list", "{\"people\": [{\"name\": [\"A\"], \"startYear\": 1, \"endYear\": 2}]}", 1, 22,
        "name: a text is needed, not a list"},
       {"a year of 17 bits", "{\"people\": [{\"name\": \"A\", \"startYear\": 1, \"endYear\": 65536}]}", 1, 54,
@@ -72,30 +73,41 @@ TEST(JsonImport, NamesTheLineAndColumnOfEveryFault) {
       {"a huge year", "{\"people\": [{\"name\": \"A\", \"startYear\": 1, \"endYear\": 99999999999999999999}]}", 1, 54,
        "endYear: 99999999999999999999 is not a year"},
       {"an unknown table", "{\"persons\": []}", 1, 13, "unknown table 'persons'"},
-      {"an unknown field", "{\"factions\": [{\"name\": \"F\", \"colour\": 3}]}", 1, 39, "unknown field 'colour' of a faction"},
+      {"an unknown field", "{\"factions\": [{\"name\": \"F\", \"colour\": 3}]}", 1, 39,
+       "unknown field 'colour' of a faction"},
       {"a field of another table", "{\"groups\": [{\"name\": \"G\", \"startYear\": 3}]}", 1, 40,
        "unknown field 'startYear' of a group"},
       {"a field twice", "{\"people\": [{\"name\": \"A\", \"name\": \"B\", \"startYear\": 1, \"endYear\": 2}]}", 1, 35,
        "'name' is given twice"},
       {"a table twice", "{\"people\": [], \"people\": []}", 1, 26, "'people' is given twice"},
-      {"a table that is no list", "{\"people\": {\"name\": \"A\"}}", 1, 12, "people: a list [...] is needed, not an object"},
-      {"a record that is no object", "{\"people\": [3]}", 1, 13, "each person must be an object {...}, not the number 3"},
+      {"a table that is no list", "{\"people\": {\"name\": \"A\"}}", 1, 12,
+       "people: a list [...] is needed, not an object"},
+      {"a record that is no object", "{\"people\": [3]}", 1, 13,
+       "each person must be an object {...}, not the number 3"},
       {"a list at the top", "[]", 1, 1, "the file must hold one object"},
-      {"a kind not known", "{\"people\": [{\"name\": \"A\", \"startYear\": 1, \"startKind\": \"later\", \"endYear\": 2}]}", 1,
-       56, "startKind: 'later' is not a kind"},
-      {"a kind number not known", "{\"people\": [{\"name\": \"A\", \"startYear\": 1, \"endKind\": 3, \"endYear\": 2}]}", 1,
-       54, "endKind: 3 is not a kind"},
+      {"a kind not known",
+       "{\"people\": [{\"name\": \"A\", \"startYear\": 1, \"startKind\": \"later\", \"endYear\": 2}]}", 1, 56,
+       "startKind: 'later' is not a kind"},
+      {"a kind number not known", "{\"people\": [{\"name\": \"A\", \"startYear\": 1, \"endKind\": 3, \"endYear\": 2}]}",
+       1, 54, "endKind: 3 is not a kind"},
       {"kinds that disagree",
-       "{\"people\": [{\"name\": \"A\", \"startYear\": 1, \"startKind\": \"reign\", \"startKindNumber\": 1, \"endYear\": 2}]}",
+       "{\"people\": [{\"name\": \"A\", \"startYear\": 1, \"startKind\": \"reign\", \"startKindNumber\": 1, "
+       "\"endYear\": 2}]}",
        1, 84, "startKindNumber 1 and startKind 'reign' disagree"},
-      {"a link outside 1 to 20", "{\"events\": [{\"name\": \"E\", \"startYear\": 1, \"endYear\": 2,\n \"nation2\": 21}]}", 2,
-       13, "nation2: 21 is not an entry of the nations (1 to 20)"},
-      {"a colour outside 0 to 15", "{\"nations\": [{\"name\": \"N\", \"color\": -1}]}", 1, 37, "color: -1 is not a colour"},
-      {"21 groups", "{\"groups\": [" + [] {
-         std::string s;
-         for (int i = 0; i < 21; ++i) s += std::string(i ? "," : "") + "\n{\"name\": \"G\"}";
-         return s;
-       }() + "]}", 22, 1, "more than 20 groups"},
+      {"a link outside 1 to 20",
+       "{\"events\": [{\"name\": \"E\", \"startYear\": 1, \"endYear\": 2,\n \"nation2\": 21}]}", 2, 13,
+       "nation2: 21 is not an entry of the nations (1 to 20)"},
+      {"a colour outside 0 to 15", "{\"nations\": [{\"name\": \"N\", \"color\": -1}]}", 1, 37,
+       "color: -1 is not a colour"},
+      {"21 groups",
+       "{\"groups\": [" +
+           [] {
+             std::string s;
+             for (int i = 0; i < 21; ++i) s += std::string(i ? "," : "") + "\n{\"name\": \"G\"}";
+             return s;
+           }() +
+           "]}",
+       22, 1, "more than 20 groups"},
       {"a syntax error", "{\"people\": [\n  {\"name\": \"A\",}\n]}", 2, 16, "not JSON"},
       {"a file cut short", "{\"people\": [", 1, 13, "not JSON"},
       {"not UTF-8", "{\"people\": [{\"name\": \"R\xF4me\"}]}", 1, 24, "not UTF-8"},

@@ -123,7 +123,8 @@ TEST(PictureLayout, ShowsApproximateAndReignEndsAsTheScreenMarksThem) {
     zr::PersonRec& p = Person(*d, "Ann", 1900, 1950);
     p.startKind = c.start;
     p.endKind = c.end;
-    const PictureItem& item = zr::LayOutPicture(*d, {}, 3, kMeasure).items.at(0);
+    const PictureLayout layout = zr::LayOutPicture(*d, {}, 3, kMeasure);
+    const PictureItem& item = layout.items.at(0);
     EXPECT_EQ(item.leftEnd, c.left) << c.start << "/" << c.end;
     EXPECT_EQ(item.rightEnd, c.right) << c.start << "/" << c.end;
     // A marked end leaves room for its mark beside the bar.
@@ -133,7 +134,8 @@ TEST(PictureLayout, ShowsApproximateAndReignEndsAsTheScreenMarksThem) {
   auto d = NewDataset();
   zr::PersonRec& p = Person(*d, "Backwards", 1950, 1900);
   p.startKind = zr::kReign;
-  const PictureItem& item = zr::LayOutPicture(*d, {}, 3, kMeasure).items.at(0);
+  const PictureLayout layout = zr::LayOutPicture(*d, {}, 3, kMeasure);
+  const PictureItem& item = layout.items.at(0);
   EXPECT_EQ(item.leftEnd, BarEnd::Solid);
   EXPECT_EQ(item.rightEnd, BarEnd::Hatched);
 }

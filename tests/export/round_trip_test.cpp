@@ -173,7 +173,8 @@ TEST(ExportForms, CsvHasAHeaderAndOneRowPerRecordAndEntry) {
   EXPECT_EQ(lines[0],
             "table,number,name,start,start_kind,end,end_kind,description1,description2,faction,faction_name,"
             "vocation,vocation_name,group,group_name,nation1,nation1_name,nation2,nation2_name,color,color_name");
-  EXPECT_EQ(lines[1], "person,1,\"Dvor\xC3\xA1k, \"\"A.\"\"\",1841,exact,1904,approximate,Composer,,2,Czech,1,,,,,,,,,");
+  EXPECT_EQ(lines[1],
+            "person,1,\"Dvor\xC3\xA1k, \"\"A.\"\"\",1841,exact,1904,approximate,Composer,,2,Czech,1,,,,,,,,,");
   EXPECT_EQ(lines[2], "event,1,New World,1893,reign,1893,exact,,\" Symphony\",,,,,1,,3,Bohemia,20,Last,,");
   EXPECT_EQ(lines[3], "faction,1,,,,,,,,,,,,,,,,,,7,White");
   EXPECT_EQ(lines[4], "faction,2,Czech,,,,,,,,,,,,,,,,,14,Yellow");

@@ -46,11 +46,14 @@ struct Replacement {
 TEST(UnicodeText, WhatTheCodePageLacksGetsItsClosestForm) {
   const Replacement cases[] = {
       {"Rome", "Rome", false},
-      {"Dvo\u0159\u00e1k", "Dvor\xA0k", true},         // ř has no place; á has
+      {"Dvo\u0159\u00e1k", "Dvor\xA0k", true},  // ř has no place; á has
       {"Caf\u00e9", "Caf\x82", false},
-      {"Cafe\u0301", "Caf\x82", false},                 // the accent typed apart joins its letter
-      {"\u01d6", "\x81", true},                         // ǖ keeps the diaeresis the code page has
-      {"\u0141\u00f3d\u017a", "L\xA2" "dz", true},      // Łódź
+      {"Cafe\u0301", "Caf\x82", false},  // the accent typed apart joins its letter
+      {"\u01d6", "\x81", true},          // ǖ keeps the diaeresis the code page has
+      {"\u0141\u00f3d\u017a",
+       "L\xA2"
+       "dz",
+       true},                                                                           // Łódź
       {"\u03a3\u03c9\u03ba\u03c1\u03ac\u03c4\u03b7\u03c2", "\xE4???\xE0\xE7??", true},  // Σωκράτης
       {"a\u2014b", "a-b", true},
       {"\u201cquoted\u201d", "\"quoted\"", true},
@@ -60,12 +63,12 @@ TEST(UnicodeText, WhatTheCodePageLacksGetsItsClosestForm) {
       {"\u65e5\u672c", "??", true},
       {"a\tb", "a b", true},
       {"one\r\ntwo\nthree\rfour", "one two three four", true},
-      {"\u0301a", "a", true},                           // an accent before any letter
-      {"\u266a", "?", true},                            // the glyph of code 13, a line end
-      {"\u2192", "?", true},                            // the glyph of code 26, the end of a file
+      {"\u0301a", "a", true},  // an accent before any letter
+      {"\u266a", "?", true},   // the glyph of code 13, a line end
+      {"\u2192", "?", true},   // the glyph of code 26, the end of a file
       {"\x01", "?", true},
       {"\x1a", "?", true},
-      {"\u263a\u00a7", "\x01\x15", false},              // glyphs of the low codes are those codes
+      {"\u263a\u00a7", "\x01\x15", false},  // glyphs of the low codes are those codes
       {"", "", false},
   };
   for (const Replacement& c : cases) {
@@ -82,11 +85,11 @@ TEST(UnicodeText, FindsWhereTextStopsBeingUtf8) {
   } cases[] = {
       {"plain", std::string::npos},
       {"\xC3\xA9t\xC3\xA9", std::string::npos},
-      {"ab\xC3", 2},               // cut short
-      {"\xC0\x80", 0},             // an overlong form of code 0
-      {"x\xED\xA0\x80", 1},        // a surrogate
-      {"\xF4\x90\x80\x80", 0},     // beyond U+10FFFF
-      {"ok\x80", 2},               // a continuation byte alone
+      {"ab\xC3", 2},            // cut short
+      {"\xC0\x80", 0},          // an overlong form of code 0
+      {"x\xED\xA0\x80", 1},     // a surrogate
+      {"\xF4\x90\x80\x80", 0},  // beyond U+10FFFF
+      {"ok\x80", 2},            // a continuation byte alone
       {"\xFF", 0},
       {std::string("a\0b", 3), std::string::npos},
   };
@@ -97,7 +100,9 @@ TEST(UnicodeText, PrintableTextEscapesControlCharacters) {
   EXPECT_EQ(zr::PrintableText("R\u00f4me"), "R\u00f4me");
   EXPECT_EQ(zr::PrintableText("\x1b]2;x\x07"), "\\e]2;x\\x07");
   EXPECT_EQ(zr::PrintableText("a\tb\nc\x7f"), "a\\tb\\nc\\x7f");
-  EXPECT_EQ(zr::PrintableText("\xC2\x9B" "1m"), "\\x9b1m");
+  EXPECT_EQ(zr::PrintableText("\xC2\x9B"
+                              "1m"),
+            "\\x9b1m");
 }
 
 }  // namespace
