@@ -99,8 +99,9 @@ class CsvParser {
     field.at = in_.AtEnd() || IsLineEnd(in_.Peek()) || in_.Peek() == ',' ? start : in_.Here();
     while (!in_.AtEnd() && in_.Peek() != ',' && !IsLineEnd(in_.Peek())) {
       if (in_.Peek() == '"') {
-        Fault(in_.Here(), "a quote inside a field that does not begin with one (put the field in quotes "
-                          "and double the quote)");
+        Fault(in_.Here(),
+              "a quote inside a field that does not begin with one (put the field in quotes "
+              "and double the quote)");
         return false;
       }
       field.text += in_.Peek();

@@ -135,8 +135,9 @@ class CsvRows {
         if (!column.groupOnly) Label(Field::FactionName, name);
         if (!column.factionOnly) Label(Field::GroupName, name);
       } else {
-        diag_.Warn(f.at, "column " + Quoted(name) + " is not read (the columns read are name, start, end, "
-                                                    "type, kind, description and category)");
+        diag_.Warn(f.at, "column " + Quoted(name) +
+                             " is not read (the columns read are name, start, end, "
+                             "type, kind, description and category)");
       }
       columns_.push_back(column);
     }
@@ -169,8 +170,8 @@ class CsvRows {
       if (FieldBelongs(*column.field, in.table)) {
         in[*column.field] = CellOf(cell);
       } else if (!cell.text.empty()) {
-        diag_.Fail(cell.at, std::string(InfoOf(*column.field).csvColumn) + ": a " +
-                                std::string(TableWord(in.table)) + " has no such field (leave it empty)");
+        diag_.Fail(cell.at, std::string(InfoOf(*column.field).csvColumn) + ": a " + std::string(TableWord(in.table)) +
+                                " has no such field (leave it empty)");
         ok = false;
       }
     }

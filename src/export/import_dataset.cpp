@@ -93,8 +93,8 @@ class Builder {
       const size_t limit = IsCategoryTable(table) ? kCategoryEntries : kMaxRecords;
       if (rows.size() <= limit) continue;
       diag_.Fail(rows[limit]->at, "more than " + std::to_string(limit) + " " + std::string(TablePlural(table)) +
-                                      " (this is " + std::string(TableWord(table)) + " " +
-                                      std::to_string(limit + 1) + ")");
+                                      " (this is " + std::string(TableWord(table)) + " " + std::to_string(limit + 1) +
+                                      ")");
       ok = false;
     }
     return ok;
@@ -112,9 +112,8 @@ class Builder {
     } else if (v.type == FieldValue::Type::Cell) {
       value = IntegerText(v.text);
     } else {
-      diag_.Fail(v.at, Label(f) + ": a whole number is needed, not " + (v.type == FieldValue::Type::String
-                                                                      ? "the text " + Quoted(v.text)
-                                                                      : v.text));
+      diag_.Fail(v.at, Label(f) + ": a whole number is needed, not " +
+                           (v.type == FieldValue::Type::String ? "the text " + Quoted(v.text) : v.text));
       return Got::Bad;
     }
     if (!value || *value < range.low || *value > range.high) {
@@ -199,8 +198,8 @@ class Builder {
     int64_t number = 0;
     if (Integer(row[numberField], numberField, {0, 2}, kWhat, number) != Got::Value) return kind.value_or(kNormal);
     if (kind && *kind != number) {
-      diag_.Fail(row[numberField].at, Label(numberField) + " " + std::to_string(number) + " and " +
-                                          Label(wordField) + " " + Shown(word) + " disagree");
+      diag_.Fail(row[numberField].at, Label(numberField) + " " + std::to_string(number) + " and " + Label(wordField) +
+                                          " " + Shown(word) + " disagree");
     }
     return static_cast<DateKind>(number);
   }
@@ -211,7 +210,8 @@ class Builder {
   // carries; empty when no row does.
   std::optional<std::vector<size_t>> Numbers(const Rows& rows, TableKind table, int64_t highest,
                                              const std::string& what) {
-    const bool any = std::any_of(rows.begin(), rows.end(), [](const InputRow* r) { return (*r)[Field::Number].Present(); });
+    const bool any =
+        std::any_of(rows.begin(), rows.end(), [](const InputRow* r) { return (*r)[Field::Number].Present(); });
     if (!any) return std::nullopt;
     std::vector<size_t> places;
     std::vector<const InputRow*> taken(static_cast<size_t>(highest), nullptr);
@@ -322,8 +322,8 @@ class Builder {
     const std::string wanted = LookupName(name);
     for (int k = 1; k <= kCategoryEntries; ++k)
       if (entries[k].name == wanted) return static_cast<int16_t>(k);
-    diag_.Fail(name.at, Label(link.name) + ": no " + std::string(TableWord(link.table)) + " is named " +
-                            Quoted(name.text));
+    diag_.Fail(name.at,
+               Label(link.name) + ": no " + std::string(TableWord(link.table)) + " is named " + Quoted(name.text));
     return 1;
   }
 
@@ -362,9 +362,8 @@ class Builder {
     rec.description1 = std::move(first);
     if (second.size() > kDescriptionLimit) {
       second.resize(kDescriptionLimit);
-      diag_.Warn(v.at, Label(Field::Description1) + ": too long for two lines of " +
-                           std::to_string(kDescriptionLimit) + " characters; the second ends with " +
-                           Quoted(Cp437ToUtf8Text(second)));
+      diag_.Warn(v.at, Label(Field::Description1) + ": too long for two lines of " + std::to_string(kDescriptionLimit) +
+                           " characters; the second ends with " + Quoted(Cp437ToUtf8Text(second)));
     }
     rec.description2 = std::move(second);
   }
@@ -392,8 +391,7 @@ class Builder {
                              " for the " + std::to_string(rows.size()) + " " + std::string(TablePlural(table)) +
                              " given)";
     const auto places = Numbers(rows, table, static_cast<int64_t>(rows.size()), what);
-    for (size_t i = 0; i < rows.size() && !diag_.Full(); ++i)
-      Fill(*rows[i], records[places ? (*places)[i] : i]);
+    for (size_t i = 0; i < rows.size() && !diag_.Full(); ++i) Fill(*rows[i], records[places ? (*places)[i] : i]);
     if (!places) {
       std::stable_sort(records.begin(), records.begin() + count,
                        [](const Rec& a, const Rec& b) { return a.startYear < b.startYear; });

@@ -57,8 +57,8 @@ struct ImportRules {
 // category form offers, brightest and most unlike each other first (Yellow,
 // LtCyan, LtRed, LtGreen, LtMagenta, LtWhite, LtBlue, Brown, Cyan, Red,
 // Green, Magenta, White, Blue), then the first six again.
-inline constexpr std::array<int16_t, kCategoryEntries> kSpreadsheetPalette = {
-    14, 11, 12, 10, 13, 15, 9, 6, 3, 4, 2, 5, 7, 1, 14, 11, 12, 10, 13, 15};
+inline constexpr std::array<int16_t, kCategoryEntries> kSpreadsheetPalette = {14, 11, 12, 10, 13, 15, 9,  6,  3,  4,
+                                                                              2,  5,  7,  1,  14, 11, 12, 10, 13, 15};
 
 // Builds the dataset from the rows, in the order given. Records that carry
 // numbers are placed by them (every record of a table has one, or none

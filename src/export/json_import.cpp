@@ -123,9 +123,7 @@ class RowsHandler : public nlohmann::json_sax<Json> {
     ++level_;
     if (Ignoring()) return true;
     switch (level_) {
-      case 1:
-        diag_.Fail(at, std::string(kTopNeeded));
-        return false;
+      case 1: diag_.Fail(at, std::string(kTopNeeded)); return false;
       case 2:
         if (!tableOk_) ignoreFrom_ = level_;
         return true;
@@ -233,9 +231,7 @@ class RowsHandler : public nlohmann::json_sax<Json> {
     const TextPosition start = TokenStart();
     if (Ignoring()) return true;
     switch (level_) {
-      case 0:
-        diag_.Fail({1, 1}, std::string(kTopNeeded));
-        return false;
+      case 0: diag_.Fail({1, 1}, std::string(kTopNeeded)); return false;
       case 1:
         if (tableOk_) diag_.Fail(v.at, NeedList(Shown(v)));
         break;

@@ -72,23 +72,26 @@ void CairoCanvas::Diamond(double cx, double cy, double half, Rgb fill) {
   cairo_stroke(cr_);
 }
 
-void CairoCanvas::BarEndOverlay(double x, double y, double w, double h, BarEnd end, Side side) {
+void CairoCanvas::BarEndOverlay(double x, double y, double w, double h, BarEnd end, Side side, Rgb fill) {
   if (end == BarEnd::Solid || w <= 0) return;
+  // Opaque colours only: a PDF draws transparency through a soft mask for
+  // every use, many times the work.
   cairo_save(cr_);
   cairo_rectangle(cr_, x, y, w, h);
   if (end == BarEnd::Lighter) {
-    // White fading in towards the bar's outer end.
+    // Fading out towards the bar's outer end.
     const double outer = side == Side::Left ? x : x + w;
     const double inner = side == Side::Left ? x + w : x;
+    const Rgb light = Lightened(fill, kLighterEnd);
     cairo_pattern_t* fade = cairo_pattern_create_linear(outer, 0, inner, 0);
-    cairo_pattern_add_color_stop_rgba(fade, 0, 1, 1, 1, 0.8);
-    cairo_pattern_add_color_stop_rgba(fade, 1, 1, 1, 1, 0);
+    cairo_pattern_add_color_stop_rgb(fade, 0, light.r / 255.0, light.g / 255.0, light.b / 255.0);
+    cairo_pattern_add_color_stop_rgb(fade, 1, fill.r / 255.0, fill.g / 255.0, fill.b / 255.0);
     cairo_set_source(cr_, fade);
     cairo_fill(cr_);
     cairo_pattern_destroy(fade);
   } else {
     cairo_clip(cr_);
-    SetColor({0xFF, 0xFF, 0xFF}, 0.75);
+    SetColor(Lightened(fill, kHatchLines));
     cairo_set_line_width(cr_, 1);
     for (double start = x - h; start < x + w; start += 3) {
       cairo_move_to(cr_, start, y + h);
@@ -115,6 +118,20 @@ void CairoCanvas::Text(double x, double baseline, std::string_view utf8, FontSpe
   SetColor(color);
   cairo_move_to(cr_, left, baseline - shaped.ascent);
   pango_cairo_show_layout(cr_, shaped.layout.get());
+}
+
+void CairoCanvas::Repeated(double w, double h, const std::function<void(Canvas&)>& draw) {
+  if (!repeated_) {
+    const cairo_rectangle_t extents{0, 0, w, h};
+    repeated_.reset(cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents));
+    const CairoContext recording(cairo_create(repeated_.get()));
+    CairoCanvas canvas(recording.get(), texts_);
+    draw(canvas);
+  }
+  cairo_save(cr_);
+  cairo_set_source_surface(cr_, repeated_.get(), 0, 0);
+  cairo_paint(cr_);
+  cairo_restore(cr_);
 }
 
 void CairoCanvas::Clip(double x, double y, double w, double h) {

@@ -38,11 +38,13 @@ class CairoCanvas : public Canvas {
   void Rect(double x, double y, double w, double h, Rgb fill) override;
   void Bar(double x, double y, double w, double h, Rgb fill) override;
   void Diamond(double cx, double cy, double half, Rgb fill) override;
-  void BarEndOverlay(double x, double y, double w, double h, BarEnd end, Side side) override;
+  void BarEndOverlay(double x, double y, double w, double h, BarEnd end, Side side, Rgb fill) override;
   void Line(double x0, double y0, double x1, double y1, Rgb color, double width) override;
   void Text(double x, double baseline, std::string_view utf8, FontSpec font, Rgb color, Anchor anchor) override;
   void Clip(double x, double y, double w, double h) override;
   void Unclip() override;
+  // Recorded once, shown on every page.
+  void Repeated(double w, double h, const std::function<void(Canvas&)>& draw) override;
   void BeginRecord(const PictureItem&, std::string_view) override {}
   void EndRecord() override {}
 
@@ -52,6 +54,7 @@ class CairoCanvas : public Canvas {
   cairo_t* cr_;
   const PangoTexts& texts_;
   bool clipped_ = false;
+  CairoSurface repeated_;
 };
 
 }  // namespace zr

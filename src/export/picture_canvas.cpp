@@ -38,6 +38,11 @@ Rgb OutlineOf(Rgb fill) {
   return {darker(fill.r), darker(fill.g), darker(fill.b)};
 }
 
+Rgb Lightened(Rgb fill, double amount) {
+  auto towardsWhite = [amount](uint8_t c) { return static_cast<uint8_t>(c + (255 - c) * amount + 0.5); };
+  return {towardsWhite(fill.r), towardsWhite(fill.g), towardsWhite(fill.b)};
+}
+
 Rgb TextOn(Rgb fill) {
   // Relative luminance, roughly: green counts most, blue least.
   const int luminance = 299 * fill.r + 587 * fill.g + 114 * fill.b;

@@ -3,6 +3,7 @@
 // implement it, so one drawing serves every format.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -22,10 +23,15 @@ Rgb PcColor(uint8_t color);
 std::string HexColor(Rgb rgb);
 // The colour of a bar's outline: its fill, darkened.
 Rgb OutlineOf(Rgb fill);
+// The fill with white laid over it at `amount` (0 to 1).
+Rgb Lightened(Rgb fill, double amount);
 // Black or white, whichever reads better on the fill.
 Rgb TextOn(Rgb fill);
 
 inline constexpr Rgb kInk{0x22, 0x22, 0x22};
+// How much white the lighter end fades to, and the hatching's lines hold.
+inline constexpr double kLighterEnd = 0.8;
+inline constexpr double kHatchLines = 0.75;
 inline constexpr Rgb kGridInk{0xDD, 0xDD, 0xDD};
 inline constexpr Rgb kAxisInk{0x55, 0x55, 0x55};
 
@@ -39,11 +45,14 @@ class Canvas {
   // A record's bar, filled and outlined.
   virtual void Bar(double x, double y, double w, double h, Rgb fill) = 0;
   virtual void Diamond(double cx, double cy, double half, Rgb fill) = 0;
-  // Lays a lighter or a hatched end over the part of a bar that lies in the
-  // rectangle; `side` is the end of the bar it marks.
-  virtual void BarEndOverlay(double x, double y, double w, double h, BarEnd end, Side side) = 0;
+  // Lays a lighter or a hatched end over the part of a bar of colour `fill`
+  // that lies in the rectangle; `side` is the end of the bar it marks.
+  virtual void BarEndOverlay(double x, double y, double w, double h, BarEnd end, Side side, Rgb fill) = 0;
   virtual void Line(double x0, double y0, double x1, double y1, Rgb color, double width) = 0;
   virtual void Text(double x, double baseline, std::string_view utf8, FontSpec font, Rgb color, Anchor anchor) = 0;
+  // A piece drawn the same on every page (the title and the legend): a
+  // surface that keeps pages may hold it once and show it on each.
+  virtual void Repeated(double /*w*/, double /*h*/, const std::function<void(Canvas&)>& draw) { draw(*this); }
   // Drawing outside the rectangle is lost until Unclip.
   virtual void Clip(double x, double y, double w, double h) = 0;
   virtual void Unclip() = 0;

@@ -25,10 +25,12 @@ struct Frame {
 };
 
 void DrawTitle(const PictureView& view, Canvas& canvas) {
-  const double baseline = kMargin + kTitleFont.size;
-  canvas.Text(kMargin, baseline, view.title, kTitleFont, kInk, Anchor::Start);
-  if (!view.pageLabel.empty())
-    canvas.Text(view.width - kMargin, baseline, view.pageLabel, kLegendFont, kAxisInk, Anchor::End);
+  canvas.Text(kMargin, kMargin + kTitleFont.size, view.title, kTitleFont, kInk, Anchor::Start);
+}
+
+void DrawPageLabel(const PictureView& view, Canvas& canvas) {
+  if (view.pageLabel.empty()) return;
+  canvas.Text(view.width - kMargin, kMargin + kTitleFont.size, view.pageLabel, kLegendFont, kAxisInk, Anchor::End);
 }
 
 void DrawLegend(const PlacedLegend& legend, double top, Canvas& canvas) {
@@ -92,11 +94,11 @@ void DrawItem(const Frame& f, const PictureItem& item, double rowTop, Canvas& ca
     canvas.Bar(x, barTop, w, kBarHeight, fill);
     const double zone = std::min(w / 3, kEndZone);
     if (item.leftEnd != BarEnd::Solid) {
-      canvas.BarEndOverlay(x, barTop, zone, kBarHeight, item.leftEnd, Side::Left);
+      canvas.BarEndOverlay(x, barTop, zone, kBarHeight, item.leftEnd, Side::Left, fill);
       canvas.Text(x - 1, baseline, MarkOf(item.leftEnd), kMarkFont, kInk, Anchor::End);
     }
     if (item.rightEnd != BarEnd::Solid) {
-      canvas.BarEndOverlay(x + w - zone, barTop, zone, kBarHeight, item.rightEnd, Side::Right);
+      canvas.BarEndOverlay(x + w - zone, barTop, zone, kBarHeight, item.rightEnd, Side::Right, fill);
       canvas.Text(x + w + 1, baseline, MarkOf(item.rightEnd), kMarkFont, kInk, Anchor::Start);
     }
   }
@@ -154,8 +156,11 @@ double FooterHeight(bool bottomAxis) { return (bottomAxis ? kAxisHeight : 0) + k
 
 void DrawView(const PictureLayout& layout, const PlacedLegend& legend, const PictureView& view, Canvas& canvas) {
   canvas.Rect(0, 0, view.width, view.height, kWhite);
-  DrawTitle(view, canvas);
-  DrawLegend(legend, kMargin + kTitleHeight, canvas);
+  canvas.Repeated(view.width, HeaderHeight(legend.lines) - kAxisHeight, [&](Canvas& header) {
+    DrawTitle(view, header);
+    DrawLegend(legend, kMargin + kTitleHeight, header);
+  });
+  DrawPageLabel(view, canvas);
   Frame f{layout, view};
   f.rowsTop = HeaderHeight(legend.lines);
   f.rowsBottom = f.rowsTop + RowsHeight(layout, view);

@@ -105,7 +105,9 @@ void SvgCanvas::Diamond(double cx, double cy, double half, Rgb fill) {
   out_ += "\" fill=\"" + HexColor(fill) + "\" stroke=\"" + HexColor(OutlineOf(fill)) + "\" stroke-width=\"0.5\"/>\n";
 }
 
-void SvgCanvas::BarEndOverlay(double x, double y, double w, double h, BarEnd end, Side side) {
+void SvgCanvas::BarEndOverlay(double x, double y, double w, double h, BarEnd end, Side side, Rgb) {
+  // White laid over the bar: the same as the lightened colour of the PDF and
+  // the PNG, with one gradient and one pattern for every colour.
   if (end == BarEnd::Solid) return;
   out_ += end == BarEnd::Hatched ? "<rect class=\"reign\"" : "<rect class=\"approximate\"";
   Attribute("x", x);

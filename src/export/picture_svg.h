@@ -16,7 +16,7 @@ class SvgCanvas : public Canvas {
   void Rect(double x, double y, double w, double h, Rgb fill) override;
   void Bar(double x, double y, double w, double h, Rgb fill) override;
   void Diamond(double cx, double cy, double half, Rgb fill) override;
-  void BarEndOverlay(double x, double y, double w, double h, BarEnd end, Side side) override;
+  void BarEndOverlay(double x, double y, double w, double h, BarEnd end, Side side, Rgb fill) override;
   void Line(double x0, double y0, double x1, double y1, Rgb color, double width) override;
   void Text(double x, double baseline, std::string_view utf8, FontSpec font, Rgb color, Anchor anchor) override;
   void Clip(double x, double y, double w, double h) override;

@@ -109,9 +109,7 @@ bool IsMark(char32_t ch) {
   return c == UTF8PROC_CATEGORY_MN || c == UTF8PROC_CATEGORY_MC || c == UTF8PROC_CATEGORY_ME;
 }
 
-int CombiningClass(char32_t ch) {
-  return utf8proc_get_property(static_cast<utf8proc_int32_t>(ch))->combining_class;
-}
+int CombiningClass(char32_t ch) { return utf8proc_get_property(static_cast<utf8proc_int32_t>(ch))->combining_class; }
 
 std::vector<utf8proc_int32_t> Decomposed(char32_t ch, utf8proc_option_t options) {
   std::vector<utf8proc_int32_t> out(8);
@@ -129,22 +127,36 @@ std::vector<utf8proc_int32_t> Decomposed(char32_t ch, utf8proc_option_t options)
 // Letters and signs that have no decomposition but a plain form all the same.
 std::string_view PlainForm(char32_t ch) {
   switch (ch) {
-    case 0x0141: return "L";  // Ł
-    case 0x0142: return "l";  // ł
-    case 0x00D8: return "O";  // Ø
-    case 0x00F8: return "o";  // ø
-    case 0x0110: return "D";  // Đ
-    case 0x0111: return "d";  // đ
-    case 0x0126: return "H";  // Ħ
-    case 0x0127: return "h";  // ħ
-    case 0x0131: return "i";  // ı
-    case 0x0166: return "T";  // Ŧ
-    case 0x0167: return "t";  // ŧ
+    case 0x0141: return "L";   // Ł
+    case 0x0142: return "l";   // ł
+    case 0x00D8: return "O";   // Ø
+    case 0x00F8: return "o";   // ø
+    case 0x0110: return "D";   // Đ
+    case 0x0111: return "d";   // đ
+    case 0x0126: return "H";   // Ħ
+    case 0x0127: return "h";   // ħ
+    case 0x0131: return "i";   // ı
+    case 0x0166: return "T";   // Ŧ
+    case 0x0167: return "t";   // ŧ
     case 0x0152: return "OE";  // Œ
     case 0x0153: return "oe";  // œ
-    case 0x2018: case 0x2019: case 0x201A: case 0x201B: case 0x2032: return "'";
-    case 0x201C: case 0x201D: case 0x201E: case 0x201F: case 0x2033: return "\"";
-    case 0x2010: case 0x2011: case 0x2012: case 0x2013: case 0x2014: case 0x2015: case 0x2212: return "-";
+    case 0x2018:
+    case 0x2019:
+    case 0x201A:
+    case 0x201B:
+    case 0x2032: return "'";
+    case 0x201C:
+    case 0x201D:
+    case 0x201E:
+    case 0x201F:
+    case 0x2033: return "\"";
+    case 0x2010:
+    case 0x2011:
+    case 0x2012:
+    case 0x2013:
+    case 0x2014:
+    case 0x2015:
+    case 0x2212: return "-";
     default: return {};
   }
 }
@@ -222,8 +234,8 @@ class Converter {
 
   // A compatibility form the code page holds in full: "…" as "...", "ﬁ" as "fi".
   bool AppendCompatible(char32_t ch) {
-    const auto seq = Decomposed(ch, static_cast<utf8proc_option_t>(UTF8PROC_DECOMPOSE | UTF8PROC_COMPAT |
-                                                                    UTF8PROC_STRIPMARK));
+    const auto seq =
+        Decomposed(ch, static_cast<utf8proc_option_t>(UTF8PROC_DECOMPOSE | UTF8PROC_COMPAT | UTF8PROC_STRIPMARK));
     if (seq.empty() || (seq.size() == 1 && static_cast<char32_t>(seq[0]) == ch)) return false;
     std::string bytes;
     for (const utf8proc_int32_t p : seq) {
