@@ -57,14 +57,14 @@ std::optional<TransferOutcome> ReadZr1(FileSystem& files, const std::string& pat
     TransferOutcome outcome;
     outcome.exitCode = 1;
     outcome.errors.push_back(DiagnosticLine(
-        path, Diagnostic{true, at, "'" + Cp437ToUtf8Text(field) + "' is not a number of 16 bits"}));
+        path, Diagnostic{true, parsed.offset, at, "'" + Cp437ToUtf8Text(field) + "' is not a number of 16 bits"}));
     return outcome;
   }
   if (parsed.status == ParseResult::Status::CountRefused) {
     TransferOutcome outcome;
     outcome.exitCode = 1;
     outcome.errors.push_back(DiagnosticLine(
-        path, Diagnostic{true, {parsed.badPeople ? 1 : 2, 1},
+        path, Diagnostic{true, kWholeInput, {parsed.badPeople ? 1 : 2, 1},
                          std::to_string(parsed.badCount) + (parsed.badPeople ? " people" : " events") +
                              " (a dataset holds 0 to 600)"}));
     return outcome;
