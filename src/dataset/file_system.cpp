@@ -345,4 +345,9 @@ FileStatus RealFileSystem::Status(const std::string& path) {
   return status;
 }
 
+bool RealFileSystem::Exists(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
 }  // namespace zr

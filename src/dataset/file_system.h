@@ -78,6 +78,8 @@ class FileSystem {
   // than replacing anything.
   virtual IoResult MoveWithoutReplacing(const std::string& from, const std::string& to) = 0;
   virtual FileStatus Status(const std::string& path) = 0;
+  // Whether anything (a file, a folder, a link, even a broken one) has the name.
+  virtual bool Exists(const std::string& path) = 0;
 };
 
 // The files of the operating system. A replaced file keeps its permissions;
@@ -93,6 +95,7 @@ class RealFileSystem : public FileSystem {
   IoResult WriteNewFile(const std::string& path, std::string_view bytes) override;
   IoResult MoveWithoutReplacing(const std::string& from, const std::string& to) override;
   FileStatus Status(const std::string& path) override;
+  bool Exists(const std::string& path) override;
 
   // The steps reading and the writes are made of. CopyBack is the rewrite
   // in place of a file with several names.
