@@ -73,7 +73,8 @@ int main() {
   }
   tk::Ui ui(*terminal, *terminal);
   zr::Log log;
-  zr::RealFileSystem files;
+  // A read that waits on a slow file stops when a signal asks the program to end.
+  zr::RealFileSystem files([&terminal] { return terminal->HangupSignal() != 0; });
   const std::unique_ptr<zr::Printer> printerOfRun = zr::MakePrinter(destination, zr::Paper::A4, files);
   zr::Printer& printer = *printerOfRun;
   const PrinterEnd printerEnd(printer);

@@ -1,5 +1,6 @@
 #include "export/data_transfer.h"
 
+#include <cerrno>
 #include <memory>
 
 #include "dataset/dataset_file.h"
@@ -18,6 +19,20 @@ bool EndsWith(std::string_view path, std::string_view extension) {
   return path.size() > extension.size() && SameWord(path.substr(path.size() - extension.size()), extension);
 }
 
+// Why a file could not be read whole, or "" when it was. No data file of a
+// dataset comes near the limit of the dataset files.
+std::string ReadProblem(const ReadResult& read) {
+  switch (read.status) {
+    case ReadResult::Status::Read: return {};
+    case ReadResult::Status::Failed: return read.io.what;
+    case ReadResult::Status::TooLarge: return "larger than " + std::to_string(kMaxDatasetBytes / kMegabyte) + " MB";
+    case ReadResult::Status::Interrupted: return "interrupted";
+  }
+  return {};
+}
+
+std::string Exists(const std::string& path) { return ShownPath(path) + " exists; --force replaces it"; }
+
 std::string Plural(size_t n, std::string_view one, std::string_view many) {
   return std::to_string(n) + " " + std::string(n == 1 ? one : many);
 }
@@ -33,10 +48,24 @@ TransferOutcome TransferFailure(std::string line) {
   return outcome;
 }
 
+// Refuses to replace what is there unless asked to, before anything is read.
 std::optional<TransferOutcome> RefusedReplace(FileSystem& files, const TransferRequest& request) {
-  if (!request.force && files.Exists(request.output))
-    return TransferFailure(ShownPath(request.output) + " exists; --force replaces it");
+  if (!request.force && files.Exists(request.output)) return TransferFailure(Exists(request.output));
   return std::nullopt;
+}
+
+// The outcome of a write that did not work; nothing of it is left.
+TransferOutcome TransferWriteFailure(const std::string& path, const IoResult& io) {
+  if (io.osError == EEXIST) return TransferFailure(Exists(path));
+  std::string line = "cannot write " + ShownPath(path) + " (" + io.what + ")";
+  line += io.keptCopy.empty() ? "; nothing was written" : "; the complete file is " + ShownPath(io.keptCopy);
+  return TransferFailure(line);
+}
+
+// Writes the output: through the safe save when it may replace a file,
+// else as a new file, which fails rather than replace one made meanwhile.
+IoResult WriteTransferOutput(FileSystem& files, const TransferRequest& request, std::string_view bytes) {
+  return request.force ? files.WriteFileSafely(request.output, bytes) : files.WriteNewFile(request.output, bytes);
 }
 
 std::string DatasetContents(const Dataset& d) {
@@ -47,8 +76,8 @@ std::string DatasetContents(const Dataset& d) {
 // The dataset file's bytes read into a dataset, or the reason why not.
 std::optional<TransferOutcome> ReadDatasetFile(FileSystem& files, const std::string& path, Dataset& dataset) {
   std::string bytes;
-  if (const IoResult io = files.ReadFile(path, bytes); !io.ok())
-    return TransferFailure("cannot read " + ShownPath(path) + " (" + io.what + ")");
+  if (const std::string problem = ReadProblem(files.ReadFile(path, bytes, kMaxDatasetBytes)); !problem.empty())
+    return TransferFailure("cannot read " + ShownPath(path) + " (" + problem + ")");
   const ParseResult parsed = ParseDataset(bytes, dataset);
   if (parsed.status == ParseResult::Status::BadNumber) {
     const TextPosition at = PositionOf(bytes, parsed.offset);
@@ -57,8 +86,8 @@ std::optional<TransferOutcome> ReadDatasetFile(FileSystem& files, const std::str
     const std::string field = bytes.substr(parsed.offset, std::min<size_t>(end - parsed.offset, 40));
     TransferOutcome outcome;
     outcome.exitCode = 1;
-    outcome.errors.push_back(
-        DiagnosticLine(path, Diagnostic{true, at, "'" + Cp437ToUtf8Text(field) + "' is not a number of 16 bits"}));
+    outcome.errors.push_back(DiagnosticLine(
+        path, Diagnostic{true, parsed.offset, at, "'" + Cp437ToUtf8Text(field) + "' is not a number of 16 bits"}));
     return outcome;
   }
   if (parsed.status == ParseResult::Status::CountRefused) {
@@ -66,6 +95,7 @@ std::optional<TransferOutcome> ReadDatasetFile(FileSystem& files, const std::str
     outcome.exitCode = 1;
     outcome.errors.push_back(
         DiagnosticLine(path, Diagnostic{true,
+                                        kWholeInput,
                                         {parsed.badPeople ? 1 : 2, 1},
                                         std::to_string(parsed.badCount) + (parsed.badPeople ? " people" : " events") +
                                             " (a dataset holds 0 to 600)"}));
@@ -88,8 +118,8 @@ TransferOutcome ExportData(FileSystem& files, const TransferRequest& request) {
   auto dataset = std::make_unique<Dataset>();
   if (auto failed = ReadDatasetFile(files, request.input, *dataset)) return *failed;
   const std::string bytes = *format == DataFormat::Csv ? DatasetCsv(*dataset) : DatasetJson(*dataset);
-  if (const IoResult io = files.WriteFileSafely(request.output, bytes); !io.ok())
-    return TransferFailure("cannot write " + ShownPath(request.output) + " (" + io.what + "); nothing was written");
+  if (const IoResult io = WriteTransferOutput(files, request, bytes); !io.ok())
+    return TransferWriteFailure(request.output, io);
   TransferOutcome outcome;
   outcome.summary = "zr: wrote " + ShownPath(request.output) + ": " + DatasetContents(*dataset);
   return outcome;
@@ -103,8 +133,8 @@ TransferOutcome ImportData(FileSystem& files, const TransferRequest& request) {
     return TransferFailure(ShownPath(request.output) + ": a dataset file ends in .zr1");
   if (auto refused = RefusedReplace(files, request)) return *refused;
   std::string bytes;
-  if (const IoResult io = files.ReadFile(request.input, bytes); !io.ok())
-    return TransferFailure("cannot read " + ShownPath(request.input) + " (" + io.what + ")");
+  if (const std::string problem = ReadProblem(files.ReadFile(request.input, bytes, kMaxDatasetBytes)); !problem.empty())
+    return TransferFailure("cannot read " + ShownPath(request.input) + " (" + problem + ")");
 
   auto dataset = std::make_unique<Dataset>();
   Diagnostics diagnostics;
@@ -129,11 +159,12 @@ TransferOutcome ImportData(FileSystem& files, const TransferRequest& request) {
                              ShownPath(request.input));
     return outcome;
   }
-  if (const IoResult io = WriteDataset(files, request.output, *dataset); !io.ok()) {
-    outcome.exitCode = 1;
-    outcome.errors.push_back("zr: cannot write " + ShownPath(request.output) + " (" + io.what +
-                             "); nothing was written");
-    return outcome;
+  const IoResult io = request.force ? WriteDataset(files, request.output, *dataset)
+                                    : WriteTransferOutput(files, request, DatasetBytes(*dataset));
+  if (!io.ok()) {
+    TransferOutcome failed = TransferWriteFailure(request.output, io);
+    failed.errors.insert(failed.errors.begin(), outcome.errors.begin(), outcome.errors.end());
+    return failed;
   }
   outcome.summary = "zr: wrote " + ShownPath(request.output) + ": " + DatasetContents(*dataset);
   if (diagnostics.Warnings() > 0) outcome.summary += " (" + Plural(diagnostics.Warnings(), "warning", "warnings") + ")";

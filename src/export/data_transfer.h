@@ -35,10 +35,15 @@ TransferOutcome ExportData(FileSystem& files, const TransferRequest& request);
 // The steps every export shares, for the other exporters (the pictures).
 // A failure: exit code 1 and the line, with "zr: " in front.
 TransferOutcome TransferFailure(std::string line);
-// Refuses to replace an existing output unless asked to.
+// Refuses to replace an existing output unless asked to, before anything is read.
 std::optional<TransferOutcome> RefusedReplace(FileSystem& files, const TransferRequest& request);
 // Reads the dataset file at `path`, or says why it cannot be read.
 std::optional<TransferOutcome> ReadDatasetFile(FileSystem& files, const std::string& path, Dataset& dataset);
+// Writes the output: through the safe save when it may replace a file, else
+// as a new file, which fails rather than replace one made meanwhile.
+IoResult WriteTransferOutput(FileSystem& files, const TransferRequest& request, std::string_view bytes);
+// The outcome of a write that did not work; nothing of it is left.
+TransferOutcome TransferWriteFailure(const std::string& path, const IoResult& io);
 // "3 people, 1 event"
 std::string DatasetContents(const Dataset& dataset);
 // A path as it may be shown on a terminal.

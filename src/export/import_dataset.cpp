@@ -57,7 +57,10 @@ std::pair<std::string, std::string> WrapDescription(const std::string& text) {
 class Builder {
  public:
   Builder(const ImportRules& rules, Diagnostics& diagnostics, Dataset& dataset)
-      : rules_(rules), diag_(diagnostics), d_(dataset) {}
+      : rules_(rules), diag_(diagnostics), d_(dataset) {
+    for (size_t i = 0; i < kLinkFields.size(); ++i)
+      linkWhat_[i] = "an entry of the " + std::string(TablePlural(kLinkFields[i].table)) + " (1 to 20)";
+  }
 
   bool Run(const std::vector<InputRow>& rows) {
     for (const InputRow& row : rows) RowsOf(row.table).push_back(&row);
@@ -93,8 +96,8 @@ class Builder {
       const size_t limit = IsCategoryTable(table) ? kCategoryEntries : kMaxRecords;
       if (rows.size() <= limit) continue;
       diag_.Fail(rows[limit]->at, "more than " + std::to_string(limit) + " " + std::string(TablePlural(table)) +
-                                      " (this is " + std::string(TableWord(table)) + " " + std::to_string(limit + 1) +
-                                      ")");
+                                      " (this is " + std::string(TableWord(table)) + " " +
+                                      std::to_string(limit + 1) + ")");
       ok = false;
     }
     return ok;
@@ -112,8 +115,9 @@ class Builder {
     } else if (v.type == FieldValue::Type::Cell) {
       value = IntegerText(v.text);
     } else {
-      diag_.Fail(v.at, Label(f) + ": a whole number is needed, not " +
-                           (v.type == FieldValue::Type::String ? "the text " + Quoted(v.text) : v.text));
+      diag_.Fail(v.at, Label(f) + ": a whole number is needed, not " + (v.type == FieldValue::Type::String
+                                                                      ? "the text " + Quoted(v.text)
+                                                                      : v.text));
       return Got::Bad;
     }
     if (!value || *value < range.low || *value > range.high) {
@@ -198,8 +202,8 @@ class Builder {
     int64_t number = 0;
     if (Integer(row[numberField], numberField, {0, 2}, kWhat, number) != Got::Value) return kind.value_or(kNormal);
     if (kind && *kind != number) {
-      diag_.Fail(row[numberField].at, Label(numberField) + " " + std::to_string(number) + " and " + Label(wordField) +
-                                          " " + Shown(word) + " disagree");
+      diag_.Fail(row[numberField].at, Label(numberField) + " " + std::to_string(number) + " and " +
+                                          Label(wordField) + " " + Shown(word) + " disagree");
     }
     return static_cast<DateKind>(number);
   }
@@ -210,8 +214,7 @@ class Builder {
   // carries; empty when no row does.
   std::optional<std::vector<size_t>> Numbers(const Rows& rows, TableKind table, int64_t highest,
                                              const std::string& what) {
-    const bool any =
-        std::any_of(rows.begin(), rows.end(), [](const InputRow* r) { return (*r)[Field::Number].Present(); });
+    const bool any = std::any_of(rows.begin(), rows.end(), [](const InputRow* r) { return (*r)[Field::Number].Present(); });
     if (!any) return std::nullopt;
     std::vector<size_t> places;
     std::vector<const InputRow*> taken(static_cast<size_t>(highest), nullptr);
@@ -231,7 +234,8 @@ class Builder {
       const InputRow*& first = taken[static_cast<size_t>(n - 1)];
       if (first) {
         diag_.Fail(v.at, Label(Field::Number) + ": " + std::string(TableWord(table)) + " " + std::to_string(n) +
-                             " is given twice (first on line " + std::to_string(first->at.line) + ")");
+                             " is given twice (first on line " +
+                             std::to_string(PositionOf(rules_.source, first->at).line) + ")");
       } else {
         first = row;
       }
@@ -305,7 +309,7 @@ class Builder {
     const FieldValue& name = row[link.name];
     int64_t number = 1;
     const Got got = Integer(row[link.number], link.number, kLinkRange,
-                            "an entry of the " + std::string(TablePlural(link.table)) + " (1 to 20)", number);
+                            linkWhat_[static_cast<size_t>(&link - kLinkFields.data())], number);
     if (got == Got::Bad) return 1;
     const bool named = name.Present() && IsText(name, link.name);
     const CategoryTable& entries = CategoryTableOf(d_, link.table);
@@ -322,8 +326,8 @@ class Builder {
     const std::string wanted = LookupName(name);
     for (int k = 1; k <= kCategoryEntries; ++k)
       if (entries[k].name == wanted) return static_cast<int16_t>(k);
-    diag_.Fail(name.at,
-               Label(link.name) + ": no " + std::string(TableWord(link.table)) + " is named " + Quoted(name.text));
+    diag_.Fail(name.at, Label(link.name) + ": no " + std::string(TableWord(link.table)) + " is named " +
+                            Quoted(name.text));
     return 1;
   }
 
@@ -362,8 +366,9 @@ class Builder {
     rec.description1 = std::move(first);
     if (second.size() > kDescriptionLimit) {
       second.resize(kDescriptionLimit);
-      diag_.Warn(v.at, Label(Field::Description1) + ": too long for two lines of " + std::to_string(kDescriptionLimit) +
-                           " characters; the second ends with " + Quoted(Cp437ToUtf8Text(second)));
+      diag_.Warn(v.at, Label(Field::Description1) + ": too long for two lines of " +
+                           std::to_string(kDescriptionLimit) + " characters; the second ends with " +
+                           Quoted(Cp437ToUtf8Text(second)));
     }
     rec.description2 = std::move(second);
   }
@@ -391,7 +396,8 @@ class Builder {
                              " for the " + std::to_string(rows.size()) + " " + std::string(TablePlural(table)) +
                              " given)";
     const auto places = Numbers(rows, table, static_cast<int64_t>(rows.size()), what);
-    for (size_t i = 0; i < rows.size() && !diag_.Full(); ++i) Fill(*rows[i], records[places ? (*places)[i] : i]);
+    for (size_t i = 0; i < rows.size() && !diag_.Full(); ++i)
+      Fill(*rows[i], records[places ? (*places)[i] : i]);
     if (!places) {
       std::stable_sort(records.begin(), records.begin() + count,
                        [](const Rec& a, const Rec& b) { return a.startYear < b.startYear; });
@@ -403,6 +409,7 @@ class Builder {
   Dataset& d_;
   std::array<Rows, kAllTables.size()> rows_;
   std::array<std::vector<std::string>, kAllTables.size()> spreadsheetNames_;
+  std::array<std::string, kLinkFields.size()> linkWhat_;  // what a link must be, for messages
 };
 
 FieldLabels LabelsFrom(bool json) {

@@ -24,7 +24,7 @@ struct FieldValue {
   Type type = Type::Missing;
   std::string text;
   int64_t integer = 0;
-  TextPosition at;
+  size_t at = kWholeInput;  // byte offset in the input
 
   // Given and not an empty CSV field.
   bool Present() const { return type != Type::Missing && !(type == Type::Cell && text.empty()); }
@@ -32,7 +32,7 @@ struct FieldValue {
 
 struct InputRow {
   TableKind table = TableKind::People;
-  TextPosition at;
+  size_t at = kWholeInput;
   std::array<FieldValue, kFieldCount> values;
 
   FieldValue& operator[](Field f) { return values[static_cast<size_t>(f)]; }
@@ -45,6 +45,7 @@ FieldLabels JsonLabels();
 FieldLabels CsvLabels();
 
 struct ImportRules {
+  std::string_view source;  // the input text, for messages that name another line
   FieldLabels labels = CsvLabels();
   // The plain spreadsheet form: the faction and group names of the people
   // and events make the entries of those tables, in order of first
@@ -57,8 +58,8 @@ struct ImportRules {
 // category form offers, brightest and most unlike each other first (Yellow,
 // LtCyan, LtRed, LtGreen, LtMagenta, LtWhite, LtBlue, Brown, Cyan, Red,
 // Green, Magenta, White, Blue), then the first six again.
-inline constexpr std::array<int16_t, kCategoryEntries> kSpreadsheetPalette = {14, 11, 12, 10, 13, 15, 9,  6,  3,  4,
-                                                                              2,  5,  7,  1,  14, 11, 12, 10, 13, 15};
+inline constexpr std::array<int16_t, kCategoryEntries> kSpreadsheetPalette = {
+    14, 11, 12, 10, 13, 15, 9, 6, 3, 4, 2, 5, 7, 1, 14, 11, 12, 10, 13, 15};
 
 // Builds the dataset from the rows, in the order given. Records that carry
 // numbers are placed by them (every record of a table has one, or none

@@ -221,8 +221,8 @@ TransferOutcome ExportPicture(FileSystem& files, const TransferRequest& request,
   std::string why;
   const std::optional<std::string> bytes = PictureBytes(*dataset, options, *format, why);
   if (!bytes) return TransferFailure("cannot draw " + ShownPath(request.output) + ": " + why + "; nothing was written");
-  if (const IoResult io = files.WriteFileSafely(request.output, *bytes); !io.ok()) {
-    return TransferFailure("cannot write " + ShownPath(request.output) + " (" + io.what + "); nothing was written");
+  if (const IoResult io = WriteTransferOutput(files, request, *bytes); !io.ok()) {
+    return TransferWriteFailure(request.output, io);
   }
   TransferOutcome outcome;
   outcome.summary = "zr: wrote " + ShownPath(request.output) + ": " + DatasetContents(*dataset);

@@ -47,8 +47,8 @@ constexpr std::array<FieldInfo, kFieldCount> kFields = {{
 constexpr std::array<std::string_view, 3> kKindWords = {"exact", "approximate", "reign"};
 
 constexpr std::array<std::string_view, 16> kColorNames = {
-    "Black",  "Blue",   "Green",   "Cyan",   "Red",   "Magenta",   "Brown",  "White",
-    "DkGrey", "LtBlue", "LtGreen", "LtCyan", "LtRed", "LtMagenta", "Yellow", "LtWhite"};
+    "Black",  "Blue",   "Green",   "Cyan",    "Red",   "Magenta",   "Brown",  "White",
+    "DkGrey", "LtBlue", "LtGreen", "LtCyan",  "LtRed", "LtMagenta", "Yellow", "LtWhite"};
 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -61,8 +61,7 @@ std::string_view TrimBlanks(std::string_view text) {
 }
 
 bool SameWord(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
 }
 
 bool IsCategoryTable(TableKind table) { return table != TableKind::People && table != TableKind::Events; }

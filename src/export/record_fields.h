@@ -11,8 +11,9 @@
 namespace zr {
 
 enum class TableKind : uint8_t { People, Events, Factions, Vocations, Groups, Nations };
-inline constexpr std::array<TableKind, 6> kAllTables = {TableKind::People,    TableKind::Events, TableKind::Factions,
-                                                        TableKind::Vocations, TableKind::Groups, TableKind::Nations};
+inline constexpr std::array<TableKind, 6> kAllTables = {TableKind::People,    TableKind::Events,
+                                                        TableKind::Factions,  TableKind::Vocations,
+                                                        TableKind::Groups,    TableKind::Nations};
 
 bool IsCategoryTable(TableKind table);
 // "person", "event", "faction", "vocation", "group", "nation": one row's table.
@@ -26,28 +27,13 @@ CategoryTable& CategoryTableOf(Dataset& dataset, TableKind table);
 const CategoryTable& CategoryTableOf(const Dataset& dataset, TableKind table);
 
 enum class Field : uint8_t {
-  Number,
-  Name,
-  StartYear,
-  StartKind,
-  StartKindNumber,
-  EndYear,
-  EndKind,
-  EndKindNumber,
-  Description1,
-  Description2,
-  Faction,
-  FactionName,
-  Vocation,
-  VocationName,
-  Group,
-  GroupName,
-  Nation1,
-  Nation1Name,
-  Nation2,
-  Nation2Name,
-  Color,
-  ColorName,
+  Number, Name,
+  StartYear, StartKind, StartKindNumber,
+  EndYear, EndKind, EndKindNumber,
+  Description1, Description2,
+  Faction, FactionName, Vocation, VocationName,
+  Group, GroupName, Nation1, Nation1Name, Nation2, Nation2Name,
+  Color, ColorName,
 };
 inline constexpr size_t kFieldCount = static_cast<size_t>(Field::ColorName) + 1;
 

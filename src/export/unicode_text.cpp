@@ -109,7 +109,9 @@ bool IsMark(char32_t ch) {
   return c == UTF8PROC_CATEGORY_MN || c == UTF8PROC_CATEGORY_MC || c == UTF8PROC_CATEGORY_ME;
 }
 
-int CombiningClass(char32_t ch) { return utf8proc_get_property(static_cast<utf8proc_int32_t>(ch))->combining_class; }
+int CombiningClass(char32_t ch) {
+  return utf8proc_get_property(static_cast<utf8proc_int32_t>(ch))->combining_class;
+}
 
 std::vector<utf8proc_int32_t> Decomposed(char32_t ch, utf8proc_option_t options) {
   std::vector<utf8proc_int32_t> out(8);
@@ -127,36 +129,22 @@ std::vector<utf8proc_int32_t> Decomposed(char32_t ch, utf8proc_option_t options)
 // Letters and signs that have no decomposition but a plain form all the same.
 std::string_view PlainForm(char32_t ch) {
   switch (ch) {
-    case 0x0141: return "L";   // Ł
-    case 0x0142: return "l";   // ł
-    case 0x00D8: return "O";   // Ø
-    case 0x00F8: return "o";   // ø
-    case 0x0110: return "D";   // Đ
-    case 0x0111: return "d";   // đ
-    case 0x0126: return "H";   // Ħ
-    case 0x0127: return "h";   // ħ
-    case 0x0131: return "i";   // ı
-    case 0x0166: return "T";   // Ŧ
-    case 0x0167: return "t";   // ŧ
+    case 0x0141: return "L";  // Ł
+    case 0x0142: return "l";  // ł
+    case 0x00D8: return "O";  // Ø
+    case 0x00F8: return "o";  // ø
+    case 0x0110: return "D";  // Đ
+    case 0x0111: return "d";  // đ
+    case 0x0126: return "H";  // Ħ
+    case 0x0127: return "h";  // ħ
+    case 0x0131: return "i";  // ı
+    case 0x0166: return "T";  // Ŧ
+    case 0x0167: return "t";  // ŧ
     case 0x0152: return "OE";  // Œ
     case 0x0153: return "oe";  // œ
-    case 0x2018:
-    case 0x2019:
-    case 0x201A:
-    case 0x201B:
-    case 0x2032: return "'";
-    case 0x201C:
-    case 0x201D:
-    case 0x201E:
-    case 0x201F:
-    case 0x2033: return "\"";
-    case 0x2010:
-    case 0x2011:
-    case 0x2012:
-    case 0x2013:
-    case 0x2014:
-    case 0x2015:
-    case 0x2212: return "-";
+    case 0x2018: case 0x2019: case 0x201A: case 0x201B: case 0x2032: return "'";
+    case 0x201C: case 0x201D: case 0x201E: case 0x201F: case 0x2033: return "\"";
+    case 0x2010: case 0x2011: case 0x2012: case 0x2013: case 0x2014: case 0x2015: case 0x2212: return "-";
     default: return {};
   }
 }
@@ -234,8 +222,8 @@ class Converter {
 
   // A compatibility form the code page holds in full: "…" as "...", "ﬁ" as "fi".
   bool AppendCompatible(char32_t ch) {
-    const auto seq =
-        Decomposed(ch, static_cast<utf8proc_option_t>(UTF8PROC_DECOMPOSE | UTF8PROC_COMPAT | UTF8PROC_STRIPMARK));
+    const auto seq = Decomposed(ch, static_cast<utf8proc_option_t>(UTF8PROC_DECOMPOSE | UTF8PROC_COMPAT |
+                                                                    UTF8PROC_STRIPMARK));
     if (seq.empty() || (seq.size() == 1 && static_cast<char32_t>(seq[0]) == ch)) return false;
     std::string bytes;
     for (const utf8proc_int32_t p : seq) {
@@ -263,9 +251,45 @@ class Converter {
 
 std::string Cp437ToUtf8Text(std::string_view cp437) {
   std::string out;
-  out.reserve(cp437.size() * 2);
-  for (const char c : cp437) AppendUtf8(out, Glyph(static_cast<uint8_t>(c)));
+  AppendCp437AsUtf8(out, cp437);
   return out;
+}
+
+void AppendCp437AsUtf8(std::string& out, std::string_view cp437) {
+  // The UTF-8 form of every code, worked out once.
+  struct Encoded {
+    std::array<char, 4> bytes{};
+    uint8_t size = 0;
+  };
+  static const std::array<Encoded, 256> kEncoded = [] {
+    std::array<Encoded, 256> table{};
+    for (int code = 0; code < 256; ++code) {
+      std::string utf8;
+      AppendUtf8(utf8, Glyph(static_cast<uint8_t>(code)));
+      Encoded& e = table[static_cast<size_t>(code)];
+      e.size = static_cast<uint8_t>(utf8.size());
+      std::copy(utf8.begin(), utf8.end(), e.bytes.begin());
+    }
+    return table;
+  }();
+  // Written through a buffer: a character at a time would cost more than
+  // the whole rest of an export.
+  char buffer[256];
+  size_t used = 0;
+  for (const char c : cp437) {
+    if (used > sizeof buffer - 4) {
+      out.append(buffer, used);
+      used = 0;
+    }
+    const auto code = static_cast<uint8_t>(c);
+    if (code >= 0x20 && code < 0x7F) {
+      buffer[used++] = c;
+    } else {
+      const Encoded& e = kEncoded[code];
+      for (uint8_t i = 0; i < e.size; ++i) buffer[used++] = e.bytes[i];
+    }
+  }
+  out.append(buffer, used);
 }
 
 size_t FirstInvalidUtf8(std::string_view text) {
@@ -291,22 +315,32 @@ size_t Utf8Length(std::string_view utf8) {
 
 Cp437Text Utf8ToCp437Text(std::string_view utf8) {
   // Most texts hold only characters of the code page, each spelled whole.
+  // The result is never longer than the text: written in place, then cut.
   Cp437Text direct;
-  direct.bytes.reserve(utf8.size());
+  direct.bytes.resize(utf8.size());
+  char* out = direct.bytes.data();
+  const ReverseTable& reverse = Reverse();
   const auto* p = reinterpret_cast<const utf8proc_uint8_t*>(utf8.data());
   auto left = static_cast<utf8proc_ssize_t>(utf8.size());
   while (left > 0) {
     utf8proc_int32_t cp = static_cast<utf8proc_int32_t>(*p);
+    if (cp >= 0x20 && cp < 0x7F) {  // printable ASCII is itself
+      *out++ = static_cast<char>(cp);
+      ++p;
+      --left;
+      continue;
+    }
     utf8proc_ssize_t n = 1;
     if (cp >= 0x80) n = utf8proc_iterate(p, left, &cp);
     // No accent is in the table: an accent typed apart from its letter
     // sends the text the slow way too, where it joins the letter.
-    const auto code = n > 0 ? Reverse().Find(static_cast<char32_t>(cp)) : std::nullopt;
+    const auto code = n > 0 ? reverse.Find(static_cast<char32_t>(cp)) : std::nullopt;
     if (!code) return Converter().Convert(utf8);
-    direct.bytes += static_cast<char>(*code);
+    *out++ = static_cast<char>(*code);
     p += n;
     left -= n;
   }
+  direct.bytes.resize(static_cast<size_t>(out - direct.bytes.data()));
   return direct;
 }
 

@@ -148,8 +148,12 @@ TextPrinter::~TextPrinter() {
 
 IoResult TextPrinter::Write(std::string_view bytes) {
   if (fd_ < 0) {
-    fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-    if (fd_ < 0) return WriteFailure(errno, shownName_);
+    // The same rule as the raw printer file: a link another user planted at
+    // the name is refused.
+    if (IoResult opened = OpenForWriting(path_, WriteOpening::Append, fd_); !opened.ok()) {
+      opened.what = shownName_ + ": " + opened.what.substr(opened.what.find(": ") + 2);
+      return opened;
+    }
   }
   if (const int err = WriteAll(fd_, text_.Translate(bytes))) return WriteFailure(err, shownName_);
   return {};

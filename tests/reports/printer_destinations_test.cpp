@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "report_fixture.h"
 #include "reports/print_report.h"
 #include "reports/printed_text.h"
+#include "support/planted_link.h"
 #include "support/screen_text.h"
 
 namespace zrtest {
@@ -397,15 +399,41 @@ TEST(FailingDestination, OfEachKindStopsThePrintWithAMessage) {
     const char* message;
   };
   const Case cases[] = {
-      {&text, "Printing stopped: error 2 (no/such/folder/out.txt: No such file or dir"},
-      {&pdf, "Printing stopped: error 2 (no/such/folder/out.pdf: create: No such fil"},
-      {&raw, "Printing stopped: error 2 (no/such/folder/out.prn: No such file or dir"},
+      {&text, "Printing stopped: error 3 (no/such/folder/out.txt: No such file or dir"},
+      {&pdf, "Printing stopped: error 3 (no/such/folder/out.pdf: create: No such fil"},
+      {&raw, "Printing stopped: error 3 (no/such/folder/out.prn: No such file or dir"},
   };
   for (const Case& c : cases) {
     const std::vector<std::string> stopped = PrintOn(*c.printer, {code::ReportAll, code::ChartPeople});
     ASSERT_EQ(stopped.size(), 2u) << c.message;  // each print stops; the next one tries again
     EXPECT_NE(stopped[0].find(c.message), std::string::npos) << stopped[0];
   }
+}
+
+// A link another user planted at the name in a shared folder is refused, as
+// for the raw printer file; the user's own links are followed.
+TEST(PathDestination, RefusesALinkAnotherUserPlanted) {
+  if (!CanActAsAnotherUser()) GTEST_SKIP() << "needs the superuser to act as another user";
+  TempDir dir;
+  dir.Write("precious.txt", "the user's own file");
+  MakeSharedFolder("shared");
+  zr::RealFileSystem files;
+  for (const char* name : {"shared/out.txt", "shared/out.pdf"}) {
+    ASSERT_TRUE(PlantLinkAsAnotherUser(dir.Path() + "/precious.txt", name));
+    zr::TextPrinter text(name);
+    zr::PdfPrinter pdf(name, zr::Paper::A4, files);
+    zr::Printer& printer = std::string(name).ends_with(".pdf") ? static_cast<zr::Printer&>(pdf) : text;
+    zr::IoResult refused = printer.Write("a listing\r\n");
+    if (refused.ok()) refused = printer.EndJob();
+    EXPECT_EQ(refused.error, zr::kAccessDenied) << name;
+    EXPECT_NE(refused.what.find(std::string(name) + ": "), std::string::npos) << refused.what;
+    EXPECT_NE(refused.what.find("symbolic link owned by another user"), std::string::npos) << refused.what;
+    EXPECT_EQ(dir.Read("precious.txt"), "the user's own file");
+  }
+  ASSERT_EQ(::symlink((dir.Path() + "/mine.txt").c_str(), "shared/mine.txt"), 0);
+  zr::TextPrinter mine("shared/mine.txt");
+  EXPECT_TRUE(mine.Write("a listing\r\n").ok());
+  EXPECT_EQ(dir.Read("mine.txt"), "a listing\n");
 }
 
 TEST(PdfDestination, KeepsWhatItCouldNotWriteForTheNextJob) {
