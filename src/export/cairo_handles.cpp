@@ -37,7 +37,6 @@ FontDescription FontOf(const char* family, double size, bool bold) {
 
 void ReleaseDrawingCaches() {
   pango_cairo_font_map_set_default(nullptr);
-  cairo_debug_reset_static_data();
   FcFini();
 }
 

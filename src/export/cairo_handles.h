@@ -40,9 +40,9 @@ PangoLayoutHandle DrawingLayout(cairo_t* cr);
 // The font of a family at an absolute size in points.
 FontDescription FontOf(const char* family, double size, bool bold);
 
-// Frees what Pango, Cairo and fontconfig keep for the whole process (the
-// font map, the font caches), so a leak check at exit sees only real leaks.
-// Nothing may be drawn afterwards.
+// Frees what Pango and fontconfig keep for the whole process (the font map
+// and its fonts, fontconfig's configuration), so a leak check at exit sees
+// only real leaks. Nothing may be drawn afterwards.
 void ReleaseDrawingCaches();
 
 // Sends a surface's output into a string.
