@@ -24,6 +24,7 @@ void FrameEncoder::Forget() {
   std::fill(known_.begin(), known_.end(), uint8_t{0});
   at_.reset();
   pen_.reset();
+  lineDrawingOn_.reset();
 }
 
 std::string FrameEncoder::Encode(const CellGrid& next, std::optional<Point> cursor) {
@@ -32,6 +33,7 @@ std::string FrameEncoder::Encode(const CellGrid& next, std::optional<Point> curs
     known_.assign(static_cast<size_t>(next.Rows()) * static_cast<size_t>(next.Columns()), 0);
     at_.reset();
     pen_.reset();
+    lineDrawingOn_.reset();
   }
   std::string out;
   if (codes_.backgroundErase && codes_.scrollRegion) ScrollBlocks(next, out);
@@ -164,7 +166,8 @@ void FrameEncoder::WriteChanges(int row, const CellGrid& next, std::string& out)
       bool writable = true;
       for (int c = at_->col; c < col && writable; ++c) {
         const Cell cell = next.At(c, row);
-        writable = LooksSame(cell, Cell{cell.ch, *pen_});
+        writable = LooksSame(cell, Cell{cell.ch, *pen_}) &&
+                   (!UsesLineDrawing() || lineDrawingOn_ == codes_.lineDrawing[cell.ch]);
         gapBytes += codes_.glyph[cell.ch].size();
       }
       const size_t moveBytes = codes_.moveToColumn ? codes_.moveToColumn(col).size() : codes_.moveTo(row, col).size();
@@ -173,9 +176,15 @@ void FrameEncoder::WriteChanges(int row, const CellGrid& next, std::string& out)
         at_->col = col;
       }
     }
-    MoveTo(row, col, out);
     const Cell cell = wanted[col - 1];
+    if (codes_.lastCellScrolls && row == next.Rows() && col == columns) {
+      shown_.Set(col, row, cell);  // left blank, as the terminal was cleared
+      known_[base + static_cast<size_t>(col - 1)] = 1;
+      continue;
+    }
+    MoveTo(row, col, out);
     SetPen(cell.attr, out);
+    if (UsesLineDrawing()) SetLineDrawing(codes_.lineDrawing[cell.ch], out);
     out += codes_.glyph[cell.ch];
     shown_.Set(col, row, cell);
     known_[base + static_cast<size_t>(col - 1)] = 1;
@@ -206,15 +215,33 @@ void FrameEncoder::MoveTo(int row, int col, std::string& out) {
 void FrameEncoder::SetPen(uint8_t attr, std::string& out) {
   if (pen_ == attr) return;
   const uint8_t fg = attr & 0x0F, bg = Background(attr);
-  if (!pen_) {
+  const uint8_t styles = codes_.styles[attr];
+  // Only the reset takes an attribute away.
+  if (!pen_ || (codes_.styles[*pen_] & ~styles) != 0) {
     out += codes_.resetAttributes;
+    lineDrawingOn_.reset();  // the reset may leave the line-drawing set too
+    AddStyles(styles, out);
     out += codes_.foreground[fg];
     out += codes_.background[bg];
   } else {
-    if ((*pen_ & 0x0F) != fg) out += codes_.foreground[fg];
-    if (Background(*pen_) != bg) out += codes_.background[bg];
+    AddStyles(static_cast<uint8_t>(styles & ~codes_.styles[*pen_]), out);
+    // Colours that look alike here (bright as bold on 8 colours) are not set again.
+    if (codes_.foreground[*pen_ & 0x0F] != codes_.foreground[fg]) out += codes_.foreground[fg];
+    if (codes_.background[Background(*pen_)] != codes_.background[bg]) out += codes_.background[bg];
   }
   pen_ = attr;
+}
+
+void FrameEncoder::AddStyles(uint8_t styles, std::string& out) const {
+  if (styles & kBold) out += codes_.bold;
+  if (styles & kReverse) out += codes_.reverse;
+  if (styles & kUnderline) out += codes_.underline;
+}
+
+void FrameEncoder::SetLineDrawing(bool on, std::string& out) {
+  if (lineDrawingOn_ == on) return;
+  out += on ? codes_.enterLineDrawing : codes_.exitLineDrawing;
+  lineDrawingOn_ = on;
 }
 
 }  // namespace tk
