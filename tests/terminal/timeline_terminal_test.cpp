@@ -71,9 +71,10 @@ TEST(TerminalTimeline, WithoutUtf8TheRulersSectionOnScreenStaysDistinct) {
     }
     return line.substr(7, 66);
   };
-  EXPECT_EQ(rulerLine(), Repeat("=", 9) + Repeat("-", 57)) << session.Dump();
+  // The same section as in UTF-8 (see the test above).
+  EXPECT_EQ(rulerLine(), Repeat("=", 15) + Repeat("-", 51)) << session.Dump();
   for (int k = 0; k < 10; ++k) session.SendKeys({"Right"});
-  const std::string moved = "-" + Repeat("=", 9) + Repeat("-", 56);
+  const std::string moved = "-" + Repeat("=", 15) + Repeat("-", 50);
   ASSERT_TRUE(session.WaitUntil([&] { return rulerLine() == moved; })) << rulerLine();
   // Frames keep their line: the menu bar's top after leaving.
   session.SendKeys({"Escape"});
