@@ -1,6 +1,7 @@
 #include "toolkit/frame_encoder.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace tk {
@@ -36,6 +37,7 @@ std::string FrameEncoder::Encode(const CellGrid& next, std::optional<Point> curs
     lineDrawingOn_.reset();
   }
   std::string out;
+  out.reserve(1024);
   if (codes_.backgroundErase && codes_.scrollRegion) ScrollBlocks(next, out);
   for (int row = 1; row <= next.Rows(); ++row) {
     const int unshifted = ChangedCells(row, next, 0);
@@ -56,13 +58,11 @@ std::string FrameEncoder::Encode(const CellGrid& next, std::optional<Point> curs
 }
 
 bool FrameEncoder::RowShown(const CellGrid& next, int rowNext, int rowShown) const {
-  const int columns = next.Columns();
+  const size_t columns = static_cast<size_t>(next.Columns());
   const Cell* wanted = next.Cells().data() + Index(1, rowNext);
   const Cell* shown = shown_.Cells().data() + Index(1, rowShown);
   const uint8_t* known = known_.data() + Index(1, rowShown);
-  for (int i = 0; i < columns; ++i)
-    if (!known[i] || !(wanted[i] == shown[i])) return false;
-  return true;
+  return std::memchr(known, 0, columns) == nullptr && std::equal(wanted, wanted + columns, shown);
 }
 
 // Cells of `row` that would still have to be written if the line were first
@@ -116,35 +116,32 @@ void FrameEncoder::ScrollBlock(int top, int bottom, bool up, std::string& out) {
   out += up ? codes_.scrollForward : codes_.scrollReverse;
   out += codes_.scrollRegion(1, shown_.Rows());
   at_.reset();
-  const int from = up ? top : bottom;
-  const int to = up ? bottom : top;
-  const int step = up ? 1 : -1;
-  for (int row = from; row != to; row += step) {
-    for (int col = 1; col <= columns; ++col) {
-      shown_.Set(col, row, shown_.At(col, row + step));
-      known_[Index(col, row)] = known_[Index(col, row + step)];
-    }
-  }
+  // Lines top..bottom move up (or down) by one on the terminal.
+  const size_t width = static_cast<size_t>(columns);
+  Cell* cells = shown_.Data();
+  const size_t first = Index(1, top), moved = static_cast<size_t>(bottom - top) * width;
+  const size_t to = up ? first : first + width, from = up ? first + width : first;
+  std::memmove(cells + to, cells + from, moved * sizeof(Cell));
+  std::memmove(known_.data() + to, known_.data() + from, moved);
   // The line shifted in is blank in the current background: written anew.
-  for (int col = 1; col <= columns; ++col) known_[Index(col, to)] = 0;
+  const size_t shiftedIn = Index(1, up ? bottom : top);
+  std::fill_n(known_.begin() + static_cast<long>(shiftedIn), width, uint8_t{0});
 }
 
 void FrameEncoder::ShiftLine(int row, int shift, std::string& out) {
-  const int columns = shown_.Columns();
+  const size_t columns = static_cast<size_t>(shown_.Columns());
   MoveTo(row, 1, out);
   out += shift > 0 ? codes_.deleteChar : codes_.insertChar;
-  if (shift > 0) {
-    for (int col = 1; col < columns; ++col) {
-      shown_.Set(col, row, shown_.At(col + 1, row));
-      known_[Index(col, row)] = known_[Index(col + 1, row)];
-    }
-    known_[Index(columns, row)] = 0;
+  Cell* cells = shown_.Data() + Index(1, row);
+  uint8_t* known = known_.data() + Index(1, row);
+  if (shift > 0) {  // everything moves one cell left; the last one is blank
+    std::memmove(cells, cells + 1, (columns - 1) * sizeof(Cell));
+    std::memmove(known, known + 1, columns - 1);
+    known[columns - 1] = 0;
   } else {
-    for (int col = columns; col > 1; --col) {
-      shown_.Set(col, row, shown_.At(col - 1, row));
-      known_[Index(col, row)] = known_[Index(col - 1, row)];
-    }
-    known_[Index(1, row)] = 0;
+    std::memmove(cells + 1, cells, (columns - 1) * sizeof(Cell));
+    std::memmove(known + 1, known, columns - 1);
+    known[0] = 0;
   }
 }
 

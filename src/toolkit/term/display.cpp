@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <memory>
 
 namespace tk::term {
 namespace {
@@ -79,9 +80,24 @@ tk::TerminalCodes Display::EncoderCodes() const {
   tk::TerminalCodes c;
   const TerminalCodes& codes = codes_;
   const Point off = offset_;
-  c.moveTo = [&codes, off](int row, int col) { return codes.MoveTo(row + off.row, col + off.col); };
-  if (codes.HasColumnMove())
-    c.moveToColumn = [&codes, off](int col) { return codes.MoveToColumn(col + off.col); };
+  // Moves are filled in once for each cell of the screen, not at every frame.
+  auto moves = std::make_shared<std::vector<std::string>>(static_cast<size_t>(kScreenRows * kScreenColumns));
+  c.moveTo = [&codes, off, moves](int row, int col) {
+    if (row < 1 || row > kScreenRows || col < 1 || col > kScreenColumns)
+      return codes.MoveTo(row + off.row, col + off.col);
+    std::string& move = (*moves)[static_cast<size_t>((row - 1) * kScreenColumns + col - 1)];
+    if (move.empty()) move = codes.MoveTo(row + off.row, col + off.col);
+    return move;
+  };
+  if (codes.HasColumnMove()) {
+    auto columns = std::make_shared<std::vector<std::string>>(static_cast<size_t>(kScreenColumns));
+    c.moveToColumn = [&codes, off, columns](int col) {
+      if (col < 1 || col > kScreenColumns) return codes.MoveToColumn(col + off.col);
+      std::string& move = (*columns)[static_cast<size_t>(col - 1)];
+      if (move.empty()) move = codes.MoveToColumn(col + off.col);
+      return move;
+    };
+  }
   c.carriageReturn = off.col == 0 ? codes.carriageReturn : std::string();
   c.resetAttributes = codes.resetAttributes;
   for (int pc = 0; pc < 16; ++pc) {
