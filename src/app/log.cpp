@@ -1,9 +1,12 @@
 #include "app/log.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <fstream>
 #include <sstream>
 
+#include "dataset/file_system.h"
 #include "dataset/io_error.h"
 
 namespace zr {
@@ -28,9 +31,18 @@ Log::~Log() {
   if (file_) std::fclose(file_);
 }
 
+// A link another user planted at the log's name is refused like a log that
+// cannot be created.
 void Log::OpenLog() {
-  file_ = std::fopen(path_.c_str(), "wb");
-  if (!file_) throw RuntimeError(ErrorNumberFromErrno(errno, true), ErrorSite::Log);
+  int fd = -1;
+  if (const IoResult opened = OpenForWriting(path_, WriteOpening::Replace, fd); !opened.ok())
+    throw RuntimeError(opened.error, ErrorSite::Log);
+  file_ = ::fdopen(fd, "wb");
+  if (!file_) {
+    const int err = errno;
+    ::close(fd);
+    throw RuntimeError(ErrorNumberFromErrno(err, true), ErrorSite::Log);
+  }
   WriteLine("Tesmoor/Varnesholdik log file: zr memory trace, one line per start and per Open");
   WriteLine(MemoryText());
 }

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <clocale>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
@@ -203,6 +204,18 @@ std::unique_ptr<CursesTerminal> CursesTerminal::Start(std::string& error) {
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
   ::tcsetattr(STDIN_FILENO, TCSADRAIN, &raw);
+
+  // A write past the file size limit (SIGXFSZ) or into a pipe nobody reads
+  // any more (SIGPIPE) would kill the program and lose unsaved work; ignored,
+  // the write fails with EFBIG or EPIPE and takes the usual error path (a
+  // message, the program goes on). For the rest of the run: a child process
+  // started later (a printer command) must get both back to SIG_DFL between
+  // fork and exec, since ignored signals stay ignored across exec.
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGPIPE, &ignore, nullptr);
+  sigaction(SIGXFSZ, &ignore, nullptr);
 
   term::DisplaySetup setup;
   setup.utf8 = LocaleIsUtf8();

@@ -466,8 +466,10 @@ TEST(DatasetFileOnDisk, ReadingErrorsCarryTheSystemsNumbers) {
     const char* path;
     int code;
   };
-  for (const Case& c : {Case{"missing.zr1", 2}, Case{"nowhere/missing.zr1", 2}, Case{"plain.zr1/x.zr1", 3},
-                        Case{"folder.zr1", 5}}) {
+  // A missing file is 2; when a folder of its path is missing too, 3.
+  std::filesystem::create_directory("here");
+  for (const Case& c : {Case{"missing.zr1", 2}, Case{"here/missing.zr1", 2}, Case{"nowhere/missing.zr1", 3},
+                        Case{"here/nowhere/missing.zr1", 3}, Case{"plain.zr1/x.zr1", 3}, Case{"folder.zr1", 5}}) {
     auto d = NewDataset();
     try {
       zr::ReadDataset(files, c.path, *d);
@@ -568,7 +570,7 @@ TEST(DatasetFileOnDisk, WritingOverAFolderOrIntoAMissingOneFails) {
   d->dirty = true;
   EXPECT_EQ(zr::WriteDataset(files, "taken.zr1", *d).error, 5);
   EXPECT_TRUE(std::filesystem::is_directory("taken.zr1"));
-  EXPECT_EQ(zr::WriteDataset(files, "nowhere/x.zr1", *d).error, 2);
+  EXPECT_EQ(zr::WriteDataset(files, "nowhere/x.zr1", *d).error, 3);
   EXPECT_TRUE(d->dirty);
   EXPECT_EQ(FolderEntries(), std::vector<std::string>{"taken.zr1"});
 }
