@@ -72,6 +72,8 @@ int FrameEncoder::ChangedCells(int row, const CellGrid& next, int shift) const {
   const Cell* wanted = next.Cells().data() + Index(1, row);
   const Cell* shown = shown_.Cells().data() + Index(1, row);
   const uint8_t* known = known_.data() + Index(1, row);
+  const size_t width = static_cast<size_t>(columns);
+  if (shift == 0 && std::memchr(known, 0, width) == nullptr && std::equal(wanted, wanted + width, shown)) return 0;
   int changed = 0;
   for (int i = 0; i < columns; ++i) {
     const int from = i + shift;

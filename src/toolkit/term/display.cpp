@@ -192,7 +192,14 @@ void Display::Show(const Screen& screen, std::optional<Point> mouseCell) {
     clearFirst_ = false;
     requestShown_ = false;
   }
-  out += encoder_->Encode(Composed(screen, mouseCell), showCursor ? std::optional<Point>(cursor.at) : std::nullopt);
+  const std::optional<Point> cursorAt = showCursor ? std::optional<Point>(cursor.at) : std::nullopt;
+  // The screen's own cells where nothing is drawn over them or changed.
+  const bool asDrawn = !mouseCell && setup_.utf8 && setup_.colors != ColorMode::Monochrome;
+  if (asDrawn) {
+    out += encoder_->Encode(screen.cells, cursorAt);
+  } else {
+    out += encoder_->Encode(Composed(screen, mouseCell), cursorAt);
+  }
   if (cursorShown_ != showCursor && showCursor) out += codes_.showCursor;
   cursorShown_ = showCursor;
   Write(out);

@@ -37,7 +37,8 @@ std::string WithoutPadding(const std::string& text) {
 // A string capability, "" when the description has none.
 std::string Text(const char* name) {
   const char* value = tigetstr(name);
-  return (value && value != reinterpret_cast<char*>(-1)) ? WithoutPadding(value) : std::string();
+  // tigetstr gives (char*)-1 for a name that is no string capability.
+  return (value && value != reinterpret_cast<char*>(-1)) ? WithoutPadding(value) : std::string();  // NOLINT(performance-no-int-to-ptr)
 }
 
 bool Flag(const char* name) { return tigetflag(name) > 0; }
