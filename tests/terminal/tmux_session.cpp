@@ -197,8 +197,11 @@ TmuxSession::TmuxSession(SessionOptions options)
   while (!socketPath_.empty() && socketPath_.back() == '\n') socketPath_.pop_back();
   Tmux({"set-option", "-g", "status", "off"});
   Tmux({"set-option", "-w", "-t", target_, "window-size", "manual"});
-  Tmux({"respawn-pane", "-k", "-t", target_, "env", "TERM=" + options.term, "LANG=" + options.locale,
-        "LC_ALL=" + options.locale, "sh", "-c", kWrapper, "sh", program, workDir_, baseDir_});
+  std::vector<std::string> respawn = {"respawn-pane", "-k", "-t", target_, "env", "TERM=" + options.term,
+                                      "LANG=" + options.locale, "LC_ALL=" + options.locale};
+  respawn.insert(respawn.end(), options.environment.begin(), options.environment.end());
+  respawn.insert(respawn.end(), {"sh", "-c", kWrapper, "sh", program, workDir_, baseDir_});
+  Tmux(respawn);
 }
 
 TmuxSession::~TmuxSession() {

@@ -35,6 +35,8 @@ struct SessionOptions {
   int columns = 80;
   int rows = 25;
   std::string program;  // empty: the zr binary
+  // More of the program's environment, as NAME=VALUE.
+  std::vector<std::string> environment;
   // Extra tmux server options set before the program starts, e.g.
   // {"extended-keys", "always"}.
   std::vector<std::pair<std::string, std::string>> serverOptions;
