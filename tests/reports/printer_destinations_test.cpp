@@ -295,7 +295,7 @@ TEST(PipeDestination, TheCommandGetsEverySignalAtItsDefaultAndASessionOfItsOwn) 
   pthread_sigmask(SIG_BLOCK, &term, &oldMask);
   {
     zr::PipePrinter printer("cd '" + dir.Path() +
-                            "' && grep -E '^Sig(Ign|Blk)' /proc/$$/status > signals.txt && "
+                            "' && grep -E '^Sig(Ign|Blk)' /proc/self/status > signals.txt && "
                             "cut -d' ' -f1,6 /proc/$$/stat > session.txt; cat > /dev/null");
     ASSERT_TRUE(printer.Write("x\r\n").ok());
     EXPECT_EQ(printer.Finish(), "");
