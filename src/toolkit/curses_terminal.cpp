@@ -162,12 +162,12 @@ struct CursesTerminal::State {
 
   Input Wait() {
     for (;;) {
-      if (signals.EndSignal() != 0 || inputEnded || leftWhileTooSmall) return Input::Hangup();
+      if (signals.EndSignalSeen() != 0 || inputEnded || leftWhileTooSmall) return Input::Hangup();
       if (signals.TakeResize()) {
         if (Resized()) return Input::Resized();
         continue;
       }
-      if (const auto click = chord.TakeClick(term::SteadyMillis())) {
+      if (const auto click = chord.Idle() ? std::nullopt : chord.TakeClick(term::SteadyMillis())) {
         if (OnScreen(click->at)) return *click;  // clicks beside a centred screen mean nothing
         continue;
       }
