@@ -1,8 +1,10 @@
 // zr: an interactive study tool for historical timelines.
+#include <clocale>
 #include <cstdio>
 #include <exception>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/app_context.h"
 #include "app/log.h"
@@ -10,11 +12,16 @@
 #include "app/random_source.h"
 #include "dataset/file_system.h"
 #include "dataset/io_error.h"
+#include "shell/command_line.h"
+#include "shell/console_line.h"
 #include "shell/program.h"
 #include "shell/rescue.h"
 #include "toolkit/curses_terminal.h"
 
 namespace {
+
+// Every line for the user goes through PrintLine, which escapes control bytes.
+void Complain(const std::string& text) { zr::PrintLine(stderr, "zr: " + text); }
 
 int EndAfterInternalError(tk::CursesTerminal& terminal, zr::AppContext& ctx, const char* what) {
   zr::RescueOutcome rescued;
@@ -24,18 +31,47 @@ int EndAfterInternalError(tk::CursesTerminal& terminal, zr::AppContext& ctx, con
     // Out of memory even for that: the terminal still comes back.
   }
   terminal.Restore();
-  std::fprintf(stderr, "zr: internal error: %s\n", what);
-  if (rescued.needed) std::fprintf(stderr, "zr: %s\n", zr::RescueReport(rescued).c_str());
+  Complain(std::string("internal error: ") + what);
+  if (rescued.needed) Complain(zr::RescueReport(rescued));
   return 70;
 }
 
-}  // namespace
+// --help and --version: the text on standard output; a failed write (a full
+// disk, a closed pipe) is an error like any other.
+int Answer(const std::string& text) {
+  zr::PrintLines(stdout, text);
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    Complain("cannot write the answer to standard output");
+    return 1;
+  }
+  return 0;
+}
 
-int main() {
+// The command line's verdict when it does not start the program, else -1.
+int AnswerCommandLine(const zr::CommandLine& line) {
+  switch (line.action) {
+    case zr::CommandLine::Action::ShowHelp: return Answer(zr::UsageText());
+    case zr::CommandLine::Action::ShowVersion: return Answer(zr::VersionText());
+    case zr::CommandLine::Action::Refuse:
+      Complain(line.error);
+      zr::PrintLine(stderr, "Try 'zr --help'.");
+      return zr::kUsageExitCode;
+    case zr::CommandLine::Action::Run: break;
+  }
+  if (!line.file.empty()) {
+    if (const std::string problem = zr::StartFileProblem(line.file); !problem.empty()) {
+      Complain(problem);
+      return 1;
+    }
+  }
+  return -1;
+}
+
+int RunOnTerminal(const zr::CommandLine& line) {
   std::string error;
   auto terminal = tk::CursesTerminal::Start(error);
   if (!terminal) {
-    std::fprintf(stderr, "zr: %s\n", error.c_str());
+    Complain(error);
     return 1;
   }
   tk::Ui ui(*terminal, *terminal);
@@ -45,16 +81,16 @@ int main() {
   zr::StdRandomSource random;
   auto ctx = std::make_unique<zr::AppContext>(ui, log, printer, files, random);
   try {
-    const int code = zr::RunProgram(*ctx);
+    const int code = zr::RunProgram(*ctx, line.file);
     terminal->Restore();
     return code;
   } catch (const zr::RuntimeError& e) {
     terminal->Restore();
-    std::printf("%s\n", zr::RuntimeErrorReport(e).c_str());
+    zr::PrintLine(stdout, zr::RuntimeErrorReport(e));
     return e.code;
   } catch (const zr::ProgramExit& e) {
     terminal->Restore();
-    if (!e.message.empty()) std::printf("%s\n", e.message.c_str());
+    if (!e.message.empty()) zr::PrintLine(stdout, e.message);
     return e.code;
   } catch (const tk::HangupRequested&) {
     // The terminal is gone or the system is shutting down: unsaved changes
@@ -62,7 +98,7 @@ int main() {
     const int signal = terminal->HangupSignal();
     const zr::RescueOutcome rescued = zr::RescueUnsavedWork(*ctx);
     terminal->Restore();
-    if (rescued.needed) std::fprintf(stderr, "zr: %s\n", zr::RescueReport(rescued).c_str());
+    if (rescued.needed) Complain(zr::RescueReport(rescued));
     return 128 + (signal ? signal : 1);
   } catch (const std::exception& e) {
     // Nothing else should get here; if it does, unsaved changes are rescued
@@ -71,4 +107,15 @@ int main() {
   } catch (...) {
     return EndAfterInternalError(*terminal, *ctx, "unknown exception");
   }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The locale decides which bytes are characters in what zr writes.
+  std::setlocale(LC_ALL, "");
+  const std::vector<std::string> arguments = argc > 1 ? std::vector<std::string>(argv + 1, argv + argc) : std::vector<std::string>();
+  const zr::CommandLine line = zr::ParseCommandLine(arguments);
+  if (const int code = AnswerCommandLine(line); code >= 0) return code;
+  return RunOnTerminal(line);
 }

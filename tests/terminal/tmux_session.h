@@ -35,6 +35,10 @@ struct SessionOptions {
   int columns = 80;
   int rows = 25;
   std::string program;  // empty: the zr binary
+  std::vector<std::string> arguments;    // given to the program
+  std::vector<std::string> environment;  // "NAME=value" settings added for the program
+  // The program's standard error goes to a file (Stderr()) instead of the pane.
+  bool stderrToFile = false;
   // Extra tmux server options set before the program starts, e.g.
   // {"extended-keys", "always"}.
   std::vector<std::pair<std::string, std::string>> serverOptions;
@@ -81,6 +85,9 @@ class TmuxSession {
   // ended; empty until known.
   std::string TtyModesBefore();
   std::string TtyModesAfter();
+
+  // What the program wrote to standard error, when it went to a file.
+  std::string Stderr() const;
 
   // Closes the terminal as closing its window would: the tmux server ends,
   // the pane's processes get SIGHUP and lose their terminal. Nothing can be

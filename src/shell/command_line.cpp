@@ -1,0 +1,213 @@
+#include "shell/command_line.h"
+
+#include <fcntl.h>
+#include <getopt.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "zr_version.h"
+
+namespace zr {
+namespace {
+
+// The options, in the order of the usage text.
+constexpr OptionRow kOptions[] = {
+    {"help", 'h', nullptr, "show this help and exit",
+     [](CommandLine& line, std::string_view) {
+       line.helpAsked = true;
+       return std::string();
+     }},
+    {"version", 'V', nullptr, "show the version and exit",
+     [](CommandLine& line, std::string_view) {
+       line.versionAsked = true;
+       return std::string();
+     }},
+};
+
+// getopt_long's value for row `index`: its letter, or a number above every
+// character for a row without one.
+constexpr int kLongOnlyBase = 1000;
+
+int OptionValue(size_t index) {
+  return kOptions[index].shortName != 0 ? kOptions[index].shortName : kLongOnlyBase + static_cast<int>(index);
+}
+
+const OptionRow* RowWithValue(int value) {
+  for (size_t i = 0; i < std::size(kOptions); ++i)
+    if (OptionValue(i) == value) return &kOptions[i];
+  return nullptr;
+}
+
+std::string ShortOptions() {
+  // ':' first: a missing value is told apart from an unknown option.
+  std::string spec = ":";
+  for (const OptionRow& row : kOptions) {
+    if (row.shortName == 0) continue;
+    spec += row.shortName;
+    if (row.valueName) spec += ':';
+  }
+  return spec;
+}
+
+std::vector<option> LongOptions() {
+  std::vector<option> options;
+  for (size_t i = 0; i < std::size(kOptions); ++i)
+    options.push_back({kOptions[i].longName, kOptions[i].valueName ? required_argument : no_argument, nullptr,
+                       OptionValue(i)});
+  options.push_back({nullptr, 0, nullptr, 0});
+  return options;
+}
+
+// "--name" of an argument such as "--name=value".
+std::string LongNameOf(const std::string& argument) { return argument.substr(0, argument.find('=')); }
+
+// How the option of row `row` was written in `argument`: "--name" or "-c".
+std::string AsWritten(const OptionRow& row, const std::string& argument) {
+  if (argument.starts_with("--")) return LongNameOf(argument);
+  return std::string("-") + row.shortName;
+}
+
+// The words for an argument getopt_long did not take.
+std::string UnknownOption(const std::string& argument, int optionLetter) {
+  if (!argument.starts_with("--")) return "unknown option '-" + std::string(1, static_cast<char>(optionLetter)) + "'";
+  const std::string written = LongNameOf(argument);
+  const std::string_view name = std::string_view(written).substr(2);
+  std::vector<std::string> candidates;
+  for (const OptionRow& row : kOptions)
+    if (std::string_view(row.longName).starts_with(name)) candidates.push_back(std::string("--") + row.longName);
+  if (candidates.size() < 2) return "unknown option '" + written + "'";
+  std::string list;
+  for (const std::string& c : candidates) list += (list.empty() ? "" : ", ") + c;
+  return "option '" + written + "' is ambiguous (" + list + ")";
+}
+
+}  // namespace
+
+std::span<const OptionRow> CommandLineOptions() { return kOptions; }
+
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
+  // getopt_long takes a C argument vector and may reorder it: it works on a copy.
+  std::vector<std::string> words;
+  words.reserve(arguments.size() + 1);
+  words.emplace_back("zr");
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  const int argc = static_cast<int>(words.size());
+
+  const std::string shortOptions = ShortOptions();
+  const std::vector<option> longOptions = LongOptions();
+  CommandLine line;
+  auto refuse = [&line](std::string error) {
+    line.action = CommandLine::Action::Refuse;
+    line.error = std::move(error);
+    return line;
+  };
+
+  // getopt_long keeps its place in the C library's globals: 0 starts afresh,
+  // and it writes no messages of its own (they are made here).
+  optind = 0;
+  opterr = 0;
+  for (;;) {
+    int index = -1;
+    const int got = getopt_long(argc, argv.data(), shortOptions.c_str(), longOptions.data(), &index);
+    if (got == -1) break;
+    const std::string argument = optind >= 1 && optind <= argc ? argv[static_cast<size_t>(optind - 1)] : "";
+    if (got == '?') {
+      const OptionRow* known = optopt != 0 ? RowWithValue(optopt) : nullptr;
+      if (known && argument.starts_with("--"))
+        return refuse("option '" + AsWritten(*known, argument) + "' takes no value");
+      return refuse(UnknownOption(argument, optopt));
+    }
+    const OptionRow* row = RowWithValue(got == ':' ? optopt : got);
+    if (!row) return refuse(UnknownOption(argument, optopt));
+    if (got == ':') return refuse("option '" + AsWritten(*row, argument) + "' needs a value (" + row->valueName + ")");
+    const std::string value = optarg ? optarg : "";
+    if (std::string problem = row->apply(line, value); !problem.empty())
+      return refuse("option '" + AsWritten(*row, argument) + "': " + problem);
+  }
+
+  for (int i = optind; i < argc; ++i) {
+    if (!line.file.empty())
+      return refuse("one file at most: '" + std::string(argv[static_cast<size_t>(i)]) + "' follows '" + line.file + "'");
+    line.file = argv[static_cast<size_t>(i)];
+    if (line.file.empty()) return refuse("the file name is empty");
+  }
+  if (line.helpAsked) {
+    line.action = CommandLine::Action::ShowHelp;
+  } else if (line.versionAsked) {
+    line.action = CommandLine::Action::ShowVersion;
+  }
+  return line;
+}
+
+std::string UsageText() {
+  // "  -h, --help" or "      --name=VALUE", then the help in one column.
+  std::vector<std::string> left;
+  for (const OptionRow& row : kOptions) {
+    std::string text = row.shortName ? std::string("  -") + row.shortName + ", " : std::string(6, ' ');
+    text += std::string("--") + row.longName;
+    if (row.valueName) text += std::string("=") + row.valueName;
+    left.push_back(std::move(text));
+  }
+  size_t width = 0;
+  for (const std::string& text : left) width = std::max(width, text.size());
+  width = std::max(width + 2, size_t{17});  // the column of the files below
+
+  std::string usage =
+      "Usage: zr [OPTION]... [FILE]\n"
+      "A study tool for historical timelines, in a terminal of at least 80 x 25.\n"
+      "FILE, a dataset (.zr1), is opened once the title screen is left.\n"
+      "\n"
+      "Options:\n";
+  for (size_t i = 0; i < left.size(); ++i)
+    usage += left[i] + std::string(width - left[i].size(), ' ') + kOptions[i].help + "\n";
+  usage +=
+      "\n"
+      "Files:\n"
+      "  zr.log         the log, in the current folder, replaced at every start\n"
+      "  zr.prn         the printer, in the current folder: listings and charts\n"
+      "                 are added to its end\n"
+      "  NAME.save.zr1  beside a dataset NAME.zr1: its unsaved changes when a\n"
+      "                 hangup or a signal ended zr (zr-rescue.zr1 in the current\n"
+      "                 folder for a dataset without a name)\n"
+      "\n"
+      "Environment:\n"
+      "  TERM           the terminal type; zr refuses a terminal that cannot move\n"
+      "                 the cursor (TERM unset, empty or dumb)\n"
+      "  NO_COLOR       when set and not empty, the screen is drawn in monochrome\n"
+      "  LANG, LC_ALL   a UTF-8 locale shows the box and block characters\n"
+      "\n"
+      "In a terminal smaller than 80 x 25, zr asks for a larger one; q, Esc,\n"
+      "Ctrl-C or F10 leave. Inside zr, Quit on the menu bar (or the letter Q) ends.\n"
+      "Exit status: 0 after Quit, 1 when zr cannot start, 2 for a wrong command\n"
+      "line, N after the run-time error N, 128 + S after signal S.\n";
+  return usage;
+}
+
+std::string VersionText() {
+  std::string text = std::string("zr ") + kZrVersion;
+  if (kZrGitDescription[0] != '\0') text += std::string(" (git ") + kZrGitDescription + ")";
+  return text + "\n";
+}
+
+std::string StartFileProblem(const std::string& path) {
+  // O_NONBLOCK: a FIFO given by mistake is not waited on.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return path + ": " + std::strerror(errno);
+  struct stat st {};
+  const bool statOk = ::fstat(fd, &st) == 0;
+  const int statError = errno;
+  ::close(fd);
+  if (!statOk) return path + ": " + std::strerror(statError);
+  if (S_ISDIR(st.st_mode)) return path + ": " + std::strerror(EISDIR);
+  if (!S_ISREG(st.st_mode)) return path + ": not a regular file";
+  return {};
+}
+
+}  // namespace zr
