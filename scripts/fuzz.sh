@@ -1,21 +1,36 @@
 #!/usr/bin/env bash
-# Runs the dataset reader's fuzz target for a number of seconds, seeded with
-# the sample datasets and the test fixtures. Usage: scripts/fuzz.sh BUILD SECONDS
+# Runs each fuzz target for a number of seconds: the dataset reader, seeded
+# with the sample datasets and the test fixtures, and the key decoder, seeded
+# with terminal input. Usage: scripts/fuzz.sh BUILD SECONDS [TARGET]
 set -euo pipefail
 build=${1:-build-fuzz}
 seconds=${2:-60}
-corpus="$build/fuzz-corpus"
-mkdir -p "$corpus"
-for f in samples/*.zr1 tests/dataset/fixtures/*; do
-  [ -f "$f" ] && cp -n "$f" "$corpus/" 2>/dev/null || true
-done
-echo "fuzz: running the dataset reader for ${seconds}s"
-if "$build/fuzz_reader" -max_total_time="$seconds" -max_len=131072 -timeout=10 \
-     -artifact_prefix="$build/" "$corpus" > "$build/fuzz.log" 2>&1; then
-  tail -n 1 "$build/fuzz.log"
-  echo "fuzz: 1 passed, 0 failed"
-else
-  tail -n 40 "$build/fuzz.log"
-  echo "fuzz: 0 passed, 1 failed (the failing input is in $build/)"
-  exit 1
-fi
+only=${3:-}
+passed=0
+failed=0
+
+# run NAME CORPUS MAX_LEN SEEDS...
+run() {
+  local name=$1 corpus=$2 max_len=$3
+  shift 3
+  [ -z "$only" ] || [ "$only" = "$name" ] || return 0
+  mkdir -p "$corpus"
+  for f in "$@"; do
+    [ -f "$f" ] && cp -n "$f" "$corpus/" 2>/dev/null || true
+  done
+  echo "fuzz: running $name for ${seconds}s"
+  if "$build/$name" -max_total_time="$seconds" -max_len="$max_len" -timeout=10 \
+       -artifact_prefix="$build/$name-" "$corpus" > "$build/$name.log" 2>&1; then
+    tail -n 1 "$build/$name.log"
+    passed=$((passed + 1))
+  else
+    tail -n 40 "$build/$name.log"
+    echo "fuzz: $name failed (the failing input is in $build/)"
+    failed=$((failed + 1))
+  fi
+}
+
+run fuzz_reader "$build/fuzz-corpus" 131072 samples/*.zr1 tests/dataset/fixtures/*
+run fuzz_key_decoder "$build/fuzz-corpus-keys" 4096 tests/fuzz/key_decoder_seeds/*
+echo "fuzz: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]
