@@ -11,6 +11,7 @@ have_cmd cmake || need+=(cmake)
 have_cmd make || need+=(make)
 have_cmd tmux || need+=(tmux)
 have_cmd less || need+=(less)
+have_cmd python3 || need+=(python3)  # builds and checks the sample datasets
 have_pkg libncurses-dev || need+=(libncurses-dev)
 have_pkg libgtest-dev || need+=(libgtest-dev)
 if [ "${ZR_WITH_CLANG:-0}" = 1 ]; then

@@ -1,5 +1,6 @@
 // The datasets shipped in samples/: each must load, write back unchanged,
-// lay out on the timeline and give both kinds of quiz question.
+// leave room on the timeline for people of the user's own, spell its names
+// properly and give both kinds of quiz question.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,12 +20,17 @@
 #include "support/test_app.h"
 #include "timeline/chart_layout.h"
 #include "timeline/color_schemes.h"
+#include "toolkit/cp437.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 constexpr long kChartLimit = 65506;
+
+// A shipped chart takes at most 80 % of the limit, so that people can be
+// added inside a sample's span before the display refuses it.
+bool WithinShippedShare(long bytes) { return bytes * 5 <= kChartLimit * 4; }
 
 std::vector<fs::path> SampleFiles() {
   std::vector<fs::path> files;
@@ -65,8 +71,24 @@ const std::vector<Sample>& Samples() {
   return samples;
 }
 
-bool PlainText(const std::string& text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return c >= 32 && c < 127; });
+// Printable code page 437: no control character, no DEL, no no-break space.
+bool PrintableText(const std::string& text) {
+  return std::all_of(text.begin(), text.end(), [](char c) {
+    const auto b = static_cast<uint8_t>(c);
+    return (b >= 32 && b < 127) || (b >= 128 && b < 255);
+  });
+}
+
+std::string Utf8(const std::string& cp437) {
+  std::string out;
+  for (char c : cp437) out += tk::Cp437ToUtf8(static_cast<uint8_t>(c));
+  return out;
+}
+
+const Sample* Find(const std::string& name) {
+  for (const Sample& s : Samples())
+    if (s.name == name) return &s;
+  return nullptr;
 }
 
 TEST(Samples, AtLeastFourShortNamedFiles) {
@@ -104,8 +126,8 @@ TEST(Samples, CountsAndChartSizesFitTheLimits) {
     EXPECT_LE(d.eventCount, 40);
     ASSERT_LE(d.minYear, d.maxYear);
     const long width = zr::ChartWidth(d);
-    EXPECT_LE(d.personCount * width * 2, kChartLimit);
-    EXPECT_LE(d.eventCount * width * 2, kChartLimit);
+    EXPECT_TRUE(WithinShippedShare(d.personCount * width * 2)) << d.personCount << " people on " << width << " columns";
+    EXPECT_TRUE(WithinShippedShare(d.eventCount * width * 2)) << d.eventCount << " events on " << width << " columns";
   }
 }
 
@@ -165,7 +187,7 @@ TEST(Samples, RecordsAreCompleteAndInOrder) {
       EXPECT_FALSE(record.description1.empty());
       EXPECT_LE(record.description1.size(), zr::kDescriptionLimit);
       EXPECT_LE(record.description2.size(), zr::kDescriptionLimit);
-      EXPECT_TRUE(PlainText(record.name + record.description1 + record.description2));
+      EXPECT_TRUE(PrintableText(record.name + record.description1 + record.description2));
       for (zr::DateKind kind : {record.startKind, record.endKind}) {
         EXPECT_TRUE(kind >= zr::kNormal && kind <= zr::kReign) << kind;
       }
@@ -183,6 +205,101 @@ TEST(Samples, RecordsAreCompleteAndInOrder) {
         EXPECT_LE(d.Event(n - 1).startYear, d.Event(n).startYear) << n;
       }
     }
+  }
+}
+
+// Every text of a sample, as UTF-8: record names and descriptions, category names.
+std::vector<std::string> AllTexts(const zr::Dataset& d) {
+  std::vector<std::string> texts;
+  auto add = [&](const auto& r) {
+    for (const std::string* t : {&r.name, &r.description1, &r.description2}) texts.push_back(Utf8(*t));
+  };
+  for (int n = 1; n <= d.personCount; ++n) add(d.Person(n));
+  for (int n = 1; n <= d.eventCount; ++n) add(d.Event(n));
+  for (const zr::CategoryTable* table : {&d.factions, &d.vocations, &d.groups, &d.nations})
+    for (int k = 1; k <= zr::kCategoryEntries; ++k) texts.push_back(Utf8((*table)[k].name));
+  return texts;
+}
+
+bool AnyHolds(const std::vector<std::string>& texts, const std::string& part) {
+  return std::any_of(texts.begin(), texts.end(), [&](const std::string& t) { return t.find(part) != std::string::npos; });
+}
+
+// Names keep the accents of their own language where code page 437 has the
+// letters; where it lacks one, the usual English form stands whole.
+TEST(Samples, NamesKeepTheirAccents) {
+  struct Spelling {
+    const char* file;
+    const char* proper;
+    const char* bare;  // the form without accents, which must be gone
+  };
+  const Spelling spellings[] = {
+      {"composer.zr1", "Niccolò Paganini", "Niccolo"},
+      {"composer.zr1", "Frédéric Chopin", "Frederic"},
+      {"composer.zr1", "César Franck", "Cesar"},
+      {"composer.zr1", "born in Liège", "Liege"},
+      {"composer.zr1", "Camille Saint-Saëns", "Saint-Saens"},
+      {"composer.zr1", "Gabriel Fauré", "Gabriel Faure"},
+      {"composer.zr1", "Der Freischütz", "Freischutz"},
+      {"composer.zr1", "La bohème", "La boheme"},
+      {"composer.zr1", "Pelléas et Mélisande", "Pelleas"},
+      {"composer.zr1", "Esterházy", "Esterhazy"},
+      {"composer.zr1", "Má vlast", "Ma vlast"},
+      {"composer.zr1", "Antonin Dvorak", "Dvořák"},    // the code page has no ř
+      {"composer.zr1", "Bedrich Smetana", "Bedřich"},  // nor here
+      {"renaiss.zr1", "Cateau-Cambrésis", "Cambresis"},
+      {"science.zr1", "Ambroise Paré", "Ambroise Pare"},
+      {"science.zr1", "René Descartes", "Rene Descartes"},
+      {"science.zr1", "Ole Roemer", "Romer"},  // nor ø
+      {"science.zr1", "Roemer times the moons", "Romer times"},
+  };
+  for (const Spelling& s : spellings) {
+    SCOPED_TRACE(std::string(s.file) + ": " + s.proper);
+    const Sample* sample = Find(s.file);
+    ASSERT_NE(sample, nullptr);
+    const std::vector<std::string> texts = AllTexts(*sample->dataset);
+    EXPECT_TRUE(AnyHolds(texts, s.proper));
+    EXPECT_FALSE(AnyHolds(texts, s.bare));
+  }
+}
+
+// Years that the usual references give with "c." or as a range ("319/318
+// BC") are marked approximate in the ancient samples.
+TEST(Samples, UncertainAncientYearsAreApproximate) {
+  struct Dates {
+    const char* file;
+    const char* name;
+    bool person;
+    zr::DateKind startKind;
+    zr::DateKind endKind;
+  };
+  const zr::DateKind c = zr::kApproximate, exact = zr::kNormal;
+  const Dates dates[] = {
+      {"greece.zr1", "Darius I", true, c, exact},          {"greece.zr1", "Peisistratus", true, c, c},
+      {"greece.zr1", "Aeschylus", true, c, c},             {"greece.zr1", "Sophocles", true, c, c},
+      {"greece.zr1", "Euripides", true, c, c},             {"greece.zr1", "Pyrrhus", true, c, exact},
+      {"greece.zr1", "Archimedes", true, c, c},            {"greece.zr1", "Solon's reforms", false, c, c},
+      {"greece.zr1", "Cleisthenes' reforms", false, c, c}, {"greece.zr1", "Aristotle's Lyceum", false, c, c},
+      {"rome.zr1", "Livia", true, c, exact},               {"laterome.zr1", "Julian", true, c, exact},
+  };
+  for (const Dates& want : dates) {
+    SCOPED_TRACE(std::string(want.file) + ": " + want.name);
+    const Sample* sample = Find(want.file);
+    ASSERT_NE(sample, nullptr);
+    const zr::Dataset& d = *sample->dataset;
+    int found = 0;
+    auto check = [&](const auto& r) {
+      if (r.name != want.name) return;
+      ++found;
+      EXPECT_EQ(r.startKind, want.startKind);
+      EXPECT_EQ(r.endKind, want.endKind);
+    };
+    if (want.person) {
+      for (int n = 1; n <= d.personCount; ++n) check(d.Person(n));
+    } else {
+      for (int n = 1; n <= d.eventCount; ++n) check(d.Event(n));
+    }
+    EXPECT_EQ(found, 1);
   }
 }
 
@@ -207,7 +324,7 @@ TEST(Samples, CategoryTablesAreNamedAndEveryLinkHitsOne) {
           continue;
         }
         ++named;
-        EXPECT_TRUE(PlainText(entry.name)) << entry.name;
+        EXPECT_TRUE(PrintableText(entry.name)) << entry.name;
         EXPECT_TRUE(palette.count(entry.color)) << entry.name << " colour " << entry.color;
         EXPECT_TRUE(colours.insert(entry.color).second) << entry.name << " repeats colour " << entry.color;
       }

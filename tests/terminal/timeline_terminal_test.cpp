@@ -38,10 +38,10 @@ TEST(TerminalTimeline, OpenScrollRightAndReadTheRulerAndALabel) {
   ASSERT_TRUE(session.WaitForText("<F1> for help, <Esc> to return to menu")) << session.Dump();
   ASSERT_TRUE(session.WaitForText(" Section: People  Item: Cicero")) << session.Dump();
 
-  // Rome runs from -106 to 476: 612 columns, of which the windows show 80.
-  EXPECT_EQ(session.Row(15), "  -106 " + Repeat("═", 9) + Repeat("─", 57) + " -26   ");
+  // Rome runs from -106 to 235: 371 columns, of which the windows show 80.
+  EXPECT_EQ(session.Row(15), "  -106 " + Repeat("═", 15) + Repeat("─", 51) + " -26   ");
   for (int k = 0; k < 10; ++k) session.SendKeys({"Right"});
-  const std::string ruler = "  -96  " + Repeat("─", 1) + Repeat("═", 9) + Repeat("─", 56) + " -16   ";
+  const std::string ruler = "  -96  " + Repeat("─", 1) + Repeat("═", 15) + Repeat("─", 50) + " -16   ";
   ASSERT_TRUE(session.WaitUntil([&] { return session.Row(15) == ruler; })) << session.Dump();
   // Cicero, -106 to -43, with his name inside the bar, ten columns on.
   EXPECT_EQ(session.Row(1), Repeat("─", 19) + "Cicero" + Repeat("─", 28) + "┤ -43" + Blanks(22));
