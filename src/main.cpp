@@ -87,6 +87,8 @@ int RunOnTerminal(const zr::CommandLine& line) {
   } catch (const zr::RuntimeError& e) {
     terminal->Restore();
     zr::PrintLine(stdout, zr::RuntimeErrorReport(e));
+    std::fflush(stdout);  // the report first, then what it means
+    Complain(zr::RuntimeErrorExplanation(e));
     return e.code;
   } catch (const zr::ProgramExit& e) {
     terminal->Restore();
@@ -114,7 +116,8 @@ int RunOnTerminal(const zr::CommandLine& line) {
 int main(int argc, char** argv) {
   // The locale decides which bytes are characters in what zr writes.
   std::setlocale(LC_ALL, "");
-  const std::vector<std::string> arguments = argc > 1 ? std::vector<std::string>(argv + 1, argv + argc) : std::vector<std::string>();
+  const std::vector<std::string> arguments =
+      argc > 1 ? std::vector<std::string>(argv + 1, argv + argc) : std::vector<std::string>();
   const zr::CommandLine line = zr::ParseCommandLine(arguments);
   if (const int code = AnswerCommandLine(line); code >= 0) return code;
   return RunOnTerminal(line);

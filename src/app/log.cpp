@@ -28,9 +28,13 @@ Log::~Log() {
   if (file_) std::fclose(file_);
 }
 
+RuntimeError Log::Failure(const char* operation, int err) const {
+  return RuntimeError(ErrorNumberFromErrno(err, true), ErrorSite::Log, FailedOperation(path_, operation, err));
+}
+
 void Log::OpenLog() {
   file_ = std::fopen(path_.c_str(), "wb");
-  if (!file_) throw RuntimeError(ErrorNumberFromErrno(errno, true), ErrorSite::Log);
+  if (!file_) throw Failure("create", errno);
   WriteLine("Tesmoor/Varnesholdik log file: zr memory trace, one line per start and per Open");
   WriteLine(MemoryText());
 }
@@ -44,7 +48,7 @@ void Log::CloseLog() {
   if (!file_) return;
   std::FILE* file = file_;
   file_ = nullptr;
-  if (std::fclose(file) != 0) throw RuntimeError(ErrorNumberFromErrno(errno, true), ErrorSite::Log);
+  if (std::fclose(file) != 0) throw Failure("close", errno);
 }
 
 std::string Log::MemoryText() {
@@ -54,8 +58,9 @@ std::string Log::MemoryText() {
 
 void Log::WriteLine(const std::string& line) {
   const std::string bytes = line + "\r\n";
+  errno = 0;
   if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size())
-    throw RuntimeError(ErrorNumberFromErrno(errno, true), ErrorSite::Log);
+    throw Failure("write", errno != 0 ? errno : EIO);
 }
 
 }  // namespace zr

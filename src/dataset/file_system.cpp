@@ -15,7 +15,7 @@ namespace zr {
 namespace {
 
 IoResult Failure(int err, bool writing, const std::string& what) {
-  return IoResult{ErrorNumberFromErrno(err, writing), what + ": " + std::strerror(err)};
+  return IoResult{ErrorNumberFromErrno(err, writing), what + ": " + std::strerror(err), what, err};
 }
 
 // The folder part of a path with its final "/", or "" for the current folder.

@@ -8,8 +8,12 @@ namespace zr {
 
 // The outcome of a file operation: 0, or the run-time error number.
 struct IoResult {
-  int error = 0;
-  std::string what;  // the failing step, for messages
+  IoResult(int errorNumber = 0, std::string whatFailed = {}, std::string step = {}, int err = 0)
+      : error(errorNumber), what(std::move(whatFailed)), operation(std::move(step)), systemError(err) {}
+  int error;
+  std::string what;       // the failing step and the reason, for messages
+  std::string operation;  // the failing step alone: "open", "read", "create", ...
+  int systemError;        // the errno value behind it, or 0
   bool ok() const { return error == 0; }
 };
 

@@ -56,8 +56,8 @@ std::string ShortOptions() {
 std::vector<option> LongOptions() {
   std::vector<option> options;
   for (size_t i = 0; i < std::size(kOptions); ++i)
-    options.push_back({kOptions[i].longName, kOptions[i].valueName ? required_argument : no_argument, nullptr,
-                       OptionValue(i)});
+    options.push_back(
+        {kOptions[i].longName, kOptions[i].valueName ? required_argument : no_argument, nullptr, OptionValue(i)});
   options.push_back({nullptr, 0, nullptr, 0});
   return options;
 }
@@ -134,7 +134,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
 
   for (int i = optind; i < argc; ++i) {
     if (!line.file.empty())
-      return refuse("one file at most: '" + std::string(argv[static_cast<size_t>(i)]) + "' follows '" + line.file + "'");
+      return refuse("one file at most: '" + std::string(argv[static_cast<size_t>(i)]) + "' follows '" + line.file +
+                    "'");
     line.file = argv[static_cast<size_t>(i)];
     if (line.file.empty()) return refuse("the file name is empty");
   }

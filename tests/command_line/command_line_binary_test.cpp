@@ -112,7 +112,11 @@ TEST_F(CommandLineBinary, EachArgumentListAnswersOnTheRightStreamWithTheRightCod
       // Control bytes in what the user gave come back escaped, never raw.
       {{"\x1b]2;owned\x07.zr1"}, 1, "", "zr: \\x1b]2;owned\\x07.zr1: No such file or directory\n"},
       {{"--\x1b[31mred"}, 2, "", "zr: unknown option '--\\x1b[31mred'\n" + kTry},
-      {{"\xc2\x9b" "2J.zr1"}, 1, "", "zr: \\xc2\\x9b2J.zr1: No such file or directory\n"},
+      {{"\xc2\x9b"
+        "2J.zr1"},
+       1,
+       "",
+       "zr: \\xc2\\x9b2J.zr1: No such file or directory\n"},
   };
   for (const BinaryCase& c : cases) {
     SCOPED_TRACE(Shown(c.arguments));

@@ -50,9 +50,13 @@ TEST(ConsoleLine, Utf8LocaleEscapesC0C1AndStrayBytesAndKeepsCharacters) {
       {"del\x7f", "del\\x7f"},
       {"\x1f !~", "\\x1f !~"},
       {"Z\xc3\xbcrich \xe2\x95\x90", "Z\xc3\xbcrich \xe2\x95\x90"},  // ü and ═ stay
-      {"csi\xc2\x9b" "2J", "csi\\xc2\\x9b2J"},                      // U+009B, a C1 control
+      {"csi\xc2\x9b"
+       "2J",
+       "csi\\xc2\\x9b2J"},                                           // U+009B, a C1 control
       {"\xc2\x80\xc2\x9f\xc2\xa0", "\\xc2\\x80\\xc2\\x9f\xc2\xa0"},  // C1 from end to end; U+00A0 is not one
-      {"raw\x9b" "2J", "raw\\x9b2J"},                                 // not UTF-8: the byte alone
+      {"raw\x9b"
+       "2J",
+       "raw\\x9b2J"},  // not UTF-8: the byte alone
       {"cp437 \x81\xcd", "cp437 \\x81\\xcd"},
       {"cut \xe2\x95", "cut \\xe2\\x95"},  // a character cut off at the end
   });

@@ -94,3 +94,122 @@ TEST(TerminalCommandLine, AMissingFileIsToldBeforeTheScreenStarts) {
 }
 
 }  // namespace
+
+namespace {
+
+// A run-time error keeps its report line on standard output and its exit
+// code; once the terminal is back, standard error says what failed.
+struct ErrorRun {
+  std::string report;  // the last line the pane shows before the wrapper's
+  std::string explanation;
+  int exitCode = -1;
+};
+
+ErrorRun EndOfRun(TmuxSession& s) {
+  ErrorRun run;
+  run.exitCode = s.WaitForExit().value_or(-1);
+  EXPECT_TRUE(s.WaitForText("[program ended with")) << s.Dump();
+  const auto rows = s.Text();
+  for (size_t i = 1; i < rows.size(); ++i)
+    if (rows[i].starts_with("[program ended with")) {
+      run.report = rows[i - 1];
+      while (!run.report.empty() && run.report.back() == ' ') run.report.pop_back();
+    }
+  run.explanation = s.Stderr();
+  EXPECT_EQ(s.TtyModesAfter(), s.TtyModesBefore());
+  EXPECT_EQ(s.Format("#{alternate_on}"), "0");
+  return run;
+}
+
+SessionOptions Capturing(std::function<void(const std::string&)> prepare, std::vector<std::string> arguments = {}) {
+  SessionOptions options;
+  options.stderrToFile = true;
+  options.prepare = std::move(prepare);
+  options.arguments = std::move(arguments);
+  return options;
+}
+
+TEST(TerminalRuntimeError, ALogThatCannotBeCreatedIsExplained) {
+  TmuxSession s(Capturing([](const std::string& work) { fs::create_directory(work + "/zr.log"); }));
+  const ErrorRun run = EndOfRun(s);
+  EXPECT_EQ(run.exitCode, 5);
+  EXPECT_EQ(run.report, "Runtime error 5 at 0003:0000.") << s.Dump();
+  EXPECT_EQ(run.explanation, "zr: cannot create zr.log in " + s.WorkDir() + ": Is a directory");
+}
+
+// Open lists a file; it is gone (or its folder is a file now) before Enter.
+struct VanishingCase {
+  const char* name;
+  std::vector<std::string> keys;  // in the pick list, up to the file
+  std::function<void(const std::string&)> take;
+  int code;
+  std::string explanation;  // after "zr: cannot open "
+};
+
+TEST(TerminalRuntimeError, AFileGoneBeforeItIsReadIsExplained) {
+  const std::vector<VanishingCase> cases = {
+      {"file",
+       {},
+       [](const std::string& w) { fs::remove(w + "/gone.zr1"); },
+       2,
+       "gone.zr1 in WORK: No such file or directory"},
+      {"folder",
+       {"End", "Enter"},  // into sub/
+       [](const std::string& w) {
+         fs::remove_all(w + "/sub");
+         std::ofstream(w + "/sub") << "now a file";
+       },
+       3,
+       "inner.zr1 in WORK/sub: Not a directory"},
+  };
+  for (const VanishingCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TmuxSession s(Capturing([](const std::string& work) {
+      std::ofstream(work + "/gone.zr1") << "0\r\n0\r\n";
+      fs::create_directory(work + "/sub");
+      std::ofstream(work + "/sub/inner.zr1") << "0\r\n0\r\n";
+    }));
+    ASSERT_TRUE(s.WaitForText("Press any key to begin.")) << s.Dump();
+    s.SendKeys({"Space"});
+    ASSERT_TRUE(s.WaitForText("Load, create or store files")) << s.Dump();
+    s.SendKeys({"Enter", "Enter"});
+    ASSERT_TRUE(s.WaitForText("gone.zr1")) << s.Dump();
+    if (!c.keys.empty()) {
+      s.SendKeys(c.keys);
+      ASSERT_TRUE(s.WaitForText("inner.zr1")) << s.Dump();
+    }
+    c.take(s.WorkDir());
+    s.SendKeys({"Enter"});
+    const ErrorRun run = EndOfRun(s);
+    EXPECT_EQ(run.exitCode, c.code);
+    EXPECT_EQ(run.report, "Runtime error " + std::to_string(c.code) + " at 0001:0000.") << s.Dump();
+    std::string expected = "zr: cannot open " + c.explanation;
+    for (size_t at; (at = expected.find("WORK")) != std::string::npos;) expected.replace(at, 4, s.WorkDir());
+    EXPECT_EQ(run.explanation, expected);
+  }
+}
+
+// A bad number in the file of the command line, the file named with bytes a
+// terminal would act on: the explanation shows them escaped, and the
+// terminal's title stays as it was.
+TEST(TerminalRuntimeError, ABadNumberIsExplainedWithItsLineAndTextAndTheNameEscaped) {
+  const std::string hostile = "\x1b]2;owned\x07.zr1";
+  TmuxSession s(Capturing(
+      [&](const std::string& work) {
+        std::ofstream(work + "/" + hostile, std::ios::binary)
+            << "1 -- Number of people in file\r\n0\r\n=== PEOPLE \r\n-1\r\nAlda\r\nabout\x9b"
+               "2J 1200\r\n";
+      },
+      {hostile}));
+  ASSERT_TRUE(s.WaitForText("Press any key to begin.")) << s.Dump();
+  const std::string title = s.Format("#{pane_title}");
+  s.SendKeys({"Space"});
+  const ErrorRun run = EndOfRun(s);
+  EXPECT_EQ(run.exitCode, 106);
+  EXPECT_EQ(run.report, "Runtime error 106 at 0001:0000.") << s.Dump();
+  EXPECT_EQ(run.explanation,
+            "zr: line 6 of \\x1b]2;owned\\x07.zr1 in " + s.WorkDir() + ": 'about\\x9b2J' is not a number");
+  EXPECT_EQ(s.Format("#{pane_title}"), title);
+}
+
+}  // namespace

@@ -195,6 +195,7 @@ TmuxSession::TmuxSession(SessionOptions options)
   baseDir_ = MakeTempDir();
   workDir_ = baseDir_ + "/work";
   std::filesystem::create_directory(workDir_);
+  if (options.prepare) options.prepare(workDir_);
   const std::string program = options.program.empty() ? std::string(ZR_BINARY) : options.program;
 
   Tmux({"-f", "/dev/null", "new-session", "-d", "-s", target_, "-x", std::to_string(columns_), "-y",

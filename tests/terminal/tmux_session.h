@@ -39,6 +39,8 @@ struct SessionOptions {
   std::vector<std::string> environment;  // "NAME=value" settings added for the program
   // The program's standard error goes to a file (Stderr()) instead of the pane.
   bool stderrToFile = false;
+  // Called with the working folder before the program starts, to put files there.
+  std::function<void(const std::string&)> prepare;
   // Extra tmux server options set before the program starts, e.g.
   // {"extended-keys", "always"}.
   std::vector<std::pair<std::string, std::string>> serverOptions;
