@@ -8,6 +8,7 @@ import sys
 # Name prefix, target in nanoseconds, what the target covers.
 TARGETS = [
     ("dataset/", 1_000_000, "read or write a full dataset"),
+    ("data/", 5_000_000, "export or import a full dataset as CSV or JSON"),
     ("LayOutCharts", 500_000, "lay out the largest chart"),
     ("viewer frame", 50_000, "paint one viewer frame"),
 ]

@@ -1,14 +1,20 @@
 // The program's work measured on full tables: reading and writing a dataset,
-// laying out the largest charts, painting a viewer frame, building a marking
+// exporting it to CSV and JSON and importing it back, laying out the largest charts, painting a viewer frame, building a marking
 // list and deriving the selections.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "bench/bench_data.h"
 #include "dataset/dataset_file.h"
+#include "export/csv_export.h"
+#include "export/csv_import.h"
+#include "export/data_transfer.h"
+#include "export/json_export.h"
+#include "export/json_import.h"
 #include "selection/list_items.h"
 #include "selection/select_commands.h"
 #include "timeline/chart_layout.h"
@@ -86,6 +92,52 @@ void WriteFullDataset(benchmark::State& state) {
   }
 }
 BENCHMARK(WriteFullDataset)->Name("dataset/WriteDataset (file, fsync)")->UseRealTime();
+
+// The data formats: the full dataset out to CSV or JSON text and back into a
+// dataset, then both whole commands with their files.
+void ExportFull(benchmark::State& state, zr::DataFormat format) {
+  const zr::Dataset d = MakeDataset(zrbench::kFullShape);
+  for (auto _ : state) {
+    std::string text = format == zr::DataFormat::Csv ? zr::DatasetCsv(d) : zr::DatasetJson(d);
+    benchmark::DoNotOptimize(text);
+  }
+}
+BENCHMARK_CAPTURE(ExportFull, csv, zr::DataFormat::Csv)->Name("data/export CSV (in memory)");
+BENCHMARK_CAPTURE(ExportFull, json, zr::DataFormat::Json)->Name("data/export JSON (in memory)");
+
+void ImportFull(benchmark::State& state, zr::DataFormat format) {
+  const zr::Dataset original = MakeDataset(zrbench::kFullShape);
+  const std::string text = format == zr::DataFormat::Csv ? zr::DatasetCsv(original) : zr::DatasetJson(original);
+  auto d = std::make_unique<zr::Dataset>();
+  for (auto _ : state) {
+    zr::Diagnostics diagnostics;
+    const bool ok = format == zr::DataFormat::Csv ? zr::ReadCsvDataset(text, diagnostics, *d)
+                                                  : zr::ReadJsonDataset(text, diagnostics, *d);
+    if (!ok) state.SkipWithError("the export did not import");
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK_CAPTURE(ImportFull, csv, zr::DataFormat::Csv)->Name("data/import CSV (in memory)");
+BENCHMARK_CAPTURE(ImportFull, json, zr::DataFormat::Json)->Name("data/import JSON (in memory)");
+
+// `zr --export full.csv full.zr1` and `zr --import full.csv back.zr1`: read,
+// convert, and the safe save with its fsync.
+void TransferFull(benchmark::State& state, bool importing) {
+  ScratchFolder folder;
+  zr::RealFileSystem files;
+  zr::Dataset d = MakeDataset(zrbench::kFullShape);
+  if (!folder.ok() || !zr::WriteDataset(files, folder.File("full.zr1"), d).ok() ||
+      zr::ExportData(files, {folder.File("full.zr1"), folder.File("full.csv"), true}).exitCode != 0)
+    state.SkipWithError("cannot write the files");
+  for (auto _ : state) {
+    const zr::TransferOutcome o =
+        importing ? zr::ImportData(files, {folder.File("full.csv"), folder.File("back.zr1"), true})
+                  : zr::ExportData(files, {folder.File("full.zr1"), folder.File("out.csv"), true});
+    if (o.exitCode != 0) state.SkipWithError("the command failed");
+  }
+}
+BENCHMARK_CAPTURE(TransferFull, export, false)->Name("data/zr --export full.csv (files, fsync)")->UseRealTime();
+BENCHMARK_CAPTURE(TransferFull, import, true)->Name("data/zr --import full.csv (files, fsync)")->UseRealTime();
 
 // Both charts of the largest size the limit allows, in three shapes.
 void LayOut(benchmark::State& state, zrbench::Shape shape) {

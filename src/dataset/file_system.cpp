@@ -125,4 +125,9 @@ IoResult RealFileSystem::WriteFileSafely(const std::string& path, std::string_vi
   return {};
 }
 
+bool RealFileSystem::Exists(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
 }  // namespace zr

@@ -24,6 +24,8 @@ class FileSystem {
   // Writes the whole file so that a failure leaves the old one as it was:
   // a temporary file in the same folder, flushed, then renamed over it.
   virtual IoResult WriteFileSafely(const std::string& path, std::string_view bytes) = 0;
+  // Whether anything (a file, a folder, a link, even a broken one) has the name.
+  virtual bool Exists(const std::string& path) = 0;
 };
 
 // The files of the operating system. A replaced file keeps its permissions;
@@ -32,6 +34,7 @@ class RealFileSystem : public FileSystem {
  public:
   IoResult ReadFile(const std::string& path, std::string& bytes) override;
   IoResult WriteFileSafely(const std::string& path, std::string_view bytes) override;
+  bool Exists(const std::string& path) override;
 
   // The steps reading and the safe write are made of.
   enum class Step { Open, Read, Create, Write, Sync, Close, Rename };

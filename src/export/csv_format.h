@@ -1,0 +1,44 @@
+// Comma-separated values as RFC 4180 has them: fields separated by commas,
+// rows by line ends, a field holding a comma, a quote or a line end put in
+// quotes with its quotes doubled. The reader also takes what spreadsheets
+// and people write: LF or CR alone as a line end, a UTF-8 byte order mark,
+// empty lines (skipped), blanks around a field (dropped outside quotes).
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "export/text_position.h"
+
+namespace zr {
+
+struct CsvField {
+  std::string text;
+  bool quoted = false;
+  TextPosition at;  // of its first character (the quote for a quoted one)
+};
+
+struct CsvRow {
+  std::vector<CsvField> fields;
+  TextPosition at;
+  // Every field empty, as a spreadsheet writes for a row it holds nothing in.
+  bool Empty() const;
+};
+
+struct CsvParse {
+  std::vector<CsvRow> rows;
+  bool ok = true;
+  TextPosition errorAt;
+  std::string error;
+};
+
+// The rows of a CSV text. Stops at the first fault: bytes that are not
+// UTF-8, a quote inside a field that does not begin with one, something
+// after a closing quote other than a comma or a line end, a quote never closed.
+CsvParse ParseCsv(std::string_view bytes);
+
+// Appends one field, in quotes when it holds a comma, a quote, a line end
+// or a blank or tab at either end (which the reader would drop otherwise).
+void AppendCsvField(std::string& out, std::string_view text);
+
+}  // namespace zr

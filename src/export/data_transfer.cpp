@@ -1,0 +1,140 @@
+#include "export/data_transfer.h"
+
+#include <memory>
+
+#include "dataset/dataset_file.h"
+#include "export/csv_export.h"
+#include "export/csv_import.h"
+#include "export/json_export.h"
+#include "export/json_import.h"
+#include "export/record_fields.h"
+#include "export/text_position.h"
+#include "export/unicode_text.h"
+
+namespace zr {
+namespace {
+
+bool EndsWith(std::string_view path, std::string_view extension) {
+  return path.size() > extension.size() && SameWord(path.substr(path.size() - extension.size()), extension);
+}
+
+std::string Shown(std::string_view path) { return PrintableText(path); }
+
+TransferOutcome Failure(std::string line) {
+  TransferOutcome outcome;
+  outcome.exitCode = 1;
+  outcome.errors.push_back("zr: " + std::move(line));
+  return outcome;
+}
+
+// Refuses to replace what is there unless asked to.
+std::optional<TransferOutcome> Unwritable(FileSystem& files, const TransferRequest& request) {
+  if (!request.force && files.Exists(request.output))
+    return Failure(Shown(request.output) + " exists; --force replaces it");
+  return std::nullopt;
+}
+
+std::string Plural(size_t n, std::string_view one, std::string_view many) {
+  return std::to_string(n) + " " + std::string(n == 1 ? one : many);
+}
+
+std::string Contents(const Dataset& d) {
+  return Plural(static_cast<size_t>(d.personCount), "person", "people") + ", " +
+         Plural(static_cast<size_t>(d.eventCount), "event", "events");
+}
+
+// The dataset file's bytes read into a dataset, or the reason why not.
+std::optional<TransferOutcome> ReadZr1(FileSystem& files, const std::string& path, Dataset& dataset) {
+  std::string bytes;
+  if (const IoResult io = files.ReadFile(path, bytes); !io.ok())
+    return Failure("cannot read " + Shown(path) + " (" + io.what + ")");
+  const ParseResult parsed = ParseDataset(bytes, dataset);
+  if (parsed.status == ParseResult::Status::BadNumber) {
+    const TextPosition at = PositionOf(bytes, parsed.offset);
+    size_t end = parsed.offset;
+    while (end < bytes.size() && static_cast<unsigned char>(bytes[end]) > 32 && bytes[end] != 26) ++end;
+    const std::string field = bytes.substr(parsed.offset, std::min<size_t>(end - parsed.offset, 40));
+    TransferOutcome outcome;
+    outcome.exitCode = 1;
+    outcome.errors.push_back(DiagnosticLine(
+        path, Diagnostic{true, at, "'" + Cp437ToUtf8Text(field) + "' is not a number of 16 bits"}));
+    return outcome;
+  }
+  if (parsed.status == ParseResult::Status::CountRefused) {
+    TransferOutcome outcome;
+    outcome.exitCode = 1;
+    outcome.errors.push_back(DiagnosticLine(
+        path, Diagnostic{true, {parsed.badPeople ? 1 : 2, 1},
+                         std::to_string(parsed.badCount) + (parsed.badPeople ? " people" : " events") +
+                             " (a dataset holds 0 to 600)"}));
+    return outcome;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<DataFormat> DataFormatOf(std::string_view path) {
+  if (EndsWith(path, ".csv")) return DataFormat::Csv;
+  if (EndsWith(path, ".json")) return DataFormat::Json;
+  return std::nullopt;
+}
+
+TransferOutcome ExportData(FileSystem& files, const TransferRequest& request) {
+  const std::optional<DataFormat> format = DataFormatOf(request.output);
+  if (!format) return Failure(Shown(request.output) + ": the extension names no data format (.csv or .json)");
+  if (auto refused = Unwritable(files, request)) return *refused;
+  auto dataset = std::make_unique<Dataset>();
+  if (auto failed = ReadZr1(files, request.input, *dataset)) return *failed;
+  const std::string bytes = *format == DataFormat::Csv ? DatasetCsv(*dataset) : DatasetJson(*dataset);
+  if (const IoResult io = files.WriteFileSafely(request.output, bytes); !io.ok())
+    return Failure("cannot write " + Shown(request.output) + " (" + io.what + "); nothing was written");
+  TransferOutcome outcome;
+  outcome.summary = "zr: wrote " + Shown(request.output) + ": " + Contents(*dataset);
+  return outcome;
+}
+
+TransferOutcome ImportData(FileSystem& files, const TransferRequest& request) {
+  const std::optional<DataFormat> format = DataFormatOf(request.input);
+  if (!format) return Failure(Shown(request.input) + ": the extension names no data format (.csv or .json)");
+  if (!EndsWith(request.output, ".zr1")) return Failure(Shown(request.output) + ": a dataset file ends in .zr1");
+  if (auto refused = Unwritable(files, request)) return *refused;
+  std::string bytes;
+  if (const IoResult io = files.ReadFile(request.input, bytes); !io.ok())
+    return Failure("cannot read " + Shown(request.input) + " (" + io.what + ")");
+
+  auto dataset = std::make_unique<Dataset>();
+  Diagnostics diagnostics;
+  const bool built = *format == DataFormat::Csv ? ReadCsvDataset(bytes, diagnostics, *dataset)
+                                                : ReadJsonDataset(bytes, diagnostics, *dataset);
+  TransferOutcome outcome;
+  // Every error is listed; warnings up to a screenful.
+  constexpr size_t kWarningsShown = 100;
+  size_t warningsLeft = kWarningsShown;
+  for (const Diagnostic& d : diagnostics.Sorted()) {
+    if (!d.error && warningsLeft == 0) continue;
+    if (!d.error) --warningsLeft;
+    outcome.errors.push_back(DiagnosticLine(request.input, d));
+  }
+  if (diagnostics.Warnings() > kWarningsShown)
+    outcome.errors.push_back("zr: " + Plural(diagnostics.Warnings() - kWarningsShown, "more warning", "more warnings") +
+                             " not shown");
+  if (!built) {
+    outcome.exitCode = 1;
+    if (diagnostics.Full()) outcome.errors.push_back("zr: too many errors; the rest of the file was not checked");
+    outcome.errors.push_back("zr: nothing written: " +
+                             Plural(diagnostics.Errors(), "error", "errors") + " in " + Shown(request.input));
+    return outcome;
+  }
+  if (const IoResult io = WriteDataset(files, request.output, *dataset); !io.ok()) {
+    outcome.exitCode = 1;
+    outcome.errors.push_back("zr: cannot write " + Shown(request.output) + " (" + io.what +
+                             "); nothing was written");
+    return outcome;
+  }
+  outcome.summary = "zr: wrote " + Shown(request.output) + ": " + Contents(*dataset);
+  if (diagnostics.Warnings() > 0) outcome.summary += " (" + Plural(diagnostics.Warnings(), "warning", "warnings") + ")";
+  return outcome;
+}
+
+}  // namespace zr
