@@ -44,20 +44,31 @@ SessionOptions WithArguments(std::vector<std::string> arguments) {
   return options;
 }
 
+// The name of a dataset file's first person (its fifth line).
+std::string FirstPerson(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string line;
+  for (int n = 0; n < 5; ++n) std::getline(in, line);
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return line;
+}
+
 TEST(TerminalCommandLine, TheFileOpensInTheTimelineOnceTheTitleIsLeft) {
   const std::string rome = std::string(ZR_SOURCE_DIR) + "/samples/rome.zr1";
+  const std::string first = FirstPerson(rome);
+  ASSERT_FALSE(first.empty());
   TmuxSession s(WithArguments({rome}));
   ASSERT_TRUE(s.WaitForText("Press any key to begin.")) << s.Dump();
   EXPECT_FALSE(s.Contains("Section: People"));
   s.SendKeys({"Space"});
-  ASSERT_TRUE(s.WaitForText("Section: People  Item: Cicero")) << s.Dump();
+  ASSERT_TRUE(s.WaitForText("Section: People  Item: " + first)) << s.Dump();
   s.SendKeys({"Escape"});
   ASSERT_TRUE(s.WaitForText("Load, create or store files")) << s.Dump();
   // Display is usable now: it shows the same timeline again.
   s.SendKeys({"Right", "Right", "Right"});
   ASSERT_TRUE(s.WaitForText("Display current dataset in scrolling window")) << s.Dump();
   s.SendKeys({"Enter"});
-  ASSERT_TRUE(s.WaitForText("Section: People  Item: Cicero")) << s.Dump();
+  ASSERT_TRUE(s.WaitForText("Section: People  Item: " + first)) << s.Dump();
   s.SendKeys({"Escape"});
   ASSERT_TRUE(s.WaitForText("Display current dataset in scrolling window")) << s.Dump();
   s.SendKeys({"q"});
