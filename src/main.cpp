@@ -77,7 +77,8 @@ int RunOnTerminal(const zr::CommandLine& line) {
   tk::Ui ui(*terminal, *terminal);
   zr::Log log;
   zr::FilePrinter printer;
-  zr::RealFileSystem files;
+  // A read that waits on a slow file stops when a signal asks the program to end.
+  zr::RealFileSystem files([&terminal] { return terminal->HangupSignal() != 0; });
   zr::StdRandomSource random;
   auto ctx = std::make_unique<zr::AppContext>(ui, log, printer, files, random);
   try {

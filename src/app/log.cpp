@@ -1,9 +1,12 @@
 #include "app/log.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <fstream>
 #include <sstream>
 
+#include "dataset/file_system.h"
 #include "dataset/io_error.h"
 
 namespace zr {
@@ -32,9 +35,18 @@ RuntimeError Log::Failure(const char* operation, int err) const {
   return RuntimeError(ErrorNumberFromErrno(err, true), ErrorSite::Log, FailedOperation(path_, operation, err));
 }
 
+// A link another user planted at the log's name is refused like a log that
+// cannot be created.
 void Log::OpenLog() {
-  file_ = std::fopen(path_.c_str(), "wb");
-  if (!file_) throw Failure("create", errno);
+  int fd = -1;
+  if (const IoResult opened = OpenForWriting(path_, WriteOpening::Replace, fd); !opened.ok())
+    throw RuntimeError(opened.error, ErrorSite::Log, FailedOperation(path_, "create", opened.osError));
+  file_ = ::fdopen(fd, "wb");
+  if (!file_) {
+    const int err = errno;
+    ::close(fd);
+    throw Failure("create", err);
+  }
   WriteLine("Tesmoor/Varnesholdik log file: zr memory trace, one line per start and per Open");
   WriteLine(MemoryText());
 }

@@ -1,5 +1,7 @@
 #include "app/printer.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -21,9 +23,17 @@ FilePrinter::~FilePrinter() {
 
 IoResult FilePrinter::Write(std::string_view bytes) {
   if (!file_) {
-    file_ = std::fopen(path_.c_str(), "ab");
+    // A link another user planted at the printer's name is refused: a
+    // printer failure like any other.
+    int fd = -1;
+    if (IoResult opened = OpenForWriting(path_, WriteOpening::Append, fd); !opened.ok()) {
+      opened.what = shownName_ + ": " + opened.what.substr(opened.what.find(": ") + 2);
+      return opened;
+    }
+    file_ = ::fdopen(fd, "ab");
     if (!file_) {
       const int err = errno;
+      ::close(fd);
       return {ErrorNumberFromErrno(err, true), shownName_ + ": " + std::strerror(err)};
     }
     // Unbuffered: each write reaches the file at once, and bytes that failed

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "dataset/file_system.h"
+
 namespace zr {
 
 inline constexpr int16_t kMaxRecords = 600;
@@ -68,6 +70,10 @@ struct CategoryTable {
 
 struct Dataset {
   std::string fileName;
+  // The file `fileName` as it was read by Open or written by the last save,
+  // so that Save sees when another program changed it meanwhile; unknown
+  // (not `exists`) after New.
+  FileStamp onDisk;
   bool dirty = false;
   bool loaded = false;
   int16_t minYear = 9999;

@@ -1,6 +1,8 @@
 #include "dataset/dataset_file.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <charconv>
 
 #include "dataset/io_error.h"
@@ -9,6 +11,17 @@ namespace zr {
 namespace {
 
 constexpr char kCtrlZ = 26;
+constexpr std::string_view kExtension = ".zr1";
+constexpr const char* kNamelessRescue = "zr-rescue";
+
+bool EndsWithExtension(const std::string& path) {
+  if (path.size() < kExtension.size()) return false;
+  return std::equal(kExtension.begin(), kExtension.end(), path.end() - static_cast<long>(kExtension.size()),
+                    [](char ext, char c) { return std::tolower(static_cast<unsigned char>(c)) == ext; });
+}
+
+// A path that names a folder rather than a file has no name to go by.
+bool NamesAFile(const std::string& path) { return !path.empty() && path.back() != '/'; }
 constexpr std::string_view kLineEnd = "\r\n";
 
 // ---------------------------------------------------------------- writing
@@ -317,18 +330,48 @@ ErrorDetail BadNumberDetail(const std::string& path, std::string_view bytes, siz
 
 ParseResult ReadDataset(FileSystem& files, const std::string& path, Dataset& dataset) {
   std::string bytes;
-  if (const IoResult io = files.ReadFile(path, bytes); !io.ok())
-    throw RuntimeError(io.error, ErrorSite::Reader, FailedOperation(path, io.operation, io.systemError));
-  const ParseResult result = ParseDataset(bytes, dataset);
+  const ReadResult read = files.ReadFile(path, bytes, kMaxDatasetBytes);
+  ParseResult result;
+  switch (read.status) {
+    case ReadResult::Status::Read: break;
+    case ReadResult::Status::Failed:
+      throw RuntimeError(read.io.error, ErrorSite::Reader, FailedOperation(path, read.io.operation, read.io.osError));
+    case ReadResult::Status::TooLarge:
+      result.status = ParseResult::Status::TooLarge;
+      result.fileSize = read.size;
+      return result;
+    case ReadResult::Status::Interrupted: result.status = ParseResult::Status::Interrupted; return result;
+  }
+  result = ParseDataset(bytes, dataset);
   if (result.status == ParseResult::Status::BadNumber)
     throw RuntimeError(kInvalidNumericFormat, ErrorSite::Reader, BadNumberDetail(path, bytes, result.offset));
+  result.stamp = read.stamp;
   return result;
 }
 
 IoResult WriteDataset(FileSystem& files, const std::string& path, Dataset& dataset) {
   IoResult result = files.WriteFileSafely(path, DatasetBytes(dataset));
   if (result.ok()) dataset.dirty = false;
+  if (!result.keptCopy.empty()) {
+    for (int n = 1; n <= kRescueNameChoices; ++n) {
+      const std::string name = RescueFileName(path, n);
+      const IoResult moved = files.MoveWithoutReplacing(result.keptCopy, name);
+      if (moved.ok()) {
+        result.keptCopy = name;
+        break;
+      }
+      if (moved.osError != EEXIST) break;  // it keeps its temporary name
+    }
+  }
   return result;
+}
+
+std::string RescueFileName(const std::string& datasetFile, int n) {
+  const std::string number = n > 1 ? std::to_string(n) : std::string();
+  if (!NamesAFile(datasetFile)) return kNamelessRescue + number + std::string(kExtension);
+  const std::string stem =
+      EndsWithExtension(datasetFile) ? datasetFile.substr(0, datasetFile.size() - kExtension.size()) : datasetFile;
+  return stem + ".save" + number + std::string(kExtension);
 }
 
 }  // namespace zr

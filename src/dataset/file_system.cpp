@@ -2,10 +2,13 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -14,9 +17,11 @@
 namespace zr {
 namespace {
 
-IoResult Failure(int err, bool writing, const std::string& what) {
-  return IoResult{ErrorNumberFromErrno(err, writing), what + ": " + std::strerror(err), what, err};
-}
+// A slow file (a pipe, a device) is waited on in slices this long, so that
+// a request to end is seen in time.
+constexpr int kWaitSliceMs = 50;
+// Symbolic links followed one after another before the name counts as a loop.
+constexpr int kMaxLinkHops = 40;
 
 // The folder part of a path with its final "/", or "" for the current folder.
 std::string FolderOf(const std::string& path) {
@@ -24,21 +29,65 @@ std::string FolderOf(const std::string& path) {
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-// A symbolic link is replaced through: the file it points at gets the new
-// content and the link stays.
-std::string FileBehind(const std::string& path) {
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-  char resolved[PATH_MAX];
-  if (!::realpath(path.c_str(), resolved)) return path;
-  return resolved;
+IoResult Failure(int err, bool writing, const std::string& what) {
+  IoResult result{ErrorNumberFromErrno(err, writing), what + ": " + std::strerror(err), err};
+  result.operation = what;
+  return result;
 }
 
-// The permissions for the new file: those of the file it replaces, else what
-// the umask allows of read and write for everyone.
-mode_t ModeFor(const std::string& path) {
+bool FolderExists(const std::string& folder) {
   struct stat st {};
-  if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return st.st_mode & 07777;
+  return ::stat(folder.empty() ? "." : folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Opening or creating `path` failed: a missing file whose folder is missing
+// too is a path not found (3), not a file not found (2).
+IoResult NameFailure(int err, bool writing, const std::string& what, const std::string& path) {
+  IoResult result = Failure(err, writing, what);
+  if (err == ENOENT && !FolderExists(FolderOf(path))) result.error = kPathNotFound;
+  return result;
+}
+
+IoResult ForeignLink() {
+  return IoResult{kAccessDenied, "open: symbolic link owned by another user", EACCES};
+}
+
+FileStamp StampOf(const struct stat& st) {
+  FileStamp stamp;
+  stamp.exists = true;
+  stamp.device = static_cast<uint64_t>(st.st_dev);
+  stamp.inode = static_cast<uint64_t>(st.st_ino);
+  stamp.size = static_cast<uint64_t>(st.st_size);
+  stamp.modifiedSeconds = static_cast<int64_t>(st.st_mtim.tv_sec);
+  stamp.modifiedNanos = static_cast<int64_t>(st.st_mtim.tv_nsec);
+  return stamp;
+}
+
+// A file nobody may write counts as read-only even for the superuser, whom
+// the system would let write it.
+bool IsReadOnly(const std::string& path, const struct stat& st) {
+  return (st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0;
+}
+
+// The file a name leads to through symbolic links of the user's own. A link
+// of another user is not followed (ForeignLink). A link to a file that does
+// not exist leads to that name, where writing creates the file.
+IoResult ResolveOwnLinks(const std::string& path, std::string& resolved) {
+  resolved = path;
+  for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
+    struct stat st {};
+    if (::lstat(resolved.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return {};
+    if (!MayFollowLink(st.st_uid)) return ForeignLink();
+    char target[PATH_MAX];
+    const ssize_t n = ::readlink(resolved.c_str(), target, sizeof target - 1);
+    if (n < 0) return Failure(errno, true, "open");
+    const std::string next(target, static_cast<size_t>(n));
+    resolved = next.front() == '/' ? next : FolderOf(resolved) + next;
+  }
+  return Failure(ELOOP, true, "open");
+}
+
+mode_t CreationMode() {
   const mode_t mask = ::umask(0);
   ::umask(mask);
   return 0666 & ~mask;
@@ -53,68 +102,164 @@ void SyncFolder(const std::string& folder) {
 
 }  // namespace
 
-IoResult RealFileSystem::ReadFile(const std::string& path, std::string& bytes) {
-  if (const int err = InjectedError(Step::Open)) return Failure(err, false, "open");
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return Failure(errno, false, "open");
+bool MayFollowLink(uint32_t linkOwner) { return linkOwner == static_cast<uint32_t>(::geteuid()); }
+
+IoResult OpenForWriting(const std::string& path, WriteOpening how, int& fd) {
+  fd = -1;
+  std::string target;
+  if (IoResult r = ResolveOwnLinks(path, target); !r.ok()) return r;
+  // No link is followed here: one put in place since the names were looked
+  // at fails instead. A pipe without a reader fails at once (ENXIO).
+  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK |
+                    (how == WriteOpening::Append ? O_APPEND : O_TRUNC);
+  const int opened = ::open(target.c_str(), flags, 0666);
+  if (opened < 0) return errno == ELOOP ? ForeignLink() : NameFailure(errno, true, "open", target);
+  // Writes wait as usual; only the opening was not to.
+  const int status = ::fcntl(opened, F_GETFL);
+  if (status < 0 || ::fcntl(opened, F_SETFL, status & ~O_NONBLOCK) < 0) {
+    const int err = errno;
+    ::close(opened);
+    return Failure(err, true, "open");
+  }
+  fd = opened;
+  return {};
+}
+
+ReadResult RealFileSystem::ReadFile(const std::string& path, std::string& bytes, uint64_t limit) {
+  ReadResult result;
+  auto failed = [&](int err, const char* what) {
+    result.status = ReadResult::Status::Failed;
+    result.io = Failure(err, false, what);
+    bytes.clear();
+    return result;
+  };
   bytes.clear();
+  if (const int err = InjectedError(Step::Open)) return failed(err, "open");
+  // Not waiting for a writer to open a pipe: the wait below sees the end of
+  // the program coming.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    const int err = errno;
+    failed(err, "open");
+    result.io = NameFailure(err, false, "open", path);
+    return result;
+  }
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return failed(errno, "read");
+  const bool regular = S_ISREG(st.st_mode);
+  if (regular && static_cast<uint64_t>(st.st_size) > limit) {
+    result.status = ReadResult::Status::TooLarge;
+    result.size = static_cast<uint64_t>(st.st_size);
+    return result;
+  }
+  if (regular) bytes.reserve(static_cast<size_t>(st.st_size));
+
   char buffer[65536];
   for (;;) {
+    if (EndRequested()) {
+      result.status = ReadResult::Status::Interrupted;
+      bytes.clear();
+      return result;
+    }
+    if (!regular) {
+      pollfd wait{fd, POLLIN, 0};
+      const int ready = ::poll(&wait, 1, kWaitSliceMs);
+      if (ready < 0 && errno != EINTR) return failed(errno, "read");
+      if (ready <= 0) continue;
+    }
+    // One byte more than the limit tells a stream that is too long.
+    const size_t room = static_cast<size_t>(std::min<uint64_t>(sizeof buffer, limit + 1 - bytes.size()));
     ssize_t got = 0;
     if (const int err = InjectedError(Step::Read)) {
       errno = err;
       got = -1;
     } else {
-      got = ::read(fd, buffer, sizeof buffer);
+      got = ::read(fd, buffer, room);
     }
     if (got == 0) break;
     if (got < 0) {
-      if (errno == EINTR) continue;
-      const int err = errno;
-      ::close(fd);
-      return Failure(err, false, "read");
+      if (errno == EINTR || errno == EAGAIN) continue;
+      return failed(errno, "read");
     }
     bytes.append(buffer, static_cast<size_t>(got));
+    if (bytes.size() > limit) {
+      result.status = ReadResult::Status::TooLarge;
+      result.size = 0;
+      bytes.clear();
+      bytes.shrink_to_fit();
+      return result;
+    }
   }
-  ::close(fd);
-  return {};
+  if (::fstat(fd, &st) == 0) result.stamp = StampOf(st);
+  return result;
 }
 
-IoResult RealFileSystem::WriteFileSafely(const std::string& path, std::string_view bytes) {
-  const std::string target = FileBehind(path);
-  const mode_t mode = ModeFor(target);
-  if (const int err = InjectedError(Step::Create)) return Failure(err, true, "create");
-  std::string temp = FolderOf(target) + ".zr-save-XXXXXX";
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) return Failure(errno, true, "create");
-  auto fail = [&](int err, const char* what) {
-    ::close(fd);
-    ::unlink(temp.c_str());
-    return Failure(err, true, what);
-  };
-
+IoResult RealFileSystem::WriteAll(int fd, std::string_view bytes, Step step, const char* what) {
   size_t done = 0;
   while (done < bytes.size()) {
-    if (const int err = InjectedError(Step::Write)) {
-      if (::write(fd, bytes.data(), bytes.size() / 2) < 0) return fail(errno, "write");
-      return fail(err, "write");
+    if (const int err = InjectedError(step)) {
+      if (::write(fd, bytes.data(), bytes.size() / 2) < 0) return Failure(errno, true, what);
+      return Failure(err, true, what);
     }
     const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
     if (put < 0) {
       if (errno == EINTR) continue;
-      return fail(errno, "write");
+      return Failure(errno, true, what);
     }
     done += static_cast<size_t>(put);
   }
-  if (::fchmod(fd, mode) != 0) return fail(errno, "write");
-  if (const int err = InjectedError(Step::Sync)) return fail(err, "write");
-  if (::fsync(fd) != 0) return fail(errno, "write");
-  if (const int err = InjectedError(Step::Close)) return fail(err, "close");
+  return {};
+}
+
+IoResult RealFileSystem::WriteFileSafely(const std::string& path, std::string_view bytes) {
+  std::string target;
+  if (IoResult r = ResolveOwnLinks(path, target); !r.ok()) return r;
+  struct stat old {};
+  const bool replacing = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+  if (replacing && IsReadOnly(target, old)) return IoResult{kAccessDenied, "read-only", EACCES};
+  const mode_t mode = replacing ? (old.st_mode & 07777) : CreationMode();
+  // Renaming over a file with several names would part it from the others.
+  const bool inPlace = replacing && old.st_nlink > 1;
+
+  if (const int err = InjectedError(Step::Create)) return Failure(err, true, "create");
+  std::string temp = FolderOf(target) + ".zr-save-XXXXXX";
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) return NameFailure(errno, true, "create", target);
+  auto fail = [&](const IoResult& why) {
+    ::close(fd);
+    ::unlink(temp.c_str());
+    return why;
+  };
+
+  if (IoResult r = WriteAll(fd, bytes, Step::Write, "write"); !r.ok()) return fail(r);
+  if (::fchmod(fd, mode) != 0) return fail(Failure(errno, true, "write"));
+  if (const int err = InjectedError(Step::Sync)) return fail(Failure(err, true, "write"));
+  if (::fsync(fd) != 0) return fail(Failure(errno, true, "write"));
+  struct stat written {};
+  ::fstat(fd, &written);
+  if (const int err = InjectedError(Step::Close)) return fail(Failure(err, true, "close"));
   if (::close(fd) != 0) {
     const int err = errno;
     ::unlink(temp.c_str());
     return Failure(err, true, "close");
   }
+
+  if (inPlace) {
+    // The complete copy is on disk; from here on a failure keeps it.
+    IoResult copied = CopyBack(target, bytes);
+    if (!copied.ok()) {
+      copied.keptCopy = temp;
+      return copied;
+    }
+    ::unlink(temp.c_str());
+    return copied;
+  }
+
   int renameError = InjectedError(Step::Rename);
   if (!renameError && ::rename(temp.c_str(), target.c_str()) != 0) renameError = errno;
   if (renameError) {
@@ -122,7 +267,84 @@ IoResult RealFileSystem::WriteFileSafely(const std::string& path, std::string_vi
     return Failure(renameError, true, "rename");
   }
   SyncFolder(FolderOf(target));
+  IoResult done;
+  done.stamp = StampOf(written);
+  return done;
+}
+
+IoResult RealFileSystem::CopyBack(const std::string& target, std::string_view bytes) {
+  const int fd = ::open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return Failure(errno, true, "rewrite");
+  struct Closer {
+    int fd;
+    ~Closer() {
+      if (fd >= 0) ::close(fd);
+    }
+  } closer{fd};
+  // A failure says how the file was left, so that the program does not take
+  // its own half-done write for another program's change.
+  auto failed = [fd](IoResult why) {
+    struct stat left {};
+    if (::fstat(fd, &left) == 0) why.stamp = StampOf(left);
+    return why;
+  };
+  if (IoResult r = WriteAll(fd, bytes, Step::CopyBack, "rewrite"); !r.ok()) return failed(r);
+  if (::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) return failed(Failure(errno, true, "rewrite"));
+  if (::fsync(fd) != 0) return failed(Failure(errno, true, "rewrite"));
+  struct stat st {};
+  ::fstat(fd, &st);
+  closer.fd = -1;
+  if (::close(fd) != 0) return Failure(errno, true, "rewrite");
+  IoResult done;
+  done.stamp = StampOf(st);
+  return done;
+}
+
+IoResult RealFileSystem::WriteNewFile(const std::string& path, std::string_view bytes) {
+  if (const int err = InjectedError(Step::Create)) return Failure(err, true, "create");
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return NameFailure(errno, true, "create", path);
+  auto fail = [&](const IoResult& why) {
+    ::close(fd);
+    ::unlink(path.c_str());
+    return why;
+  };
+  if (IoResult r = WriteAll(fd, bytes, Step::Write, "write"); !r.ok()) return fail(r);
+  if (const int err = InjectedError(Step::Sync)) return fail(Failure(err, true, "write"));
+  if (::fsync(fd) != 0) return fail(Failure(errno, true, "write"));
+  // Complete: from now on it may be read as any file the user makes.
+  if (::fchmod(fd, CreationMode()) != 0) return fail(Failure(errno, true, "write"));
+  struct stat st {};
+  ::fstat(fd, &st);
+  if (const int err = InjectedError(Step::Close)) return fail(Failure(err, true, "close"));
+  if (::close(fd) != 0) {
+    const int err = errno;
+    ::unlink(path.c_str());
+    return Failure(err, true, "close");
+  }
+  SyncFolder(FolderOf(path));
+  IoResult done;
+  done.stamp = StampOf(st);
+  return done;
+}
+
+IoResult RealFileSystem::MoveWithoutReplacing(const std::string& from, const std::string& to) {
+  if (const int err = InjectedError(Step::Rename)) return Failure(err, true, "rename");
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return {};
+  if (errno != EINVAL && errno != ENOSYS) return Failure(errno, true, "rename");
+  // A file system that cannot rename without replacing can still link.
+  if (::link(from.c_str(), to.c_str()) != 0) return Failure(errno, true, "rename");
+  ::unlink(from.c_str());
   return {};
+}
+
+FileStatus RealFileSystem::Status(const std::string& path) {
+  FileStatus status;
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return status;
+  status.stamp = StampOf(st);
+  status.readOnly = S_ISREG(st.st_mode) && IsReadOnly(path, st);
+  return status;
 }
 
 bool RealFileSystem::Exists(const std::string& path) {

@@ -1,29 +1,84 @@
 // The file layer under the dataset reader and writer. A test can put one that
 // fails wherever it likes in its place.
 #pragma once
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
 namespace zr {
 
+// Which file a name led to and when it last changed: enough to tell whether
+// another program replaced or rewrote it since.
+struct FileStamp {
+  bool exists = false;
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  uint64_t size = 0;
+  int64_t modifiedSeconds = 0;
+  int64_t modifiedNanos = 0;
+  // The same file, of the same size, last changed at the same moment.
+  bool SameAs(const FileStamp& other) const {
+    return exists == other.exists && device == other.device && inode == other.inode && size == other.size &&
+           modifiedSeconds == other.modifiedSeconds && modifiedNanos == other.modifiedNanos;
+  }
+};
+
 // The outcome of a file operation: 0, or the run-time error number.
 struct IoResult {
-  IoResult(int errorNumber = 0, std::string whatFailed = {}, std::string step = {}, int err = 0)
-      : error(errorNumber), what(std::move(whatFailed)), operation(std::move(step)), systemError(err) {}
-  int error;
-  std::string what;       // the failing step and the reason, for messages
-  std::string operation;  // the failing step alone: "open", "read", "create", ...
-  int systemError;        // the errno value behind it, or 0
+  IoResult() = default;
+  IoResult(int errorNumber, std::string failedStep, int errnoValue = 0)
+      : error(errorNumber), what(std::move(failedStep)), osError(errnoValue) {}
+  int error = 0;
+  std::string what;  // the failing step, for messages
+  int osError = 0;   // the errno value behind `error`
+  std::string operation;  // the failing step alone ("open", "read", "create", ...)
+  FileStamp stamp;   // a write that worked: the file as it was left
+  // A write over a file with several names that failed while the file was
+  // being rewritten in place: the complete new content is in this file.
+  std::string keptCopy;
   bool ok() const { return error == 0; }
+};
+
+struct ReadResult {
+  enum class Status : uint8_t {
+    Read,         // the whole file is in the bytes
+    Failed,       // an input/output error, in `io`
+    TooLarge,     // the file holds more than the limit; nothing is kept
+    Interrupted,  // the program was asked to end while the file was read
+  };
+  Status status = Status::Read;
+  IoResult io;
+  uint64_t size = 0;  // TooLarge: the file's size, or 0 for a pipe or device
+  FileStamp stamp;    // Read: the file as it was read
+  bool ok() const { return status == Status::Read; }
+};
+
+// What a file is before it is written over.
+struct FileStatus {
+  FileStamp stamp;
+  bool readOnly = false;  // the user may not write it (for the superuser: no one may)
 };
 
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
-  virtual IoResult ReadFile(const std::string& path, std::string& bytes) = 0;
+  // Reads the whole file, at most `limit` bytes of it.
+  virtual ReadResult ReadFile(const std::string& path, std::string& bytes, uint64_t limit) = 0;
   // Writes the whole file so that a failure leaves the old one as it was:
-  // a temporary file in the same folder, flushed, then renamed over it.
+  // a temporary file in the same folder, flushed, then renamed over it. A
+  // file with several names is written in place from the complete temporary
+  // copy, so that every name sees the new content; if that fails, the copy
+  // is kept (IoResult::keptCopy). A read-only file is not replaced.
   virtual IoResult WriteFileSafely(const std::string& path, std::string_view bytes) = 0;
+  // Creates a file that does not exist yet, never through a symbolic link
+  // and never over anything (osError EEXIST when something has that name).
+  // Only the user may read it until it is complete; a failure removes it.
+  virtual IoResult WriteNewFile(const std::string& path, std::string_view bytes) = 0;
+  // Gives a file a new name in the same folder, failing with EEXIST rather
+  // than replacing anything.
+  virtual IoResult MoveWithoutReplacing(const std::string& from, const std::string& to) = 0;
+  virtual FileStatus Status(const std::string& path) = 0;
   // Whether anything (a file, a folder, a link, even a broken one) has the name.
   virtual bool Exists(const std::string& path) = 0;
 };
@@ -32,17 +87,48 @@ class FileSystem {
 // a new one gets those the process's umask allows.
 class RealFileSystem : public FileSystem {
  public:
-  IoResult ReadFile(const std::string& path, std::string& bytes) override;
+  // `endRequested` says whether the program has been asked to end; a read
+  // that waits on a slow file looks at it at least every 50 ms.
+  explicit RealFileSystem(std::function<bool()> endRequested = {}) : endRequested_(std::move(endRequested)) {}
+
+  ReadResult ReadFile(const std::string& path, std::string& bytes, uint64_t limit) override;
   IoResult WriteFileSafely(const std::string& path, std::string_view bytes) override;
+  IoResult WriteNewFile(const std::string& path, std::string_view bytes) override;
+  IoResult MoveWithoutReplacing(const std::string& from, const std::string& to) override;
+  FileStatus Status(const std::string& path) override;
   bool Exists(const std::string& path) override;
 
-  // The steps reading and the safe write are made of.
-  enum class Step { Open, Read, Create, Write, Sync, Close, Rename };
+  // The steps reading and the writes are made of. CopyBack is the rewrite
+  // in place of a file with several names.
+  enum class Step { Open, Read, Create, Write, Sync, Close, Rename, CopyBack };
 
  protected:
   // An errno value with which a step is to fail instead of running, or 0.
-  // Only tests put anything here; a failing Write still writes half its bytes.
+  // Only tests put anything here; a failing Write or CopyBack still writes
+  // half its bytes.
   virtual int InjectedError(Step) { return 0; }
+
+ private:
+  bool EndRequested() const { return endRequested_ && endRequested_(); }
+  IoResult WriteAll(int fd, std::string_view bytes, Step step, const char* what);
+  // Rewrites a file in place with the bytes, keeping its every name.
+  IoResult CopyBack(const std::string& target, std::string_view bytes);
+  std::function<bool()> endRequested_;
 };
+
+// How a file is opened for writing by OpenForWriting.
+enum class WriteOpening : uint8_t { Append, Replace };
+
+// Opens (creating when missing) a file that the program writes by name
+// outside the datasets: the log, the printer. A symbolic link at `path` is
+// followed only when it belongs to the user, so that a link another user
+// planted in a shared folder cannot send the bytes to a file of the user's:
+// such a link fails with error 5. A pipe that nobody reads fails at once
+// (error 101) instead of waiting. On success `fd` is the open file.
+IoResult OpenForWriting(const std::string& path, WriteOpening how, int& fd);
+
+// Whether a symbolic link, as lstat describes it, may be followed: only a
+// link of the user's own.
+bool MayFollowLink(uint32_t linkOwner);
 
 }  // namespace zr

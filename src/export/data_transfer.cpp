@@ -27,6 +27,19 @@ TransferOutcome Failure(std::string line) {
   return outcome;
 }
 
+// Why a file could not be read whole, or "" when it was. No data file of a
+// dataset comes near the limit of the dataset files.
+std::string ReadProblem(const ReadResult& read) {
+  switch (read.status) {
+    case ReadResult::Status::Read: return {};
+    case ReadResult::Status::Failed: return read.io.what;
+    case ReadResult::Status::TooLarge:
+      return "larger than " + std::to_string(kMaxDatasetBytes / (1024 * 1024)) + " MB";
+    case ReadResult::Status::Interrupted: return "interrupted";
+  }
+  return {};
+}
+
 // Refuses to replace what is there unless asked to.
 std::optional<TransferOutcome> Unwritable(FileSystem& files, const TransferRequest& request) {
   if (!request.force && files.Exists(request.output))
@@ -46,8 +59,8 @@ std::string Contents(const Dataset& d) {
 // The dataset file's bytes read into a dataset, or the reason why not.
 std::optional<TransferOutcome> ReadZr1(FileSystem& files, const std::string& path, Dataset& dataset) {
   std::string bytes;
-  if (const IoResult io = files.ReadFile(path, bytes); !io.ok())
-    return Failure("cannot read " + Shown(path) + " (" + io.what + ")");
+  if (const std::string problem = ReadProblem(files.ReadFile(path, bytes, kMaxDatasetBytes)); !problem.empty())
+    return Failure("cannot read " + Shown(path) + " (" + problem + ")");
   const ParseResult parsed = ParseDataset(bytes, dataset);
   if (parsed.status == ParseResult::Status::BadNumber) {
     const TextPosition at = PositionOf(bytes, parsed.offset);
@@ -100,8 +113,9 @@ TransferOutcome ImportData(FileSystem& files, const TransferRequest& request) {
   if (!EndsWith(request.output, ".zr1")) return Failure(Shown(request.output) + ": a dataset file ends in .zr1");
   if (auto refused = Unwritable(files, request)) return *refused;
   std::string bytes;
-  if (const IoResult io = files.ReadFile(request.input, bytes); !io.ok())
-    return Failure("cannot read " + Shown(request.input) + " (" + io.what + ")");
+  if (const std::string problem = ReadProblem(files.ReadFile(request.input, bytes, kMaxDatasetBytes));
+      !problem.empty())
+    return Failure("cannot read " + Shown(request.input) + " (" + problem + ")");
 
   auto dataset = std::make_unique<Dataset>();
   Diagnostics diagnostics;

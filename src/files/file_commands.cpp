@@ -13,6 +13,7 @@
 #include "toolkit/file_pick_list.h"
 #include "toolkit/line_editor.h"
 #include "toolkit/path_names.h"
+#include "toolkit/ui.h"
 #include "toolkit/window.h"
 
 namespace zr {
@@ -76,8 +77,20 @@ void DiscardDataset(Dataset& dataset) {
   dataset.dirty = false;
 }
 
-// A file whose counts do not fit the tables loads nothing: the program is
-// left as at start-up, without a dataset.
+// Why a file was not read, after its name: its counts do not fit the
+// tables, or it is larger than any dataset.
+std::string RefusalReason(const ParseResult& result) {
+  if (result.status == ParseResult::Status::CountRefused)
+    return " has " + std::to_string(result.badCount) + (result.badPeople ? " people" : " events") + " (0 to 600)";
+  constexpr uint64_t kMegabyte = 1024 * 1024;
+  const std::string limit = std::to_string(kMaxDatasetBytes / kMegabyte) + " MB";
+  if (result.fileSize == 0) return " is more than " + limit + " (at most " + limit + ")";
+  const uint64_t megabytes = (result.fileSize + kMegabyte - 1) / kMegabyte;
+  return " is " + std::to_string(megabytes) + " MB (at most " + limit + ")";
+}
+
+// A file that is refused loads nothing: the program is left as at start-up,
+// without a dataset.
 void RefuseFile(AppContext& ctx, const std::string& path, const ParseResult& result) {
   Dataset& d = ctx.dataset;
   d.personCount = 0;
@@ -85,11 +98,10 @@ void RefuseFile(AppContext& ctx, const std::string& path, const ParseResult& res
   d.loaded = false;
   d.dirty = false;
   d.fileName.clear();
+  d.onDisk = {};
   DisableDatasetItems(ctx);
   RedrawMenu(ctx);
-  const std::string counts = " has " + std::to_string(result.badCount) + (result.badPeople ? " people" : " events") +
-                             " (0 to 600)";
-  ShowMessage(ctx, MessageWithName("Not opened: ", path, counts), Seconds(ctx, 2));
+  ShowMessage(ctx, MessageWithName("Not opened: ", path, RefusalReason(result)), Seconds(ctx, 2));
 }
 
 void LoadFile(AppContext& ctx, const std::string& path) {
@@ -98,10 +110,14 @@ void LoadFile(AppContext& ctx, const std::string& path) {
   d.fileName = path;
   ShowMessage(ctx, MessageWithName("Reading file: ", path), Seconds(ctx, 1));
   const ParseResult result = ReadDataset(ctx.files, path, d);
+  // Asked to end while the file was being read: nothing unsaved is left
+  // (the old dataset was dropped above), so the program ends as on a hangup.
+  if (result.status == ParseResult::Status::Interrupted) throw tk::HangupRequested();
   if (!result.ok()) {
     RefuseFile(ctx, path, result);
     return;
   }
+  d.onDisk = result.stamp;
   d.loaded = true;
   d.dirty = false;
   d.currentPerson = 1;
@@ -116,6 +132,24 @@ void LoadFile(AppContext& ctx, const std::string& path) {
     EnableItem(ctx, item);
   MatchAddItemsToCounts(ctx);
   RedrawMenu(ctx);
+}
+
+// Before a file is written over: a read-only one is refused, and one that
+// another program changed since Open or the last save is replaced only when
+// the user says so. True when the write may go ahead.
+bool MayReplace(AppContext& ctx, const std::string& target) {
+  const FileStatus now = ctx.files.Status(target);
+  if (!now.stamp.exists) return true;
+  if (now.readOnly) {
+    ShowMessage(ctx, MessageWithName("Not saved: ", target, " is read-only"), Seconds(ctx, 2));
+    return false;
+  }
+  const Dataset& d = ctx.dataset;
+  const bool known = target == d.fileName && d.onDisk.exists;
+  if (!known || now.stamp.SameAs(d.onDisk)) return true;
+  if (AskYesNo(ctx, "File changed on disk. Replace it? (Y/N)")) return true;
+  ShowMessage(ctx, MessageWithName("Not saved: ", target, " changed on disk"), Seconds(ctx, 2));
+  return false;
 }
 
 // Pick-list mouse input for the length of Open; the cursor is hidden after.
@@ -138,6 +172,7 @@ void OpenDataset(AppContext& ctx) {
   const std::string picked = tk::RunFilePickList(ctx.ui, setup);
   if (picked.empty()) {
     d.fileName.clear();  // the old dataset, if any, stays as it was
+    d.onDisk = {};
     ctx.log.LogAfterLoading(tk::BareName(d.fileName));
     return;
   }
@@ -157,6 +192,7 @@ void NewDataset(AppContext& ctx) {
   if (typed.empty()) return;
   Dataset& d = ctx.dataset;
   d.fileName = tk::ForceExtension(Bounded(tk::BareName(typed), kNewNameLimit), kExtension);
+  d.onDisk = {};
   DiscardRecords(d);
   d.personCount = 0;
   d.eventCount = 0;
@@ -193,14 +229,21 @@ void StoreDataset(AppContext& ctx, int16_t chosen) {
     ShowMessage(ctx, "No file name: nothing written", Seconds(ctx, 1));
     return;
   }
+  if (!MayReplace(ctx, target)) return;
   const IoResult written = WriteDataset(ctx.files, target, d);
   if (!written.ok()) {
     const std::string error = " (error " + std::to_string(written.error) + ", " + written.what + ")";
     ShowMessage(ctx, MessageWithName("Not saved: ", target, error.size() < 50 ? error : error.substr(0, 49) + ")"),
                 Seconds(ctx, 2));
+    if (!written.keptCopy.empty()) {
+      // The file was left half rewritten by this very save.
+      if (target == d.fileName && written.stamp.exists) d.onDisk = written.stamp;
+      ShowMessage(ctx, MessageWithName("All changes kept in ", written.keptCopy), Seconds(ctx, 2));
+    }
     return;
   }
   d.fileName = target;
+  d.onDisk = written.stamp;
   ShowMessage(ctx, MessageWithName("Writing file: ", target), Seconds(ctx, 1));
 }
 

@@ -1,48 +1,37 @@
 #include "shell/rescue.h"
 
-#include <algorithm>
-#include <cctype>
-
-#include "dataset/dataset_file.h"
+#include <cerrno>
 
 namespace zr {
 namespace {
 
-constexpr const char* kNamelessRescue = "zr-rescue.zr1";
-constexpr std::string_view kExtension = ".zr1";
-
-bool EndsWithExtension(const std::string& path) {
-  if (path.size() < kExtension.size()) return false;
-  return std::equal(kExtension.begin(), kExtension.end(), path.end() - static_cast<long>(kExtension.size()),
-                    [](char ext, char c) { return std::tolower(static_cast<unsigned char>(c)) == ext; });
+// Writes the dataset to the first free name of a rescue file's choices. A
+// taken name (a file, a link, anything) is passed over; any other failure
+// ends the try.
+RescueOutcome WriteToFreeName(FileSystem& files, const std::string& datasetFile, const Dataset& dataset) {
+  RescueOutcome outcome;
+  outcome.needed = true;
+  const std::string bytes = DatasetBytes(dataset);
+  for (int n = 1; n <= kRescueNameChoices; ++n) {
+    outcome.path = RescueFileName(datasetFile, n);
+    outcome.result = files.WriteNewFile(outcome.path, bytes);
+    if (outcome.result.osError != EEXIST) break;
+  }
+  return outcome;
 }
-
-// A path that names a folder rather than a file has no name to go by.
-bool NamesAFile(const std::string& path) { return !path.empty() && path.back() != '/'; }
 
 }  // namespace
 
-std::string RescueFileName(const std::string& datasetFile) {
-  if (!NamesAFile(datasetFile)) return kNamelessRescue;
-  const std::string stem =
-      EndsWithExtension(datasetFile) ? datasetFile.substr(0, datasetFile.size() - kExtension.size()) : datasetFile;
-  return stem + ".save" + std::string(kExtension);
-}
-
 RescueOutcome RescueUnsavedWork(AppContext& ctx) {
-  RescueOutcome outcome;
   Dataset& dataset = ctx.dataset;
-  if (!dataset.loaded || !dataset.dirty) return outcome;
-  outcome.needed = true;
-  outcome.path = RescueFileName(dataset.fileName);
-  outcome.result = WriteDataset(ctx.files, outcome.path, dataset);
-  if (!outcome.result.ok() && outcome.path != kNamelessRescue) {
-    const IoResult fallback = WriteDataset(ctx.files, kNamelessRescue, dataset);
-    if (fallback.ok()) {
-      outcome.path = kNamelessRescue;
-      outcome.result = fallback;
-    }  // else the failure beside the dataset is the one to tell
+  if (!dataset.loaded || !dataset.dirty) return {};
+  RescueOutcome outcome = WriteToFreeName(ctx.files, dataset.fileName, dataset);
+  const bool named = RescueFileName(dataset.fileName) != RescueFileName({});
+  if (!outcome.result.ok() && named) {
+    const RescueOutcome fallback = WriteToFreeName(ctx.files, {}, dataset);
+    if (fallback.result.ok()) outcome = fallback;  // else the failure beside the dataset is the one to tell
   }
+  if (outcome.result.ok()) dataset.dirty = false;
   return outcome;
 }
 

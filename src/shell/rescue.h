@@ -5,15 +5,10 @@
 #include <string>
 
 #include "app/app_context.h"
+#include "dataset/dataset_file.h"
 #include "dataset/file_system.h"
 
 namespace zr {
-
-// The file that takes a dataset's unsaved changes: "greece.zr1" gives
-// "greece.save.zr1" in the same folder, so that the file pick list of Open
-// shows it; a dataset without a name gives "zr-rescue.zr1" in the current
-// folder.
-std::string RescueFileName(const std::string& datasetFile);
 
 struct RescueOutcome {
   bool needed = false;  // the dataset had unsaved changes
@@ -22,9 +17,12 @@ struct RescueOutcome {
   bool saved() const { return needed && result.ok(); }
 };
 
-// Writes a changed dataset to its rescue file; when that cannot be written,
-// tries "zr-rescue.zr1" in the current folder. Does nothing for a dataset
-// without unsaved changes. Never throws for an input/output error.
+// Writes a changed dataset to a new rescue file (RescueFileName): never
+// through a symbolic link and never over an existing file, taking the next
+// free name when one is taken. When none can be written beside the dataset,
+// tries "zr-rescue.zr1" (and its next free names) in the current folder.
+// Does nothing for a dataset without unsaved changes. Never throws for an
+// input/output error.
 RescueOutcome RescueUnsavedWork(AppContext& ctx);
 
 // One line for the user about what became of the changes, or "" when there

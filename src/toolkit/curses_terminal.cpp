@@ -666,6 +666,17 @@ std::unique_ptr<CursesTerminal> CursesTerminal::Start(std::string& error) {
   action.sa_flags = 0;  // no restart: a blocked read returns at once
   sigaction(SIGTERM, &action, &s.oldTerm);
   sigaction(SIGHUP, &action, &s.oldHup);
+  // A write past the file size limit (SIGXFSZ) or into a pipe nobody reads
+  // any more (SIGPIPE) would kill the program and lose unsaved work; ignored,
+  // the write fails with EFBIG or EPIPE and takes the usual error path (a
+  // message, the program goes on). For the rest of the run: a child process
+  // started later (a printer command) must get both back to SIG_DFL between
+  // fork and exec, since ignored signals stay ignored across exec.
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGPIPE, &ignore, nullptr);
+  sigaction(SIGXFSZ, &ignore, nullptr);
 
   s.screen = newterm(nullptr, stdout, stdin);
   if (!s.screen) {

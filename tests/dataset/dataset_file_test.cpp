@@ -468,7 +468,11 @@ TEST(DatasetFileOnDisk, ReadingErrorsCarryTheSystemsNumbers) {
     const char* operation;
     int systemError;
   };
-  for (const Case& c : {Case{"missing.zr1", 2, "open", ENOENT}, Case{"nowhere/missing.zr1", 2, "open", ENOENT},
+  // A missing file is 2; when a folder of its path is missing too, 3.
+  std::filesystem::create_directory("here");
+  for (const Case& c : {Case{"missing.zr1", 2, "open", ENOENT}, Case{"here/missing.zr1", 2, "open", ENOENT},
+                        Case{"nowhere/missing.zr1", 3, "open", ENOENT},
+                        Case{"here/nowhere/missing.zr1", 3, "open", ENOENT},
                         Case{"plain.zr1/x.zr1", 3, "open", ENOTDIR}, Case{"folder.zr1", 5, "read", EISDIR}}) {
     auto d = NewDataset();
     try {
@@ -623,7 +627,7 @@ TEST(DatasetFileOnDisk, WritingOverAFolderOrIntoAMissingOneFails) {
   d->dirty = true;
   EXPECT_EQ(zr::WriteDataset(files, "taken.zr1", *d).error, 5);
   EXPECT_TRUE(std::filesystem::is_directory("taken.zr1"));
-  EXPECT_EQ(zr::WriteDataset(files, "nowhere/x.zr1", *d).error, 2);
+  EXPECT_EQ(zr::WriteDataset(files, "nowhere/x.zr1", *d).error, 3);
   EXPECT_TRUE(d->dirty);
   EXPECT_EQ(FolderEntries(), std::vector<std::string>{"taken.zr1"});
 }

@@ -2,9 +2,13 @@
 // program's own start-up.
 #include "files/file_commands.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
 
 #include "app/command_codes.h"
@@ -664,3 +668,164 @@ TEST(OpenDatasetFile, TheProgramOpensItsStartFileOnceTheTitleScreenIsLeft) {
 }
 
 }  // namespace
+
+namespace {
+
+bool SomeWaitShows(const tk::ScriptedTerminal& term, const std::string& text) {
+  for (const tk::Screen& s : term.WaitScreens())
+    if (zrtest::ScreenContains(s, text)) return true;
+  return false;
+}
+
+// Opens data.zr1 (the only file) and changes the dataset in memory.
+void OpenAndChange(App& app) {
+  WriteSample(app, "data.zr1", "Ann");
+  app.term.Key(Enter).Key(Esc);
+  zr::OpenDataset(app.context());
+  ASSERT_TRUE(app.d().loaded);
+  app.d().Person(1).name = "Unsaved";
+  app.d().dirty = true;
+  app.term.ForgetHistory();
+}
+
+// Another program rewrites the file: other bytes, a later modification time.
+void ChangeBehindTheProgram(App& app, const std::string& name) {
+  struct stat st {};
+  ASSERT_EQ(::stat(name.c_str(), &st), 0);
+  app.dir.Write(name, "changed by another program");
+  const timespec times[2] = {{0, UTIME_OMIT}, {st.st_mtim.tv_sec + 5, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, name.c_str(), times, 0), 0);
+}
+
+}  // namespace
+
+TEST(OpenCommand, AFileLargerThanAnyDatasetIsRefusedUnread) {
+  App app;
+  WriteSample(app, "a.zr1", "Ann");
+  {
+    std::ofstream big("big.zr1", std::ios::binary);
+  }
+  fs::resize_file("big.zr1", uintmax_t{1} << 30);  // sparse: no disk space, no time
+  app.term.Key(Enter).Key(Esc);
+  zr::OpenDataset(app.context());
+  app.term.Key(Down).Key(Enter);
+  zr::OpenDataset(app.context());
+  zr::Dataset& d = app.d();
+  EXPECT_FALSE(d.loaded);
+  EXPECT_EQ(d.personCount, 0);
+  EXPECT_EQ(d.fileName, "");
+  for (int16_t code : kEight) EXPECT_FALSE(app.Enabled(code)) << code;
+  ASSERT_EQ(app.term.Delays().size(), 4u);
+  EXPECT_EQ(app.MessageOf(3), " Not opened: big.zr1 is 1024 MB (at most 16 MB)    ");
+  EXPECT_EQ(app.term.Delays()[3].milliseconds, 2000);
+}
+
+// Asked to end while a slow file is read: the command gives up at once and
+// the program ends as on a hangup.
+TEST(OpenCommand, ARequestToEndDuringTheReadEndsLikeAHangup) {
+  App app;
+  zr::RealFileSystem ending([] { return true; });
+  zr::AppContext ctx(app.ui, app.log, app.printer, ending, app.random);
+  app.term.Key(Esc);  // the title screen
+  zr::StartUp(ctx);
+  WriteSample(app, "a.zr1", "Ann");
+  app.term.Key(Enter);
+  EXPECT_THROW(zr::OpenDataset(ctx), tk::HangupRequested);
+  EXPECT_FALSE(ctx.dataset.loaded);
+  EXPECT_FALSE(ctx.dataset.dirty);
+}
+
+TEST(SaveCommand, AReadOnlyFileIsNotReplaced) {
+  App app;
+  OpenAndChange(app);
+  const std::string before = app.dir.Read("data.zr1");
+  ::chmod("data.zr1", 0444);
+  app.dir.Write("other.zr1", "read-only too");
+  ::chmod("other.zr1", 0444);
+  app.term.Type("y").Key(Enter);
+  zr::StoreDataset(app.context(), zr::code::Save);
+  app.term.Type("other").Key(Enter);
+  zr::StoreDataset(app.context(), zr::code::WriteAs);
+  ASSERT_EQ(app.term.Delays().size(), 2u);
+  EXPECT_EQ(app.MessageOf(0), " Not saved: data.zr1 is read-only    ");
+  EXPECT_EQ(app.MessageOf(1), " Not saved: other.zr1 is read-only    ");
+  EXPECT_EQ(app.term.Delays()[0].milliseconds, 2000);
+  EXPECT_EQ(app.dir.Read("data.zr1"), before);
+  EXPECT_EQ(app.dir.Read("other.zr1"), "read-only too");
+  EXPECT_TRUE(app.d().dirty);
+  EXPECT_EQ(app.d().Person(1).name, "Unsaved");
+  EXPECT_EQ(app.d().fileName, "data.zr1");
+}
+
+TEST(SaveCommand, AFileChangedOnDiskIsReplacedOnlyWhenTheUserSaysSo) {
+  App app;
+  OpenAndChange(app);
+  ChangeBehindTheProgram(app, "data.zr1");
+
+  // N: nothing written, the dataset and dirty kept.
+  app.term.Type("y").Key(Enter);  // Replace existing file?
+  app.term.Type("n").Key(Enter);  // File changed on disk?
+  zr::StoreDataset(app.context(), zr::code::Save);
+  EXPECT_TRUE(SomeWaitShows(app.term, "File changed on disk. Replace it? (Y/N)"));
+  ASSERT_EQ(app.term.Delays().size(), 1u);
+  EXPECT_EQ(app.MessageOf(0), " Not saved: data.zr1 changed on disk    ");
+  EXPECT_EQ(app.dir.Read("data.zr1"), "changed by another program");
+  EXPECT_TRUE(app.d().dirty);
+  EXPECT_EQ(app.d().Person(1).name, "Unsaved");
+
+  // WriteAs under the same name asks too.
+  app.term.ForgetHistory();
+  app.term.Key(Esc);              // the name prompt: keep the current name
+  app.term.Type("n").Key(Enter);  // File changed on disk?
+  zr::StoreDataset(app.context(), zr::code::WriteAs);
+  EXPECT_TRUE(SomeWaitShows(app.term, "File changed on disk. Replace it? (Y/N)"));
+  EXPECT_EQ(app.dir.Read("data.zr1"), "changed by another program");
+
+  // Y: written.
+  app.term.ForgetHistory();
+  app.term.Type("y").Key(Enter).Type("y").Key(Enter);
+  zr::StoreDataset(app.context(), zr::code::Save);
+  EXPECT_FALSE(app.d().dirty);
+  EXPECT_NE(app.dir.Read("data.zr1").find("Unsaved"), std::string::npos);
+
+  // The file is now as the program left it: the next Save asks only the usual question.
+  app.term.ForgetHistory();
+  app.d().dirty = true;
+  app.term.Type("y").Key(Enter);
+  zr::StoreDataset(app.context(), zr::code::Save);
+  EXPECT_FALSE(SomeWaitShows(app.term, "File changed on disk"));
+  EXPECT_FALSE(app.d().dirty);
+  EXPECT_EQ(app.term.PendingInputs(), 0u);
+}
+
+// No question where nothing changed, where the file has gone, or for a
+// file the program has not read or written.
+TEST(SaveCommand, OnlyAChangeBehindTheProgramsBackAsks) {
+  struct Case {
+    const char* what;
+    std::function<void(App&)> between;
+  };
+  const Case cases[] = {
+      {"nothing changed", [](App&) {}},
+      {"the file was removed", [](App&) { fs::remove("data.zr1"); }},
+      {"WriteAs gave another name",
+       [](App& app) {
+         app.term.Type("copy").Key(Enter);
+         zr::StoreDataset(app.context(), zr::code::WriteAs);
+         ChangeBehindTheProgram(app, "data.zr1");  // no longer the dataset's file
+         app.d().dirty = true;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    App app;
+    OpenAndChange(app);
+    c.between(app);
+    app.term.Type("y").Key(Enter);
+    zr::StoreDataset(app.context(), zr::code::Save);
+    EXPECT_FALSE(SomeWaitShows(app.term, "File changed on disk"));
+    EXPECT_FALSE(app.d().dirty);
+    EXPECT_EQ(app.term.PendingInputs(), 0u);
+    EXPECT_NE(app.dir.Read(app.d().fileName).find("Unsaved"), std::string::npos);
+  }
+}

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "app/command_codes.h"
@@ -11,6 +13,7 @@
 #include "report_fixture.h"
 #include "reports/listings.h"
 #include "shell/program.h"
+#include "support/planted_link.h"
 #include "support/screen_text.h"
 
 namespace zrtest {
@@ -202,7 +205,30 @@ TEST(FilePrinter, FailuresAreReportedWithTheirNumber) {
 
   TempDir dir;
   zr::FilePrinter missing(dir.Path() + "/no such folder/zr.prn");
-  EXPECT_EQ(missing.Write("x").error, zr::kFileNotFound);
+  EXPECT_EQ(missing.Write("x").error, zr::kPathNotFound);
+}
+
+// Another user's link at the printer's name in a shared folder would have a
+// listing appended to a file of the user's.
+TEST(FilePrinter, ALinkAnotherUserPlantedIsAPrinterFailureAndOwnLinksWork) {
+  if (!zrtest::CanActAsAnotherUser()) GTEST_SKIP() << "needs the superuser to act as another user";
+  TempDir dir;
+  dir.Write("precious.txt", "the user's own file");
+  zrtest::MakeSharedFolder("shared");
+  ASSERT_TRUE(zrtest::PlantLinkAsAnotherUser(dir.Path() + "/precious.txt", "shared/zr.prn"));
+  zr::FilePrinter planted("shared/zr.prn");
+  const zr::IoResult refused = planted.Write("a listing\r\n");
+  EXPECT_EQ(refused.error, zr::kAccessDenied);
+  EXPECT_EQ(refused.what, "shared/zr.prn: symbolic link owned by another user");
+  EXPECT_EQ(dir.Read("precious.txt"), "the user's own file");
+
+  // The user's own zr.prn -> device (here a file standing for it) works.
+  dir.Write("device", "");
+  ASSERT_EQ(::symlink((dir.Path() + "/device").c_str(), "shared/mine.prn"), 0);
+  zr::FilePrinter mine("shared/mine.prn");
+  EXPECT_TRUE(mine.Write("a listing\r\n").ok());
+  EXPECT_TRUE(mine.Write("more\r\n").ok());
+  EXPECT_EQ(dir.Read("device"), "a listing\r\nmore\r\n");
 }
 
 TEST(FilePrinter, AFullDiskStopsTheReportWithoutEndingTheProgram) {

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "dataset/dataset_file.h"
 #include "robustness/robust_support.h"
 #include "shell/program.h"
 #include "shell/rescue.h"
 #include "support/failing_file_system.h"
+#include "support/planted_link.h"
 #include "support/screen_text.h"
 #include "support/test_app.h"
 #include "toolkit/ui.h"
@@ -35,6 +37,11 @@ void AddPerson(zr::Dataset& d) {
   p.description1 = "Added just before the terminal closed";
   p.selected = true;
   d.dirty = true;
+}
+
+void PutFile(const std::string& name, const std::string& bytes) {
+  std::ofstream out(name, std::ios::binary);
+  out << bytes;
 }
 
 std::vector<std::string> FolderNames() {
@@ -99,6 +106,69 @@ TEST(Rescue, TheFileIsNamedAfterTheDatasetAndOpensFromThePickList) {
       {"folder/", "zr-rescue.zr1"},
   };
   for (const auto& c : cases) EXPECT_EQ(zr::RescueFileName(c.dataset), c.rescue) << c.dataset;
+  // The later choices when those are taken.
+  EXPECT_EQ(zr::RescueFileName("greece.zr1", 2), "greece.save2.zr1");
+  EXPECT_EQ(zr::RescueFileName("notes/rome.ZR1", 3), "notes/rome.save3.zr1");
+  EXPECT_EQ(zr::RescueFileName("", 2), "zr-rescue2.zr1");
+}
+
+// Whatever already has the rescue file's name (an earlier rescue, a dataset
+// of that name, a link another user planted, a link to nothing) is left as it
+// is, and the changes go to the next free name, which the report names.
+TEST(Rescue, NothingThatHasTheRescueNameIsReplacedOrFollowed) {
+  struct Case {
+    const char* what;
+    std::function<void()> plant;
+    const char* writtenTo;
+  };
+  const Case cases[] = {
+      {"an earlier rescue", [] { PutFile("composer.save.zr1", "an earlier rescue"); },
+       "composer.save2.zr1"},
+      {"two earlier rescues",
+       [] {
+         PutFile("composer.save.zr1", "an earlier rescue");
+         PutFile("composer.save2.zr1", "a later rescue");
+       },
+       "composer.save3.zr1"},
+      {"a link to the user's file", [] { fs::create_symlink("precious.txt", "composer.save.zr1"); },
+       "composer.save2.zr1"},
+      {"a link to nothing", [] { fs::create_symlink("nothing-there.zr1", "composer.save.zr1"); },
+       "composer.save2.zr1"},
+      {"a link another user planted",
+       [] {
+         if (zrtest::CanActAsAnotherUser()) {
+           fs::rename("composer.zr1", "shared/composer.zr1");
+           ASSERT_TRUE(zrtest::PlantLinkAsAnotherUser(fs::absolute("precious.txt"), "shared/composer.save.zr1"));
+         }
+       },
+       "shared/composer.save2.zr1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SessionApp app(true);
+    app.term.Click(tk::MouseButton::Left, kDisplayOnBar.col, kDisplayOnBar.row);
+    app.RunIntoHangup(false);
+    app.dir.Write("precious.txt", "the user's own file");
+    zrtest::MakeSharedFolder("shared");
+    const bool planted = std::string(c.writtenTo).rfind("shared/", 0) == 0;
+    if (planted && !zrtest::CanActAsAnotherUser()) continue;  // needs the superuser
+    c.plant();
+    if (planted) app.dataset().fileName = "shared/composer.zr1";
+    const std::vector<std::string> before = FolderNames();
+    const zr::RescueOutcome outcome = zr::RescueUnsavedWork(app.context());
+    EXPECT_TRUE(outcome.saved());
+    EXPECT_EQ(outcome.path, c.writtenTo);
+    EXPECT_EQ(zr::RescueReport(outcome), std::string("unsaved changes written to ") + c.writtenTo);
+    ExpectRescueReadsBack(app, c.writtenTo);
+    EXPECT_EQ(app.dir.Read("precious.txt"), "the user's own file");
+    EXPECT_FALSE(fs::exists("nothing-there.zr1"));
+    if (!planted) {
+      std::vector<std::string> after = before;
+      after.push_back(c.writtenTo);
+      std::sort(after.begin(), after.end());
+      EXPECT_EQ(FolderNames(), after);
+    }
+  }
 }
 
 // Wherever the hangup comes, the windows open at that moment close, and
@@ -185,7 +255,7 @@ TEST(Rescue, WhenTheDatasetsFolderRefusesTheCurrentFolderTakesIt) {
   app.RunIntoHangup(false);
   {
     // The first write (beside the dataset) fails, the second works.
-    zrtest::FailingFileSystem failing(zr::RealFileSystem::Step::Rename, EACCES, 1);
+    zrtest::FailingFileSystem failing(zr::RealFileSystem::Step::Create, EACCES, 1);
     zr::AppContext ctx(app.ui, app.log, app.printer, failing, app.random);
     ctx.dataset = app.dataset();
     const zr::RescueOutcome outcome = zr::RescueUnsavedWork(ctx);

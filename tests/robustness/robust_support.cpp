@@ -27,17 +27,30 @@ void CopySamples(const fs::path& folder) {
 
 FolderBoundFileSystem::FolderBoundFileSystem(fs::path root) : root_(fs::weakly_canonical(root)) {}
 
-zr::IoResult FolderBoundFileSystem::WriteFileSafely(const std::string& path, std::string_view bytes) {
+bool FolderBoundFileSystem::Inside(const std::string& path) {
   std::error_code ec;
   const fs::path target = fs::weakly_canonical(fs::absolute(path, ec), ec);
   const fs::path folder = target.parent_path();
   const auto [rootEnd, folderAt] = std::mismatch(root_.begin(), root_.end(), folder.begin(), folder.end());
-  if (ec || rootEnd != root_.end()) {
+  return !ec && rootEnd == root_.end();
+}
+
+zr::IoResult FolderBoundFileSystem::WriteFileSafely(const std::string& path, std::string_view bytes) {
+  if (!Inside(path)) {
     ++refused_;
     return zr::IoResult{5, "outside the test folder"};
   }
   ++written_;
   return RealFileSystem::WriteFileSafely(path, bytes);
+}
+
+zr::IoResult FolderBoundFileSystem::WriteNewFile(const std::string& path, std::string_view bytes) {
+  if (!Inside(path)) {
+    ++refused_;
+    return zr::IoResult{5, "outside the test folder"};
+  }
+  ++written_;
+  return RealFileSystem::WriteNewFile(path, bytes);
 }
 
 namespace {

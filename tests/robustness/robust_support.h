@@ -22,10 +22,12 @@ class FolderBoundFileSystem : public zr::RealFileSystem {
  public:
   explicit FolderBoundFileSystem(std::filesystem::path root);
   zr::IoResult WriteFileSafely(const std::string& path, std::string_view bytes) override;
+  zr::IoResult WriteNewFile(const std::string& path, std::string_view bytes) override;
   int Refused() const { return refused_; }
   int Written() const { return written_; }
 
  private:
+  bool Inside(const std::string& path);
   std::filesystem::path root_;
   int refused_ = 0;
   int written_ = 0;

@@ -45,6 +45,7 @@ const char* StepName(Step step) {
     case Step::Sync: return "sync";
     case Step::Close: return "close";
     case Step::Rename: return "rename";
+    case Step::CopyBack: return "rewrite";
   }
   return "?";
 }
@@ -63,11 +64,13 @@ bool SomeDelayShows(const tk::ScriptedTerminal& term, const std::string& text) {
 
 // The whole program over a file layer whose chosen step fails once: open
 // composer.zr1, add a person, store it (the failure), look at the timeline,
-// store it again (it works), Quit.
+// store it again (it works), Quit. When `linked`, composer.zr1 has a second
+// name, second-name.zr1.
 struct FaultApp {
-  FaultApp(const StepCase& c, bool writeAs) : failing(c.step, c.err, 1) {
+  FaultApp(const StepCase& c, bool writeAs, bool linked = false) : failing(c.step, c.err, 1) {
     base.ctx = std::make_unique<zr::AppContext>(base.ui, base.log, base.printer, failing, base.random);
     robust::CopySamples(base.dir.Path());
+    if (linked) fs::create_hard_link("composer.zr1", "second-name.zr1");
     composer = base.dir.Read("composer.zr1");
     rome = base.dir.Read("rome.zr1");
     tk::ScriptedTerminal& t = base.term;
@@ -99,14 +102,15 @@ struct FaultApp {
     if (menuRuns == 3 || menuRuns == 4) afterFailure.push_back(Snapshot());
   }
   struct State {
-    std::string composer, rome;
+    std::string composer, link, rome;
     bool dirty;
     std::string fileName;
     std::string inMemory;
     bool temporaryLeft;
   };
   State Snapshot() {
-    return {base.dir.Read("composer.zr1"), base.dir.Read("rome.zr1"), base.dataset().dirty, base.dataset().fileName,
+    return {base.dir.Read("composer.zr1"), base.dir.Read("second-name.zr1"), base.dir.Read("rome.zr1"),
+            base.dataset().dirty, base.dataset().fileName,
             zr::DatasetBytes(base.dataset()), AnyTemporaryFile()};
   }
 
@@ -118,30 +122,73 @@ struct FaultApp {
 };
 
 TEST(WriteFaults, EachFailingStepOfSaveAndWriteAsKeepsTheOldFileAndTheChanges) {
-  for (const bool writeAs : {false, true}) {
+  struct Run {
+    bool writeAs;
+    bool linked;  // the file saved has a second name
+  };
+  for (const Run run : {Run{false, false}, Run{true, false}, Run{false, true}}) {
     for (const StepCase& c : kSteps) {
-      SCOPED_TRACE(std::string(writeAs ? "WriteAs" : "Save") + ", failing " + StepName(c.step));
-      FaultApp app(c, writeAs);
+      // A file with several names is written in place, never renamed over.
+      if (run.linked && c.step == Step::Rename) continue;
+      SCOPED_TRACE(std::string(run.writeAs ? "WriteAs" : "Save") + (run.linked ? " of a linked file" : "") +
+                   ", failing " + StepName(c.step));
+      FaultApp app(c, run.writeAs, run.linked);
       EXPECT_EQ(zr::RunProgram(*app.base.ctx), 0);
       EXPECT_EQ(app.failing.Failures(), 1);
       ASSERT_EQ(app.afterFailure.size(), 2u);
       for (const FaultApp::State& s : app.afterFailure) {  // after the failure, and after the timeline
         EXPECT_TRUE(s.composer == app.composer) << "composer.zr1 changed";
+        if (run.linked) {
+          EXPECT_TRUE(s.link == app.composer) << "second-name.zr1 changed";
+        }
         EXPECT_TRUE(s.rome == app.rome) << "rome.zr1 changed";
         EXPECT_TRUE(s.dirty);
         EXPECT_EQ(s.fileName, "composer.zr1");
         EXPECT_TRUE(s.inMemory == app.changed) << "the dataset in memory changed";
         EXPECT_FALSE(s.temporaryLeft);
       }
-      const std::string target = writeAs ? "rome.zr1" : "composer.zr1";
+      const std::string target = run.writeAs ? "rome.zr1" : "composer.zr1";
       EXPECT_TRUE(SomeDelayShows(app.base.term, "Not saved: " + target + " " + c.says));
       // The second try wrote the changes, and Quit needed no question.
       EXPECT_TRUE(app.base.dir.Read(target) == app.changed) << "the second try did not write the changes";
-      EXPECT_TRUE(app.base.dir.Read(writeAs ? "composer.zr1" : "rome.zr1") == (writeAs ? app.composer : app.rome));
+      EXPECT_TRUE(app.base.dir.Read(run.writeAs ? "composer.zr1" : "rome.zr1") ==
+                  (run.writeAs ? app.composer : app.rome));
+      if (run.linked) {
+        EXPECT_TRUE(app.base.dir.Read("second-name.zr1") == app.changed) << "the second name kept the old content";
+        EXPECT_EQ(fs::hard_link_count("composer.zr1"), 2u);
+      }
       EXPECT_FALSE(app.base.dataset().dirty);
       EXPECT_EQ(app.base.term.PendingInputs(), 0u);
     }
   }
+}
+
+// A file with two names that cannot be rewritten in place (the disk fills
+// half way): the complete new content is kept under the first free rescue
+// name, which the message names, and nothing else is replaced.
+TEST(WriteFaults, ALinkedFileThatFailsHalfRewrittenKeepsTheWholeCopy) {
+  FaultApp app(StepCase{Step::CopyBack, ENOSPC, ""}, false, true);
+  // An earlier rescue file appears once composer.zr1 is open.
+  const std::function<void()> atMenu = app.base.ctx->beforeMenu;
+  int menuRuns = 0;
+  app.base.ctx->beforeMenu = [&] {
+    atMenu();
+    if (++menuRuns == 2) app.base.dir.Write("composer.save.zr1", "an earlier rescue");
+  };
+  EXPECT_EQ(zr::RunProgram(*app.base.ctx), 0);
+  EXPECT_EQ(app.failing.Failures(), 1);
+  EXPECT_TRUE(SomeDelayShows(app.base.term, "Not saved: composer.zr1 (error 101, rewrite: No space left on device)"));
+  EXPECT_TRUE(SomeDelayShows(app.base.term, "All changes kept in composer.save2.zr1"));
+  EXPECT_EQ(app.base.dir.Read("composer.save.zr1"), "an earlier rescue");
+  EXPECT_TRUE(app.base.dir.Read("composer.save2.zr1") == app.changed) << "the kept copy is not complete";
+  ASSERT_EQ(app.afterFailure.size(), 2u);
+  EXPECT_TRUE(app.afterFailure[0].dirty);
+  EXPECT_TRUE(app.afterFailure[0].inMemory == app.changed);
+  EXPECT_FALSE(app.afterFailure[0].temporaryLeft);
+  // The second Save worked: both names see the changes.
+  EXPECT_TRUE(app.base.dir.Read("composer.zr1") == app.changed);
+  EXPECT_TRUE(app.base.dir.Read("second-name.zr1") == app.changed);
+  EXPECT_FALSE(app.base.dataset().dirty);
 }
 
 // A printer that fails on its nth write and takes every other.

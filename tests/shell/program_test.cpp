@@ -12,6 +12,7 @@
 #include "app/command_codes.h"
 #include "app/menu_ops.h"
 #include "dataset/io_error.h"
+#include "support/planted_link.h"
 #include "support/screen_text.h"
 #include "support/test_app.h"
 
@@ -153,6 +154,37 @@ TEST(Log, AStartWhereTheLogCannotBeCreatedIsARuntimeError) {
     EXPECT_EQ(e.detail.systemError, EISDIR);
     EXPECT_EQ(zr::RuntimeErrorExplanation(e), "cannot create zr.log in " + app.dir.Path() + ": Is a directory");
   }
+}
+
+// In a folder everyone may write in, another user's link at the log's name
+// would have the start-up truncate whatever it points at.
+TEST(Log, ALinkAnotherUserPlantedAtItsNameIsALogThatCannotBeCreated) {
+  if (!zrtest::CanActAsAnotherUser()) GTEST_SKIP() << "needs the superuser to act as another user";
+  zrtest::TestApp app;
+  app.dir.Write("precious.txt", "the user's own file");
+  zrtest::MakeSharedFolder("shared");
+  ASSERT_TRUE(zrtest::PlantLinkAsAnotherUser(app.dir.Path() + "/precious.txt", "shared/zr.log"));
+  ASSERT_EQ(::chdir("shared"), 0);
+  app.term.Key(key::Esc);
+  try {
+    RunToEnd(app);
+    FAIL() << "expected a run-time error";
+  } catch (const zr::RuntimeError& e) {
+    EXPECT_EQ(e.code, zr::kAccessDenied);
+    EXPECT_EQ(zr::RuntimeErrorReport(e), "Runtime error 5 at 0003:0000.");
+  }
+  EXPECT_EQ(app.dir.Read("precious.txt"), "the user's own file");
+}
+
+TEST(Log, ALinkOfTheUsersOwnAtItsNameIsFollowed) {
+  zrtest::TestApp app;
+  ASSERT_EQ(::mkdir("logs", 0755), 0);
+  ASSERT_EQ(::symlink("logs/today.log", "zr.log"), 0);
+  app.term.Key(key::Esc).Type("q");
+  EXPECT_EQ(RunToEnd(app), 0);
+  EXPECT_EQ(app.dir.Read("logs/today.log"),
+            "Tesmoor/Varnesholdik log file: zr memory trace, one line per start and per Open\r\n"
+            "Maxavail: 640000 Memavail: 655360\r\n");
 }
 
 TEST(About, ShowsItsScreenAndOneKeyClosesIt) {
