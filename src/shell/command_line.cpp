@@ -55,6 +55,7 @@ std::string ShortOptions() {
 
 std::vector<option> LongOptions() {
   std::vector<option> options;
+  options.reserve(std::size(kOptions) + 1);
   for (size_t i = 0; i < std::size(kOptions); ++i)
     options.push_back(
         {kOptions[i].longName, kOptions[i].valueName ? required_argument : no_argument, nullptr, OptionValue(i)});
@@ -96,6 +97,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   words.emplace_back("zr");
   words.insert(words.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
+  argv.reserve(words.size() + 1);
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
   const int argc = static_cast<int>(words.size());
@@ -150,6 +152,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
 std::string UsageText() {
   // "  -h, --help" or "      --name=VALUE", then the help in one column.
   std::vector<std::string> left;
+  left.reserve(std::size(kOptions));
   for (const OptionRow& row : kOptions) {
     std::string text = row.shortName ? std::string("  -") + row.shortName + ", " : std::string(6, ' ');
     text += std::string("--") + row.longName;

@@ -1,6 +1,7 @@
 // The file named on the command line, in a real terminal: opened once the
 // title screen is left, as File > Open would open it.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -220,6 +221,38 @@ TEST(TerminalRuntimeError, ABadNumberIsExplainedWithItsLineAndTextAndTheNameEsca
   EXPECT_EQ(run.report, "Runtime error 106 at 0001:0000.") << s.Dump();
   EXPECT_EQ(run.explanation,
             "zr: line 6 of \\x1b]2;owned\\x07.zr1 in " + s.WorkDir() + ": 'about\\x9b2J' is not a number");
+  EXPECT_EQ(s.Format("#{pane_title}"), title);
+}
+
+}  // namespace
+
+namespace {
+
+// The rescue report names the rescue file with the dataset's name in it:
+// its control bytes come out escaped too.
+TEST(TerminalRescueReport, AHostileDatasetNameIsEscapedInTheReport) {
+  const std::string hostile = "r\x1b]2;owned\x07.zr1";
+  const std::string rome = std::string(ZR_SOURCE_DIR) + "/samples/rome.zr1";
+  TmuxSession s(Capturing([&](const std::string& work) { fs::copy_file(rome, work + "/" + hostile); }, {hostile}));
+  ASSERT_TRUE(s.WaitForText("Press any key to begin.")) << s.Dump();
+  const std::string title = s.Format("#{pane_title}");
+  s.SendKeys({"Space"});
+  ASSERT_TRUE(s.WaitForText("Section: People  Item: ")) << s.Dump();
+  s.SendKeys({"Escape"});
+  ASSERT_TRUE(s.WaitForText("Load, create or store files")) << s.Dump();
+  // Event > Groups, left at once: an entry form marks the dataset changed.
+  s.SendKeys({"Right", "Right", "Enter", "Down", "Down", "Down"});
+  ASSERT_TRUE(s.WaitForText("Edit group descriptions")) << s.Dump();
+  s.SendKeys({"Enter"});
+  ASSERT_TRUE(s.WaitForText("Groups ─")) << s.Dump();
+  s.SendKeys({"Escape"});
+  ASSERT_TRUE(s.WaitUntil([&] { return !s.Contains("Groups ─"); })) << s.Dump();
+  const int pid = s.ProgramPid();
+  ASSERT_GT(pid, 0);
+  ASSERT_EQ(::kill(pid, SIGTERM), 0);
+  EXPECT_EQ(s.WaitForExit(), 128 + SIGTERM) << s.Dump();
+  EXPECT_EQ(s.Stderr(), "zr: unsaved changes written to r\\x1b]2;owned\\x07.save.zr1");
+  EXPECT_TRUE(fs::exists(s.WorkDir() + "/r\x1b]2;owned\x07.save.zr1"));
   EXPECT_EQ(s.Format("#{pane_title}"), title);
 }
 
