@@ -22,7 +22,8 @@ std::string DatasetBytes(const Dataset& dataset);
 
 // The largest file Open reads: a dataset at its limits, every text at its
 // longest, takes well under 1 MB, and lines longer than a field are cut.
-inline constexpr uint64_t kMaxDatasetBytes = uint64_t{16} * 1024 * 1024;
+inline constexpr uint64_t kMegabyte = uint64_t{1024} * 1024;
+inline constexpr uint64_t kMaxDatasetBytes = 16 * kMegabyte;
 
 struct ParseResult {
   enum class Status {

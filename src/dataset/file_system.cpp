@@ -48,9 +48,7 @@ IoResult NameFailure(int err, bool writing, const std::string& what, const std::
   return result;
 }
 
-IoResult ForeignLink() {
-  return IoResult{kAccessDenied, "open: symbolic link owned by another user", EACCES};
-}
+IoResult ForeignLink() { return IoResult{kAccessDenied, "open: symbolic link owned by another user", EACCES}; }
 
 FileStamp StampOf(const struct stat& st) {
   FileStamp stamp;
@@ -82,7 +80,11 @@ IoResult ResolveOwnLinks(const std::string& path, std::string& resolved) {
     const ssize_t n = ::readlink(resolved.c_str(), target, sizeof target - 1);
     if (n < 0) return Failure(errno, true, "open");
     const std::string next(target, static_cast<size_t>(n));
-    resolved = next.front() == '/' ? next : FolderOf(resolved) + next;
+    if (next.front() == '/') {
+      resolved = next;
+    } else {
+      resolved = FolderOf(resolved).append(next);
+    }
   }
   return Failure(ELOOP, true, "open");
 }
@@ -110,8 +112,8 @@ IoResult OpenForWriting(const std::string& path, WriteOpening how, int& fd) {
   if (IoResult r = ResolveOwnLinks(path, target); !r.ok()) return r;
   // No link is followed here: one put in place since the names were looked
   // at fails instead. A pipe without a reader fails at once (ENXIO).
-  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK |
-                    (how == WriteOpening::Append ? O_APPEND : O_TRUNC);
+  const int flags =
+      O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | (how == WriteOpening::Append ? O_APPEND : O_TRUNC);
   const int opened = ::open(target.c_str(), flags, 0666);
   if (opened < 0) return errno == ELOOP ? ForeignLink() : NameFailure(errno, true, "open", target);
   // Writes wait as usual; only the opening was not to.

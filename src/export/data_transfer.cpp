@@ -34,7 +34,7 @@ std::string ReadProblem(const ReadResult& read) {
     case ReadResult::Status::Read: return {};
     case ReadResult::Status::Failed: return read.io.what;
     case ReadResult::Status::TooLarge:
-      return "larger than " + std::to_string(kMaxDatasetBytes / (1024 * 1024)) + " MB";
+      return "larger than " + std::to_string(kMaxDatasetBytes / kMegabyte) + " MB";
     case ReadResult::Status::Interrupted: return "interrupted";
   }
   return {};

@@ -82,7 +82,6 @@ void DiscardDataset(Dataset& dataset) {
 std::string RefusalReason(const ParseResult& result) {
   if (result.status == ParseResult::Status::CountRefused)
     return " has " + std::to_string(result.badCount) + (result.badPeople ? " people" : " events") + " (0 to 600)";
-  constexpr uint64_t kMegabyte = 1024 * 1024;
   const std::string limit = std::to_string(kMaxDatasetBytes / kMegabyte) + " MB";
   if (result.fileSize == 0) return " is more than " + limit + " (at most " + limit + ")";
   const uint64_t megabytes = (result.fileSize + kMegabyte - 1) / kMegabyte;

@@ -38,8 +38,8 @@ RescueOutcome RescueUnsavedWork(AppContext& ctx) {
 std::string RescueReport(const RescueOutcome& outcome) {
   if (!outcome.needed) return {};
   if (outcome.result.ok()) return "unsaved changes written to " + outcome.path;
-  return "unsaved changes could not be written to " + outcome.path + " (error " +
-         std::to_string(outcome.result.error) + ", " + outcome.result.what + ")";
+  return "unsaved changes could not be written to " + outcome.path + " (error " + std::to_string(outcome.result.error) +
+         ", " + outcome.result.what + ")";
 }
 
 }  // namespace zr

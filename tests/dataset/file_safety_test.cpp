@@ -68,7 +68,8 @@ zr::IoResult OpenAndWrite(const std::string& path, zr::WriteOpening how) {
 const Writer kWriters[] = {
     {"the log's opening", [](const std::string& p) { return OpenAndWrite(p, zr::WriteOpening::Replace); }},
     {"the printer's opening", [](const std::string& p) { return OpenAndWrite(p, zr::WriteOpening::Append); }},
-    {"Save", [](const std::string& p) {
+    {"Save",
+     [](const std::string& p) {
        zr::RealFileSystem files;
        return files.WriteFileSafely(p, "new bytes\n");
      }},
@@ -355,7 +356,8 @@ TEST(FileSafety, TheStampOfAReadOrWrittenFileShowsAnotherProgramsChange) {
                                     {written.stamp.modifiedSeconds, static_cast<long>(written.stamp.modifiedNanos)}};
          ::utimensat(AT_FDCWD, "data.zr1", times, 0);
        }},
-      {"replaced by another file", [&] {
+      {"replaced by another file",
+       [&] {
          dir.Write("other.zr1", bytes);
          fs::rename("other.zr1", "data.zr1");
        }},

@@ -146,7 +146,7 @@ TEST(TerminalFileFaults, APrinterPipeWhoseReaderLeftStopsThePrintAndTheProgramGo
     ASSERT_TRUE(s.WaitUntil([&] { return reader.Received() > 0; })) << s.Dump();
     ASSERT_TRUE(s.WaitUntil(backAtTheMenu)) << s.Dump();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the listing is done
-  }  // the reader goes away
+  }                                                               // the reader goes away
   printFactions();
   ASSERT_TRUE(s.WaitForText("Printing stopped: error 101 (zr.prn: Broken pipe)")) << s.Dump();
   EXPECT_FALSE(s.WaitForExit(std::chrono::milliseconds(500)).has_value()) << "the program ended";

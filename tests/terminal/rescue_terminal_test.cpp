@@ -138,6 +138,30 @@ TEST(TerminalRescue, ClosingTheTerminalWritesTheChangesToTheRescueFile) {
   ExpectRescueOpens(s.WorkDir() + "/renaiss.save.zr1", original);
 }
 
+// The rescue name is taken, by a link to another file of the user's: the
+// link and that file stay as they are, the changes go to the next free name,
+// and the message at exit names it.
+TEST(TerminalRescue, ATakenRescueNameIsLeftAloneAndTheNextFreeOneNamed) {
+  TmuxSession s;
+  CopySample(s, "renaiss.zr1");
+  const std::string original = ReadFile(s.WorkDir() + "/renaiss.zr1");
+  OpenFirstDataset(s, "renaiss.zr1", "Dante");
+  AddPerson(s);
+  {
+    std::ofstream(s.WorkDir() + "/precious.txt") << "the user's own file";
+  }
+  fs::create_symlink("precious.txt", s.WorkDir() + "/renaiss.save.zr1");
+  const int pid = s.ProgramPid();
+  ASSERT_GT(pid, 0);
+  ASSERT_EQ(::kill(pid, SIGTERM), 0);
+  EXPECT_EQ(s.WaitForExit(), 128 + SIGTERM) << s.Dump();
+  EXPECT_TRUE(s.WaitForText("zr: unsaved changes written to renaiss.save2.zr1")) << s.Dump();
+  EXPECT_EQ(ReadFile(s.WorkDir() + "/precious.txt"), "the user's own file");
+  EXPECT_TRUE(fs::is_symlink(s.WorkDir() + "/renaiss.save.zr1"));
+  EXPECT_EQ(ReadFile(s.WorkDir() + "/renaiss.zr1"), original);
+  ExpectRescueOpens(s.WorkDir() + "/renaiss.save2.zr1", original);
+}
+
 TEST(TerminalRescue, WithoutChangesASignalLeavesNoFile) {
   TmuxSession s;
   CopySample(s, "renaiss.zr1");
