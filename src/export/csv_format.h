@@ -12,15 +12,17 @@
 
 namespace zr {
 
+// Places are byte offsets into the text given to ParseCsv (PositionOf gives
+// their line and column).
 struct CsvField {
   std::string text;
   bool quoted = false;
-  TextPosition at;  // of its first character (the quote for a quoted one)
+  size_t at = 0;  // of its first character (the quote for a quoted one)
 };
 
 struct CsvRow {
   std::vector<CsvField> fields;
-  TextPosition at;
+  size_t at = 0;
   // Every field empty, as a spreadsheet writes for a row it holds nothing in.
   bool Empty() const;
 };
@@ -28,7 +30,7 @@ struct CsvRow {
 struct CsvParse {
   std::vector<CsvRow> rows;
   bool ok = true;
-  TextPosition errorAt;
+  size_t errorAt = 0;
   std::string error;
 };
 

@@ -12,10 +12,11 @@ namespace {
 
 std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
-FieldValue CellOf(const CsvField& field) {
+// The rows are read once: their texts move into the fields.
+FieldValue CellOf(CsvField& field) {
   FieldValue v;
   v.type = FieldValue::Type::Cell;
-  v.text = field.text;
+  v.text = std::move(field.text);
   v.at = field.at;
   return v;
 }
@@ -32,11 +33,12 @@ struct Column {
 
 class CsvRows {
  public:
-  CsvRows(const std::vector<CsvRow>& rows, Diagnostics& diagnostics) : rows_(rows), diag_(diagnostics) {}
+  CsvRows(std::string_view bytes, std::vector<CsvRow>& rows, Diagnostics& diagnostics)
+      : bytes_(bytes), rows_(rows), diag_(diagnostics) {}
 
   bool Run(Dataset& dataset) {
     if (rows_.empty()) {
-      diag_.Fail({}, "the file holds no header row");
+      diag_.Fail(kWholeInput, "the file holds no header row");
       return false;
     }
     const CsvRow& header = rows_.front();
@@ -45,7 +47,7 @@ class CsvRows {
     std::vector<InputRow> input;
     input.reserve(rows_.size());
     for (size_t i = 1; i < rows_.size() && !diag_.Full(); ++i) {
-      const CsvRow& row = rows_[i];
+      CsvRow& row = rows_[i];
       if (row.Empty()) continue;
       if (row.fields.size() != columns_.size()) {
         diag_.Fail(row.at, std::to_string(row.fields.size()) + (row.fields.size() == 1 ? " field" : " fields") +
@@ -57,6 +59,7 @@ class CsvRows {
     }
     if (diag_.Failed()) return false;
     ImportRules rules;
+    rules.source = bytes_;
     rules.labels = labels_;
     rules.spreadsheet = plain_;
     return BuildDataset(input, rules, diag_, dataset);
@@ -84,10 +87,20 @@ class CsvRows {
     bool ok = true;
     for (const std::string_view name : names) {
       if (HasColumn(header, name)) continue;
-      diag_.Fail(header.at, "the header has no column " + Quoted(name));
+      diag_.Fail(header.at, "the header has no column " + Quoted(name) + OtherSeparator(header));
       ok = false;
     }
     return ok;
+  }
+
+  // Some spreadsheets write semicolons or tabs between the fields.
+  static std::string OtherSeparator(const CsvRow& header) {
+    if (header.fields.size() != 1) return {};
+    for (const char c : {';', '\t'})
+      if (header.fields[0].text.find(c) != std::string::npos)
+        return std::string(" (its fields are separated by ") + (c == ';' ? "semicolons" : "tabs") +
+               "; zr reads comma-separated values)";
+    return {};
   }
 
   bool FullHeader(const CsvRow& header) {
@@ -149,7 +162,7 @@ class CsvRows {
 
   void Label(Field f, std::string_view name) { labels_[static_cast<size_t>(f)] = std::string(name); }
 
-  bool FullRow(const CsvRow& row, InputRow& in) {
+  bool FullRow(CsvRow& row, InputRow& in) {
     in.at = row.at;
     for (size_t c = 0; c < columns_.size(); ++c) {
       if (!columns_[c].table) continue;
@@ -165,7 +178,7 @@ class CsvRows {
     for (size_t c = 0; c < columns_.size(); ++c) {
       const Column& column = columns_[c];
       if (!column.field) continue;
-      const CsvField& cell = row.fields[c];
+      CsvField& cell = row.fields[c];
       if (FieldBelongs(*column.field, in.table)) {
         in[*column.field] = CellOf(cell);
       } else if (!cell.text.empty()) {
@@ -177,7 +190,7 @@ class CsvRows {
     return ok;
   }
 
-  bool PlainRow(const CsvRow& row, InputRow& in) {
+  bool PlainRow(CsvRow& row, InputRow& in) {
     in.at = row.at;
     for (size_t c = 0; c < columns_.size(); ++c) {
       if (!columns_[c].table) continue;
@@ -194,11 +207,11 @@ class CsvRows {
     const bool person = in.table == TableKind::People;
     for (size_t c = 0; c < columns_.size(); ++c) {
       const Column& column = columns_[c];
-      const CsvField& cell = row.fields[c];
+      CsvField& cell = row.fields[c];
       if (column.field) {
         in[*column.field] = CellOf(cell);
       } else if (column.kind) {
-        in[Field::StartKind] = CellOf(cell);
+        in[Field::StartKind] = FieldValue{FieldValue::Type::Cell, cell.text, 0, cell.at};
         in[Field::EndKind] = CellOf(cell);
       } else if (column.category || (column.factionOnly && person) || (column.groupOnly && !person)) {
         in[person ? Field::FactionName : Field::GroupName] = CellOf(cell);
@@ -211,7 +224,8 @@ class CsvRows {
     return true;
   }
 
-  const std::vector<CsvRow>& rows_;
+  std::string_view bytes_;
+  std::vector<CsvRow>& rows_;
   Diagnostics& diag_;
   bool plain_ = false;
   std::vector<Column> columns_;
@@ -221,12 +235,11 @@ class CsvRows {
 }  // namespace
 
 bool ReadCsvDataset(std::string_view bytes, Diagnostics& diagnostics, Dataset& dataset) {
-  const CsvParse parse = ParseCsv(bytes);
-  if (!parse.ok) {
-    diagnostics.Fail(parse.errorAt, parse.error);
-    return false;
-  }
-  return CsvRows(parse.rows, diagnostics).Run(dataset);
+  CsvParse parse = ParseCsv(bytes);
+  if (!parse.ok) diagnostics.Fail(parse.errorAt, parse.error);
+  const bool built = parse.ok && CsvRows(bytes, parse.rows, diagnostics).Run(dataset);
+  diagnostics.Locate(bytes);
+  return built;
 }
 
 }  // namespace zr

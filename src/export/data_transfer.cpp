@@ -1,5 +1,6 @@
 #include "export/data_transfer.h"
 
+#include <cerrno>
 #include <memory>
 
 #include "dataset/dataset_file.h"
@@ -40,11 +41,26 @@ std::string ReadProblem(const ReadResult& read) {
   return {};
 }
 
-// Refuses to replace what is there unless asked to.
+std::string Exists(const std::string& path) { return Shown(path) + " exists; --force replaces it"; }
+
+// Refuses to replace what is there unless asked to, before anything is read.
 std::optional<TransferOutcome> Unwritable(FileSystem& files, const TransferRequest& request) {
-  if (!request.force && files.Exists(request.output))
-    return Failure(Shown(request.output) + " exists; --force replaces it");
+  if (!request.force && files.Exists(request.output)) return Failure(Exists(request.output));
   return std::nullopt;
+}
+
+// The outcome of a write that did not work; nothing of it is left.
+TransferOutcome WriteFailure(const std::string& path, const IoResult& io) {
+  if (io.osError == EEXIST) return Failure(Exists(path));
+  std::string line = "cannot write " + Shown(path) + " (" + io.what + ")";
+  line += io.keptCopy.empty() ? "; nothing was written" : "; the complete file is " + Shown(io.keptCopy);
+  return Failure(line);
+}
+
+// Writes the output: through the safe save when it may replace a file,
+// else as a new file, which fails rather than replace one made meanwhile.
+IoResult WriteOutput(FileSystem& files, const TransferRequest& request, std::string_view bytes) {
+  return request.force ? files.WriteFileSafely(request.output, bytes) : files.WriteNewFile(request.output, bytes);
 }
 
 std::string Plural(size_t n, std::string_view one, std::string_view many) {
@@ -70,14 +86,14 @@ std::optional<TransferOutcome> ReadZr1(FileSystem& files, const std::string& pat
     TransferOutcome outcome;
     outcome.exitCode = 1;
     outcome.errors.push_back(DiagnosticLine(
-        path, Diagnostic{true, at, "'" + Cp437ToUtf8Text(field) + "' is not a number of 16 bits"}));
+        path, Diagnostic{true, parsed.offset, at, "'" + Cp437ToUtf8Text(field) + "' is not a number of 16 bits"}));
     return outcome;
   }
   if (parsed.status == ParseResult::Status::CountRefused) {
     TransferOutcome outcome;
     outcome.exitCode = 1;
     outcome.errors.push_back(DiagnosticLine(
-        path, Diagnostic{true, {parsed.badPeople ? 1 : 2, 1},
+        path, Diagnostic{true, kWholeInput, {parsed.badPeople ? 1 : 2, 1},
                          std::to_string(parsed.badCount) + (parsed.badPeople ? " people" : " events") +
                              " (a dataset holds 0 to 600)"}));
     return outcome;
@@ -100,8 +116,7 @@ TransferOutcome ExportData(FileSystem& files, const TransferRequest& request) {
   auto dataset = std::make_unique<Dataset>();
   if (auto failed = ReadZr1(files, request.input, *dataset)) return *failed;
   const std::string bytes = *format == DataFormat::Csv ? DatasetCsv(*dataset) : DatasetJson(*dataset);
-  if (const IoResult io = files.WriteFileSafely(request.output, bytes); !io.ok())
-    return Failure("cannot write " + Shown(request.output) + " (" + io.what + "); nothing was written");
+  if (const IoResult io = WriteOutput(files, request, bytes); !io.ok()) return WriteFailure(request.output, io);
   TransferOutcome outcome;
   outcome.summary = "zr: wrote " + Shown(request.output) + ": " + Contents(*dataset);
   return outcome;
@@ -140,11 +155,12 @@ TransferOutcome ImportData(FileSystem& files, const TransferRequest& request) {
                              Plural(diagnostics.Errors(), "error", "errors") + " in " + Shown(request.input));
     return outcome;
   }
-  if (const IoResult io = WriteDataset(files, request.output, *dataset); !io.ok()) {
-    outcome.exitCode = 1;
-    outcome.errors.push_back("zr: cannot write " + Shown(request.output) + " (" + io.what +
-                             "); nothing was written");
-    return outcome;
+  const IoResult io = request.force ? WriteDataset(files, request.output, *dataset)
+                                    : WriteOutput(files, request, DatasetBytes(*dataset));
+  if (!io.ok()) {
+    TransferOutcome failed = WriteFailure(request.output, io);
+    failed.errors.insert(failed.errors.begin(), outcome.errors.begin(), outcome.errors.end());
+    return failed;
   }
   outcome.summary = "zr: wrote " + Shown(request.output) + ": " + Contents(*dataset);
   if (diagnostics.Warnings() > 0) outcome.summary += " (" + Plural(diagnostics.Warnings(), "warning", "warnings") + ")";

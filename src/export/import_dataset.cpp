@@ -57,7 +57,10 @@ std::pair<std::string, std::string> WrapDescription(const std::string& text) {
 class Builder {
  public:
   Builder(const ImportRules& rules, Diagnostics& diagnostics, Dataset& dataset)
-      : rules_(rules), diag_(diagnostics), d_(dataset) {}
+      : rules_(rules), diag_(diagnostics), d_(dataset) {
+    for (size_t i = 0; i < kLinkFields.size(); ++i)
+      linkWhat_[i] = "an entry of the " + std::string(TablePlural(kLinkFields[i].table)) + " (1 to 20)";
+  }
 
   bool Run(const std::vector<InputRow>& rows) {
     for (const InputRow& row : rows) RowsOf(row.table).push_back(&row);
@@ -231,7 +234,8 @@ class Builder {
       const InputRow*& first = taken[static_cast<size_t>(n - 1)];
       if (first) {
         diag_.Fail(v.at, Label(Field::Number) + ": " + std::string(TableWord(table)) + " " + std::to_string(n) +
-                             " is given twice (first on line " + std::to_string(first->at.line) + ")");
+                             " is given twice (first on line " +
+                             std::to_string(PositionOf(rules_.source, first->at).line) + ")");
       } else {
         first = row;
       }
@@ -305,7 +309,7 @@ class Builder {
     const FieldValue& name = row[link.name];
     int64_t number = 1;
     const Got got = Integer(row[link.number], link.number, kLinkRange,
-                            "an entry of the " + std::string(TablePlural(link.table)) + " (1 to 20)", number);
+                            linkWhat_[static_cast<size_t>(&link - kLinkFields.data())], number);
     if (got == Got::Bad) return 1;
     const bool named = name.Present() && IsText(name, link.name);
     const CategoryTable& entries = CategoryTableOf(d_, link.table);
@@ -405,6 +409,7 @@ class Builder {
   Dataset& d_;
   std::array<Rows, kAllTables.size()> rows_;
   std::array<std::vector<std::string>, kAllTables.size()> spreadsheetNames_;
+  std::array<std::string, kLinkFields.size()> linkWhat_;  // what a link must be, for messages
 };
 
 FieldLabels LabelsFrom(bool json) {

@@ -24,7 +24,7 @@ struct FieldValue {
   Type type = Type::Missing;
   std::string text;
   int64_t integer = 0;
-  TextPosition at;
+  size_t at = kWholeInput;  // byte offset in the input
 
   // Given and not an empty CSV field.
   bool Present() const { return type != Type::Missing && !(type == Type::Cell && text.empty()); }
@@ -32,7 +32,7 @@ struct FieldValue {
 
 struct InputRow {
   TableKind table = TableKind::People;
-  TextPosition at;
+  size_t at = kWholeInput;
   std::array<FieldValue, kFieldCount> values;
 
   FieldValue& operator[](Field f) { return values[static_cast<size_t>(f)]; }
@@ -45,6 +45,7 @@ FieldLabels JsonLabels();
 FieldLabels CsvLabels();
 
 struct ImportRules {
+  std::string_view source;  // the input text, for messages that name another line
   FieldLabels labels = CsvLabels();
   // The plain spreadsheet form: the faction and group names of the people
   // and events make the entries of those tables, in order of first

@@ -18,21 +18,9 @@ namespace {
 
 using Json = nlohmann::json;
 
-// The place of the next byte the parser will read.
+// The offset of the next byte the parser will read.
 struct Cursor {
   size_t offset = 0;
-  int line = 1;
-  int column = 1;
-
-  void Pass(char c) {
-    ++offset;
-    if (c == '\n') {
-      ++line;
-      column = 1;
-    } else if ((static_cast<uint8_t>(c) & 0xC0) != 0x80) {
-      ++column;
-    }
-  }
 };
 
 // Hands the parser one byte at a time and keeps the cursor up to date, so
@@ -48,7 +36,7 @@ class TrackingIterator {
   TrackingIterator(const char* at, Cursor* cursor) : at_(at), cursor_(cursor) {}
   reference operator*() const { return *at_; }
   TrackingIterator& operator++() {
-    cursor_->Pass(*at_);
+    ++cursor_->offset;
     ++at_;
     return *this;
   }
@@ -102,7 +90,7 @@ class RowsHandler : public nlohmann::json_sax<Json> {
   bool binary(binary_t&) override { return Scalar(Other("binary data")); }
 
   bool start_object(std::size_t) override {
-    const TextPosition at = TokenStart();
+    const size_t at = TokenStart();
     ++level_;
     if (Ignoring()) return true;
     switch (level_) {
@@ -119,7 +107,7 @@ class RowsHandler : public nlohmann::json_sax<Json> {
   }
 
   bool start_array(std::size_t) override {
-    const TextPosition at = TokenStart();
+    const size_t at = TokenStart();
     ++level_;
     if (Ignoring()) return true;
     switch (level_) {
@@ -153,7 +141,7 @@ class RowsHandler : public nlohmann::json_sax<Json> {
   bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& ex) override {
     std::string what = ex.what();
     if (const size_t colon = what.find(": "); colon != std::string::npos) what = what.substr(colon + 2);
-    diag_.Fail(PositionOf(bytes_, position > 0 ? position - 1 : 0), "not JSON: " + what);
+    diag_.Fail(position > 0 ? position - 1 : 0, "not JSON: " + what);
     return false;
   }
 
@@ -173,22 +161,22 @@ class RowsHandler : public nlohmann::json_sax<Json> {
   // Where the token of the event at hand began: the first byte after the
   // previous event's token that is no blank and no separator. Called once
   // by every event.
-  TextPosition TokenStart() {
-    const TextPosition start = Skipped(last_, ",:");
-    last_ = cursor_;
+  size_t TokenStart() {
+    const size_t start = Skipped(last_, ",:");
+    last_ = cursor_.offset;
     return start;
   }
 
   // Where the value after a key begins: past the blanks and the colon.
-  TextPosition ValueStart() const { return Skipped(cursor_, ":"); }
+  size_t ValueStart() const { return Skipped(cursor_.offset, ":"); }
 
-  TextPosition Skipped(Cursor c, std::string_view separators) const {
-    while (c.offset < bytes_.size()) {
-      const char ch = bytes_[c.offset];
+  size_t Skipped(size_t at, std::string_view separators) const {
+    while (at < bytes_.size()) {
+      const char ch = bytes_[at];
       if (ch != ' ' && ch != '\t' && ch != '\r' && ch != '\n' && separators.find(ch) == std::string_view::npos) break;
-      c.Pass(ch);
+      ++at;
     }
-    return {c.line, c.column};
+    return at;
   }
 
   FieldValue Other(std::string what) const {
@@ -221,7 +209,7 @@ class RowsHandler : public nlohmann::json_sax<Json> {
 
   // A list or object where it does not belong: reported (or, as a field's
   // value, kept as a value of the wrong type) and its contents passed over.
-  bool Wrong(TextPosition at, const std::string& message, std::string asValue = {}) {
+  bool Wrong(size_t at, const std::string& message, std::string asValue = {}) {
     ignoreFrom_ = level_;
     if (level_ == 2 && !tableOk_) return true;  // an unknown table, already reported
     if (!message.empty()) diag_.Fail(at, message);
@@ -230,11 +218,11 @@ class RowsHandler : public nlohmann::json_sax<Json> {
   }
 
   bool Scalar(FieldValue v) {
-    const TextPosition start = TokenStart();
+    const size_t start = TokenStart();
     if (Ignoring()) return true;
     switch (level_) {
       case 0:
-        diag_.Fail({1, 1}, std::string(kTopNeeded));
+        diag_.Fail(0, std::string(kTopNeeded));
         return false;
       case 1:
         if (tableOk_) diag_.Fail(v.at, NeedList(Shown(v)));
@@ -301,28 +289,35 @@ class RowsHandler : public nlohmann::json_sax<Json> {
   std::bitset<kFieldCount> seen_;
   std::bitset<kAllTables.size()> tablesSeen_;
   InputRow row_;
-  TextPosition valueAt_;
-  Cursor last_;  // where the previous event's token ended
+  size_t valueAt_ = 0;
+  size_t last_ = 0;  // where the previous event's token ended
 };
 
 }  // namespace
 
 bool ReadJsonDataset(std::string_view bytes, Diagnostics& diagnostics, Dataset& dataset) {
+  // Offsets count from after a byte order mark, which the parser would skip.
   constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
   if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) bytes.remove_prefix(kByteOrderMark.size());
+  bool built = false;
   if (const size_t bad = FirstInvalidUtf8(bytes); bad != std::string_view::npos) {
-    diagnostics.Fail(PositionOf(bytes, bad), "this is not UTF-8 text (save the file as UTF-8)");
-    return false;
+    diagnostics.Fail(bad, "this is not UTF-8 text (save the file as UTF-8)");
+  } else {
+    std::vector<InputRow> rows;
+    rows.reserve(bytes.size() / 256 + 16);  // a record takes a few hundred bytes
+    Cursor cursor;
+    RowsHandler handler(bytes, cursor, diagnostics, rows);
+    const bool parsed = Json::sax_parse(TrackingIterator(bytes.data(), &cursor),
+                                        TrackingIterator(bytes.data() + bytes.size(), &cursor), &handler);
+    if (parsed && !diagnostics.Failed()) {
+      ImportRules rules;
+      rules.source = bytes;
+      rules.labels = JsonLabels();
+      built = BuildDataset(rows, rules, diagnostics, dataset);
+    }
   }
-  std::vector<InputRow> rows;
-  Cursor cursor;
-  RowsHandler handler(bytes, cursor, diagnostics, rows);
-  const bool parsed = Json::sax_parse(TrackingIterator(bytes.data(), &cursor),
-                                      TrackingIterator(bytes.data() + bytes.size(), &cursor), &handler);
-  if (!parsed || diagnostics.Failed()) return false;
-  ImportRules rules;
-  rules.labels = JsonLabels();
-  return BuildDataset(rows, rules, diagnostics, dataset);
+  diagnostics.Locate(bytes);
+  return built;
 }
 
 }  // namespace zr

@@ -1,42 +1,76 @@
 #include "export/text_position.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "export/unicode_text.h"
 
 namespace zr {
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// Walks a text forward keeping the line and the start of the line.
+class LineWalker {
+ public:
+  explicit LineWalker(std::string_view text)
+      : text_(text), lineStart_(text.substr(0, kByteOrderMark.size()) == kByteOrderMark ? kByteOrderMark.size() : 0),
+        at_(lineStart_) {}
+
+  TextPosition To(size_t offset) {
+    offset = std::min(offset, text_.size());
+    for (; at_ < offset; ++at_) {
+      const char c = text_[at_];
+      if (c == '\n' || (c == '\r' && (at_ + 1 >= text_.size() || text_[at_ + 1] != '\n'))) {
+        ++line_;
+        lineStart_ = at_ + 1;
+      }
+    }
+    const size_t from = std::min(lineStart_, offset);
+    return {line_, static_cast<int>(Utf8Length(text_.substr(from, offset - from))) + 1};
+  }
+
+ private:
+  std::string_view text_;
+  size_t lineStart_;
+  size_t at_;
+  int line_ = 1;
+};
+
+}  // namespace
 
 TextPosition PositionOf(std::string_view text, size_t offset) {
-  offset = std::min(offset, text.size());
-  int line = 1;
-  size_t lineStart = 0;
-  for (size_t i = 0; i < offset; ++i) {
-    // CR LF, LF alone and CR alone each end a line.
-    if (text[i] == '\n' || (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n'))) {
-      ++line;
-      lineStart = i + 1;
-    }
-  }
-  const auto column = static_cast<int>(Utf8Length(text.substr(lineStart, offset - lineStart))) + 1;
-  return {line, column};
+  if (offset == kWholeInput) return {};
+  return LineWalker(text).To(offset);
 }
 
-void Diagnostics::Warn(TextPosition at, std::string message) {
-  list_.push_back(Diagnostic{false, at, std::move(message)});
+void Diagnostics::Warn(size_t offset, std::string message) {
+  list_.push_back(Diagnostic{false, offset, {}, std::move(message)});
 }
 
-void Diagnostics::Fail(TextPosition at, std::string message) {
+void Diagnostics::Fail(size_t offset, std::string message) {
   if (Full()) return;
-  list_.push_back(Diagnostic{true, at, std::move(message)});
+  list_.push_back(Diagnostic{true, offset, {}, std::move(message)});
   ++errors_;
 }
 
 std::vector<Diagnostic> Diagnostics::Sorted() const {
   std::vector<Diagnostic> sorted = list_;
   std::stable_sort(sorted.begin(), sorted.end(), [](const Diagnostic& a, const Diagnostic& b) {
-    return a.at.line != b.at.line ? a.at.line < b.at.line : a.at.column < b.at.column;
+    const size_t x = a.offset == kWholeInput ? 0 : a.offset + 1;
+    const size_t y = b.offset == kWholeInput ? 0 : b.offset + 1;
+    return x < y;
   });
   return sorted;
+}
+
+void Diagnostics::Locate(std::string_view text) {
+  std::vector<Diagnostic*> order;
+  for (Diagnostic& d : list_)
+    if (d.offset != kWholeInput) order.push_back(&d);
+  std::stable_sort(order.begin(), order.end(), [](const Diagnostic* a, const Diagnostic* b) { return a->offset < b->offset; });
+  LineWalker walker(text);
+  for (Diagnostic* d : order) d->at = walker.To(d->offset);
 }
 
 std::string DiagnosticLine(std::string_view inputName, const Diagnostic& d) {

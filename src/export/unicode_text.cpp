@@ -251,9 +251,45 @@ class Converter {
 
 std::string Cp437ToUtf8Text(std::string_view cp437) {
   std::string out;
-  out.reserve(cp437.size() * 2);
-  for (const char c : cp437) AppendUtf8(out, Glyph(static_cast<uint8_t>(c)));
+  AppendCp437AsUtf8(out, cp437);
   return out;
+}
+
+void AppendCp437AsUtf8(std::string& out, std::string_view cp437) {
+  // The UTF-8 form of every code, worked out once.
+  struct Encoded {
+    std::array<char, 4> bytes{};
+    uint8_t size = 0;
+  };
+  static const std::array<Encoded, 256> kEncoded = [] {
+    std::array<Encoded, 256> table{};
+    for (int code = 0; code < 256; ++code) {
+      std::string utf8;
+      AppendUtf8(utf8, Glyph(static_cast<uint8_t>(code)));
+      Encoded& e = table[static_cast<size_t>(code)];
+      e.size = static_cast<uint8_t>(utf8.size());
+      std::copy(utf8.begin(), utf8.end(), e.bytes.begin());
+    }
+    return table;
+  }();
+  // Written through a buffer: a character at a time would cost more than
+  // the whole rest of an export.
+  char buffer[256];
+  size_t used = 0;
+  for (const char c : cp437) {
+    if (used > sizeof buffer - 4) {
+      out.append(buffer, used);
+      used = 0;
+    }
+    const auto code = static_cast<uint8_t>(c);
+    if (code >= 0x20 && code < 0x7F) {
+      buffer[used++] = c;
+    } else {
+      const Encoded& e = kEncoded[code];
+      for (uint8_t i = 0; i < e.size; ++i) buffer[used++] = e.bytes[i];
+    }
+  }
+  out.append(buffer, used);
 }
 
 size_t FirstInvalidUtf8(std::string_view text) {
@@ -279,22 +315,32 @@ size_t Utf8Length(std::string_view utf8) {
 
 Cp437Text Utf8ToCp437Text(std::string_view utf8) {
   // Most texts hold only characters of the code page, each spelled whole.
+  // The result is never longer than the text: written in place, then cut.
   Cp437Text direct;
-  direct.bytes.reserve(utf8.size());
+  direct.bytes.resize(utf8.size());
+  char* out = direct.bytes.data();
+  const ReverseTable& reverse = Reverse();
   const auto* p = reinterpret_cast<const utf8proc_uint8_t*>(utf8.data());
   auto left = static_cast<utf8proc_ssize_t>(utf8.size());
   while (left > 0) {
     utf8proc_int32_t cp = static_cast<utf8proc_int32_t>(*p);
+    if (cp >= 0x20 && cp < 0x7F) {  // printable ASCII is itself
+      *out++ = static_cast<char>(cp);
+      ++p;
+      --left;
+      continue;
+    }
     utf8proc_ssize_t n = 1;
     if (cp >= 0x80) n = utf8proc_iterate(p, left, &cp);
     // No accent is in the table: an accent typed apart from its letter
     // sends the text the slow way too, where it joins the letter.
-    const auto code = n > 0 ? Reverse().Find(static_cast<char32_t>(cp)) : std::nullopt;
+    const auto code = n > 0 ? reverse.Find(static_cast<char32_t>(cp)) : std::nullopt;
     if (!code) return Converter().Convert(utf8);
-    direct.bytes += static_cast<char>(*code);
+    *out++ = static_cast<char>(*code);
     p += n;
     left -= n;
   }
+  direct.bytes.resize(static_cast<size_t>(out - direct.bytes.data()));
   return direct;
 }
 

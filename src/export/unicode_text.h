@@ -12,6 +12,7 @@ namespace zr {
 // UTF-8 form of code page 437 bytes: the PC glyphs for the codes 1-31 and
 // 127 (code 1 is "☺"), code 0 as U+0000.
 std::string Cp437ToUtf8Text(std::string_view cp437);
+void AppendCp437AsUtf8(std::string& out, std::string_view cp437);
 
 // Offset of the first byte that does not belong to well-formed UTF-8, or
 // std::string_view::npos when the whole text is UTF-8.

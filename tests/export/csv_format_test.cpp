@@ -53,20 +53,22 @@ TEST(CsvFormat, ReadsTheFormsSpreadsheetsWrite) {
 }
 
 TEST(CsvFormat, KnowsTheLineAndColumnOfEveryField) {
-  const zr::CsvParse parse = zr::ParseCsv("\xEF\xBB\xBFx,\"y\r\nz\",  w\r\n\r\n\xC3\xA9,v");
+  const std::string text = "\xEF\xBB\xBFx,\"y\r\nz\",  w\r\n\r\n\xC3\xA9,v";
+  const zr::CsvParse parse = zr::ParseCsv(text);
   ASSERT_TRUE(parse.ok);
   ASSERT_EQ(parse.rows.size(), 2u);
+  auto at = [&text](size_t offset) { return zr::PositionOf(text, offset); };
   const auto& first = parse.rows[0].fields;
-  EXPECT_EQ(first[0].at.line, 1);
-  EXPECT_EQ(first[0].at.column, 1);
-  EXPECT_EQ(first[1].at.column, 3);
+  EXPECT_EQ(at(first[0].at).line, 1);
+  EXPECT_EQ(at(first[0].at).column, 1);  // the byte order mark counts for nothing
+  EXPECT_EQ(at(first[1].at).column, 3);
   EXPECT_TRUE(first[1].quoted);
-  EXPECT_EQ(first[2].at.line, 2);  // after the line end inside the quotes
-  EXPECT_EQ(first[2].at.column, 6);
+  EXPECT_EQ(at(first[2].at).line, 2);  // after the line end inside the quotes
+  EXPECT_EQ(at(first[2].at).column, 6);
   const auto& second = parse.rows[1].fields;
-  EXPECT_EQ(second[0].at.line, 4);
-  EXPECT_EQ(second[1].at.column, 3);  // é is one character
-  EXPECT_EQ(parse.rows[1].at.line, 4);
+  EXPECT_EQ(at(second[0].at).line, 4);
+  EXPECT_EQ(at(second[1].at).column, 3);  // é is one character
+  EXPECT_EQ(at(parse.rows[1].at).line, 4);
 }
 
 struct BadCase {
@@ -88,8 +90,8 @@ TEST(CsvFormat, NamesTheLineAndColumnOfAFault) {
     const zr::CsvParse parse = zr::ParseCsv(c.csv);
     EXPECT_FALSE(parse.ok) << c.what;
     EXPECT_FALSE(parse.error.empty()) << c.what;
-    EXPECT_EQ(parse.errorAt.line, c.line) << c.what;
-    EXPECT_EQ(parse.errorAt.column, c.column) << c.what;
+    EXPECT_EQ(zr::PositionOf(c.csv, parse.errorAt).line, c.line) << c.what;
+    EXPECT_EQ(zr::PositionOf(c.csv, parse.errorAt).column, c.column) << c.what;
   }
 }
 

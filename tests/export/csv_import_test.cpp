@@ -156,6 +156,8 @@ TEST(CsvImport, NamesTheLineAndColumnOfEveryFault) {
       {"too many columns", "name,start,end\r\nA,1,2\r\nB,3,4,5\r\n", 3, 1, "4 fields where the header has 3"},
       {"too few columns", "name,start,end\r\nA,1\r\n", 2, 1, "2 fields where the header has 3"},
       {"a missing header column", "name,start\r\nA,1\r\n", 1, 1, "no column 'end'"},
+      {"semicolons between the fields", "name;start;end\r\nA;1;2\r\n", 1, 1,
+       "no column 'name' (its fields are separated by semicolons; zr reads comma-separated values)"},
       {"a column twice", "name,start,end,Name\r\n", 1, 16, "column 'Name' is given twice"},
       {"601 people", "name,start,end\r\n" + Rows("P,1,2\r\n", 601), 602, 1, "more than 600 people"},
       {"601 events", "name,start,end,type\r\n" + Rows("E,1,2,event\r\n", 601), 602, 1, "more than 600 events"},

@@ -125,21 +125,29 @@ TEST(DataTransfer, SaysWhatIsWrongWithTheRequest) {
   EXPECT_EQ(Listing(), before);
 }
 
-// The same safe save as File > Save: a failing step leaves no file and no
-// temporary file behind.
+// A new file is made so that it never replaces one; with --force, through
+// the same safe save as File > Save. A failing step of either leaves no file
+// and no temporary file behind.
 TEST(DataTransfer, AFailingWriteLeavesNothingBehind) {
   zrtest::TempDir dir;
   dir.Write("in.zr1", robust::HostileDatasetBytes());
   dir.Write("in.csv", "name,start,end\r\nA,1,2\r\n");
-  for (const auto step : {zr::RealFileSystem::Step::Write, zr::RealFileSystem::Step::Rename}) {
-    zrtest::FailingFileSystem files(step);
+  using Step = zr::RealFileSystem::Step;
+  const struct {
+    Step step;
+    bool force;
+  } cases[] = {{Step::Write, false}, {Step::Sync, false}, {Step::Write, true}, {Step::Rename, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.step) * 2 + c.force);
+    zrtest::FailingFileSystem files(c.step);
     const std::string before = Listing();
-    const zr::TransferOutcome exported = zr::ExportData(files, {"in.zr1", "out.json", false});
+    const zr::TransferOutcome exported = zr::ExportData(files, {"in.zr1", "out.json", c.force});
     EXPECT_EQ(exported.exitCode, 1);
     EXPECT_NE(Joined(exported).find("cannot write out.json"), std::string::npos) << Joined(exported);
-    const zr::TransferOutcome imported = zr::ImportData(files, {"in.csv", "out.zr1", false});
+    const zr::TransferOutcome imported = zr::ImportData(files, {"in.csv", "out.zr1", c.force});
     EXPECT_EQ(imported.exitCode, 1);
-    EXPECT_NE(Joined(imported).find("No space left on device"), std::string::npos) << Joined(imported);
+    EXPECT_NE(Joined(imported).find("No space left on device); nothing was written"), std::string::npos)
+        << Joined(imported);
     EXPECT_EQ(Listing(), before);
   }
 }
@@ -160,6 +168,30 @@ TEST(DataTransfer, ListsAHundredWarningsAndCountsTheRest) {
   EXPECT_EQ(o.errors[99].substr(0, 16), "greek.csv:101:1:");
   EXPECT_EQ(o.errors[100], "zr: 50 more warnings not shown");
   EXPECT_EQ(o.summary, "zr: wrote greek.zr1: 150 people, 0 events (150 warnings)");
+}
+
+}  // namespace
+
+namespace {
+
+// A file that appears between the check and the write is not replaced
+// either: the write itself refuses to.
+class LateFileSystem : public zr::RealFileSystem {
+ public:
+  bool Exists(const std::string&) override { return false; }
+};
+
+TEST(DataTransfer, AFileMadeMeanwhileIsNotReplaced) {
+  zrtest::TempDir dir;
+  dir.Write("in.zr1", robust::HostileDatasetBytes());
+  dir.Write("in.csv", "name,start,end\r\nA,1,2\r\n");
+  dir.Write("out.csv", "theirs");
+  dir.Write("out.zr1", "theirs too");
+  LateFileSystem files;
+  EXPECT_EQ(Joined(zr::ExportData(files, {"in.zr1", "out.csv", false})), "zr: out.csv exists; --force replaces it\n");
+  EXPECT_EQ(Joined(zr::ImportData(files, {"in.csv", "out.zr1", false})), "zr: out.zr1 exists; --force replaces it\n");
+  EXPECT_EQ(dir.Read("out.csv"), "theirs");
+  EXPECT_EQ(dir.Read("out.zr1"), "theirs too");
 }
 
 }  // namespace
