@@ -11,11 +11,17 @@ is the program's time on a CPU as the kernel counts it in nanoseconds
 (/proc/PID/schedstat), read before the input and once the program is idle
 again: no output for a while and the process asleep. Peak memory is
 VmHWM of /proc/PID/status just before the program is ended.
+
+Wake-ups are the times the kernel ran the program (the third figure of
+/proc/PID/schedstat) while it waits in its menu, or less on its first page,
+touching nothing. The system calls of one arrow key are counted by strace
+attached to the program for a series of Down keys.
 """
 
 import argparse
 import fcntl
 import os
+import re
 import select
 import signal
 import statistics
@@ -33,6 +39,7 @@ from vt_screen import Screen  # noqa: E402
 ROWS, COLUMNS = 25, 80
 QUIET_S = 0.025  # no output for this long, and asleep: the program waits
 FIRST_OUTPUT_S = 0.3  # an input that changes nothing may write nothing at all
+IDLE_S = 10.0  # waiting time over which wake-ups are counted
 ENV = {
     "TERM": "xterm-256color",
     "LANG": "C.UTF-8",
@@ -64,6 +71,55 @@ class Program:
     def cpu_ns(self):
         with open(f"/proc/{self.pid}/schedstat") as f:
             return int(f.read().split()[0])
+
+    def run_count(self):
+        with open(f"/proc/{self.pid}/schedstat") as f:
+            return int(f.read().split()[2])
+
+    def wakeups_while_idle(self, seconds):
+        """How often the program ran in `seconds` of waiting for input."""
+        self.settle()
+        before = self.run_count()
+        time.sleep(seconds)
+        if self.read_some(0):
+            raise RuntimeError("the program wrote while nothing happened")
+        return self.run_count() - before
+
+    def syscalls_per_key(self, send, keys):
+        """System calls per key, counted by strace over `keys` keys: a dict of
+        read, write and poll (any poll, ppoll, select or pselect6)."""
+        with tempfile.NamedTemporaryFile(prefix="zr-strace-", suffix=".txt", delete=False) as out:
+            path = out.name
+        tracer = subprocess.Popen(["strace", "-f", "-c", "-o", path, "-e",
+                                   "trace=read,write,readv,writev,poll,ppoll,select,pselect6,epoll_wait",
+                                   "-p", str(self.pid)], stderr=subprocess.DEVNULL)
+        deadline = time.time() + 5
+        while time.time() < deadline and not self.traced():
+            time.sleep(0.01)
+        time.sleep(0.05)
+        for _ in range(keys):
+            send()
+            self.settle()
+        tracer.send_signal(signal.SIGINT)
+        tracer.wait(timeout=10)
+        calls = {"read": 0, "write": 0, "poll": 0}
+        with open(path) as f:
+            for line in f:
+                fields = line.split()
+                if len(fields) >= 5 and fields[-1] != "total" and fields[3].isdigit():
+                    name, count = fields[-1], int(fields[3])
+                    kind = ("read" if name in ("read", "readv") else
+                            "write" if name in ("write", "writev") else "poll")
+                    calls[kind] += count
+        os.unlink(path)
+        return {k: v / keys for k, v in calls.items()}
+
+    def traced(self):
+        with open(f"/proc/{self.pid}/status") as f:
+            for line in f:
+                if line.startswith("TracerPid:"):
+                    return int(line.split()[1]) != 0
+        return False
 
     def peak_kib(self):
         with open(f"/proc/{self.pid}/status") as f:
@@ -142,7 +198,7 @@ class Program:
         return peak
 
 
-def run_zr(zr, folder, dataset, steps):
+def run_zr(zr, folder, dataset, steps, idle_s):
     p = Program([os.path.abspath(zr)], folder)
     startup_cpu = None
 
@@ -164,6 +220,11 @@ def run_zr(zr, folder, dataset, steps):
     before, cpu0 = p.total_bytes, p.cpu_ns()
     p.send(b"x")  # leaves the title screen
     p.settle(until=lambda s: not s.contains("Press any key"))
+    if idle_s:
+        cpu_idle = p.cpu_ns()
+        result["idle_wakeups"] = p.wakeups_while_idle(idle_s)
+        result["idle_s"] = idle_s
+        cpu0 += p.cpu_ns() - cpu_idle
     p.send(b"\r")  # opens the File menu
     p.settle(until=lambda s: s.contains("Open"))
     p.send(b"o")  # Open: the file pick list
@@ -175,12 +236,15 @@ def run_zr(zr, folder, dataset, steps):
     result["Right"] = [p.step(lambda: p.key("Right")) for _ in range(steps)]
     p.step(lambda: p.key("Home"))  # back to the first column, not measured
     result["Down"] = [p.step(lambda: p.key("Down")) for _ in range(steps)]
+    if idle_s:
+        p.step(lambda: p.key("Home"))
+        result["syscalls"] = p.syscalls_per_key(lambda: p.key("Down"), 20)
     result["unknown"] = dict(p.screen.unknown)
     result["peak_kib"] = p.end()
     return result
 
 
-def run_less(folder, text_file, steps):
+def run_less(folder, text_file, steps, idle_s):
     p = Program(["/usr/bin/less", "-S", "-#1", text_file], folder)
     p.settle(until=lambda s: s.text(0).strip() != "")
     result = {
@@ -188,9 +252,14 @@ def run_less(folder, text_file, steps):
         "startup_bytes": p.total_bytes,
         "startup_cpu_ms": p.cpu_ns() / 1e6,
     }
+    if idle_s:
+        result["idle_wakeups"] = p.wakeups_while_idle(idle_s)
     result["Right"] = [p.step(lambda: p.key("Right")) for _ in range(steps)]
     p.step(lambda: p.send(b"\x1b{"))  # back to the first column, not measured
     result["Down"] = [p.step(lambda: p.key("Down")) for _ in range(steps)]
+    if idle_s:
+        p.step(lambda: p.send(b"g"))  # back to the first line, not measured
+        result["syscalls"] = p.syscalls_per_key(lambda: p.key("Down"), 20)
     result["unknown"] = dict(p.screen.unknown)
     result["peak_kib"] = p.end()
     return result
@@ -241,21 +310,32 @@ def report(shape, z, l, steps, verdicts):
         if a["idle_bytes"]:
             print(f"{'':14}zr wrote {a['idle_bytes']} bytes in all on the steps that changed nothing")
         if a["moved"] == steps:
-            verdicts.append((f"{shape} {name}: cpu per step <= less", a["cpu_us"] <= b["cpu_us"],
-                             f"{a['cpu_us']:.0f} µs vs {b['cpu_us']:.0f} µs"))
+            verdicts.append((f"{shape} {name}: cpu per step <= 0.8 x less's", a["cpu_us"] <= 0.8 * b["cpu_us"],
+                             f"{a['cpu_us']:.0f} µs vs {b['cpu_us']:.0f} µs ({cpu_ratio:.2f} x)"))
             verdicts.append((f"{shape} {name}: bytes per step <= 1.5 x changed cells", a["ratio"] <= 1.5,
                              f"{a['ratio']:.2f} (worst step {a['worst_ratio']:.2f})"))
     print(f"start-up to the complete title screen: zr {z['startup_wall_ms']:.1f} ms wall (median), "
-          f"{z['startup_cpu_ms']:.1f} ms cpu, {z['startup_bytes']} bytes; less {l['startup_wall_ms']:.1f} ms wall, "
-          f"{l['startup_bytes']} bytes")
+          f"{z['startup_cpu_ms']:.1f} ms cpu, {z['startup_bytes']} bytes in {z['startup_writes']} write(s); "
+          f"less {l['startup_wall_ms']:.1f} ms wall (median), {l['startup_bytes']} bytes")
+    if "idle_wakeups" in z:
+        print(f"waiting {z['idle_s']:.0f} s (zr in its menu, less on its first page): zr woke {z['idle_wakeups']} times, "
+              f"less {l['idle_wakeups']} times")
+        zs, ls = z["syscalls"], l["syscalls"]
+        print(f"system calls per Down key: zr {zs['read']:.1f} read, {zs['write']:.1f} write, {zs['poll']:.1f} poll; "
+              f"less {ls['read']:.1f} read, {ls['write']:.1f} write, {ls['poll']:.1f} poll")
+        verdicts.append((f"waiting {z['idle_s']:.0f} s in the menu: 0 wake-ups", z["idle_wakeups"] == 0,
+                         f"{z['idle_wakeups']} (less {l['idle_wakeups']})"))
+        verdicts.append(("one arrow key: <= 1 read, 1 write, 1 poll",
+                         zs["read"] <= 1 and zs["write"] <= 1 and zs["poll"] <= 1,
+                         f"{zs['read']:.1f} / {zs['write']:.1f} / {zs['poll']:.1f}"))
     print(f"open (menu, file list, reading, layout, two 1 s messages): {z['open_bytes']} bytes, "
           f"{z['open_cpu_ms']:.1f} ms cpu")
     print(f"peak memory (VmHWM): zr {z['peak_kib'] / 1024:.1f} MB, less {l['peak_kib'] / 1024:.1f} MB")
     for who, r in (("zr", z), ("less", l)):
         if r["unknown"]:
             print(f"note: sequences from {who} the screen model does not know: {r['unknown']}")
-    verdicts.append((f"{shape}: start-up under 15 ms wall", z["startup_wall_ms"] < 15,
-                     f"{z['startup_wall_ms']:.1f} ms"))
+    verdicts.append((f"{shape}: start-up wall <= less's", z["startup_wall_ms"] <= l["startup_wall_ms"],
+                     f"{z['startup_wall_ms']:.1f} ms vs {l['startup_wall_ms']:.1f} ms"))
     verdicts.append((f"{shape}: peak memory under 10 MB", z["peak_kib"] < 10 * 1024,
                      f"{z['peak_kib'] / 1024:.1f} MB"))
     print()
@@ -268,16 +348,21 @@ def main():
     parser.add_argument("--steps", type=int, default=200)
     parser.add_argument("--shapes", default="scroll-wide,full")
     parser.add_argument("--startups", type=int, default=5, help="extra start-ups for the wall-time median")
+    parser.add_argument("--idle", type=float, default=IDLE_S, help="seconds of waiting for the wake-up count")
     args = parser.parse_args()
 
     verdicts = []
-    for shape in args.shapes.split(","):
+    for index, shape in enumerate(args.shapes.split(",")):
+        idle_s = args.idle if index == 0 else 0  # measured once
         with tempfile.TemporaryDirectory(prefix="zr-term-bench-") as folder:
             dataset, text = make_files(args.tool, folder, shape)
-            z = run_zr(args.zr, folder, dataset, args.steps)
-            walls = [z["startup_wall_ms"]] + [startup_only(args.zr, folder) for _ in range(args.startups)]
-            z["startup_wall_ms"] = median(walls)
-            l = run_less(folder, text, args.steps)
+            z = run_zr(args.zr, folder, dataset, args.steps, idle_s)
+            starts = [startup_only(args.zr, folder) for _ in range(args.startups)]
+            z["startup_wall_ms"] = median([z["startup_wall_ms"]] + starts)
+            z["startup_writes"] = startup_writes(args.zr, folder)
+            l = run_less(folder, text, args.steps, idle_s)
+            l["startup_wall_ms"] = median([l["startup_wall_ms"]] +
+                                          [startup_only_less(folder, text) for _ in range(args.startups)])
             report(shape, z, l, args.steps, verdicts)
     print("terminal targets")
     for what, met, figure in verdicts:
@@ -285,8 +370,31 @@ def main():
 
 
 def startup_only(zr, folder):
+    """The wall time to the complete title screen."""
     p = Program([os.path.abspath(zr)], folder)
     p.settle(until=lambda s: s.contains("Press any key to begin.") and s.contains("╚═"))
+    wall = (p.last_output - p.started) * 1000.0
+    p.end()
+    return wall
+
+
+def startup_writes(zr, folder):
+    """The writes to the terminal until the title screen is complete, counted
+    by strace in a start-up of their own."""
+    with tempfile.NamedTemporaryFile(prefix="zr-strace-", suffix=".txt", delete=False) as out:
+        path = out.name
+    p = Program(["/usr/bin/strace", "-qq", "-e", "trace=write,writev", "-o", path, os.path.abspath(zr)], folder)
+    p.settle(until=lambda s: s.contains("Press any key to begin.") and s.contains("╚═"))
+    p.end()
+    with open(path) as f:
+        writes = sum(1 for line in f if re.match(r"(write|writev)\(1,", line))
+    os.unlink(path)
+    return writes
+
+
+def startup_only_less(folder, text_file):
+    p = Program(["/usr/bin/less", "-S", "-#1", text_file], folder)
+    p.settle(until=lambda s: s.text(0).strip() != "")
     wall = (p.last_output - p.started) * 1000.0
     p.end()
     return wall

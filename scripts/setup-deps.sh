@@ -36,6 +36,7 @@ if [ "${ZR_WITH_CLANG:-0}" = 1 ]; then
 fi
 if [ "${ZR_WITH_BENCH:-0}" = 1 ]; then
   have_pkg libbenchmark-dev || need+=(libbenchmark-dev)
+  have_cmd strace || need+=(strace)  # counts the system calls of one key
 fi
 
 [ ${#need[@]} -eq 0 ] && exit 0

@@ -96,12 +96,15 @@ int RunOnTerminal(const zr::CommandLine& line) {
     if (!e.message.empty()) zr::PrintLine(stdout, e.message);
     return e.code;
   } catch (const tk::HangupRequested&) {
-    // The terminal is gone or the system is shutting down: unsaved changes
-    // go to a rescue file before the program ends.
+    // The terminal is gone, the program was told to end (SIGHUP, SIGTERM,
+    // SIGINT, SIGQUIT), or the user left while the terminal was too small:
+    // unsaved changes go to a rescue file before the program ends.
     const int signal = terminal->HangupSignal();
+    const bool userLeft = signal == 0 && terminal->LeftWhileTooSmall();
     const zr::RescueOutcome rescued = zr::RescueUnsavedWork(*ctx);
     terminal->Restore();
     if (rescued.needed) Complain(zr::RescueReport(rescued));
+    if (userLeft) return 0;
     return 128 + (signal ? signal : 1);
   } catch (const std::exception& e) {
     // Nothing else should get here; if it does, unsaved changes are rescued

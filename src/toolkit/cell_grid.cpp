@@ -9,15 +9,6 @@ CellGrid::CellGrid(int rows, int columns, Cell fill)
       columns_(std::max(columns, 0)),
       cells_(static_cast<size_t>(rows_) * static_cast<size_t>(columns_), fill) {}
 
-Cell CellGrid::At(int col, int row) const {
-  if (!Inside(col, row)) return Cell{};
-  return cells_[Index(col, row)];
-}
-
-void CellGrid::Set(int col, int row, Cell cell) {
-  if (Inside(col, row)) cells_[Index(col, row)] = cell;
-}
-
 void CellGrid::SetChar(int col, int row, uint8_t ch) {
   if (Inside(col, row)) cells_[Index(col, row)].ch = ch;
 }
@@ -50,11 +41,27 @@ void CellGrid::WriteRepeated(int col, int row, uint8_t ch, int count, uint8_t at
 }
 
 void CellGrid::CopyFrom(const CellGrid& source, int srcCol, int srcRow, const Rect& dest, Cell outside) {
-  for (int row = dest.top; row <= dest.bottom; ++row) {
+  const int top = std::max(dest.top, 1), bottom = std::min(dest.bottom, rows_);
+  const int left = std::max(dest.left, 1), right = std::min(dest.right, columns_);
+  for (int row = top; row <= bottom; ++row) {
     const int sr = srcRow + (row - dest.top);
-    for (int col = dest.left; col <= dest.right; ++col) {
-      const int sc = srcCol + (col - dest.left);
-      Set(col, row, source.Inside(sc, sr) ? source.cells_[source.Index(sc, sr)] : outside);
+    const int first = srcCol + (left - dest.left);  // the source column of `left`
+    if (sr < 1 || sr > source.rows_) {
+      std::fill_n(cells_.begin() + static_cast<long>(Index(left, row)), right - left + 1, outside);
+      continue;
+    }
+    for (int col = left; col <= right;) {
+      const int sc = first + (col - left);
+      if (sc >= 1 && sc <= source.columns_) {
+        // The run of columns the source has, copied at once.
+        const int run = std::min(right - col + 1, source.columns_ - sc + 1);
+        const auto from = source.cells_.begin() + static_cast<long>(source.Index(sc, sr));
+        std::copy_n(from, run, cells_.begin() + static_cast<long>(Index(col, row)));
+        col += run;
+      } else {
+        cells_[Index(col, row)] = outside;
+        ++col;
+      }
     }
   }
 }

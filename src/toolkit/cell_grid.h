@@ -29,8 +29,10 @@ class CellGrid {
 
   // Cells are addressed 1-based; reads outside give a blank, writes outside
   // are dropped, so nothing is ever drawn beyond the grid.
-  Cell At(int col, int row) const;
-  void Set(int col, int row, Cell cell);
+  Cell At(int col, int row) const { return Inside(col, row) ? cells_[Index(col, row)] : Cell{}; }
+  void Set(int col, int row, Cell cell) {
+    if (Inside(col, row)) cells_[Index(col, row)] = cell;
+  }
   void SetChar(int col, int row, uint8_t ch);
   void SetAttr(int col, int row, uint8_t attr);
 
@@ -47,6 +49,8 @@ class CellGrid {
   // The characters of one row's columns, as bytes.
   std::string RowText(int row, int fromCol = 1, int toCol = -1) const;
   const std::vector<Cell>& Cells() const { return cells_; }
+  // The cells row by row, for code that moves whole rows at once.
+  Cell* Data() { return cells_.data(); }
 
   friend bool operator==(const CellGrid&, const CellGrid&) = default;
 

@@ -1,6 +1,10 @@
-// The terminal backend for real terminals, on ncursesw. It is the only code
-// that talks to the terminal: raw mode, colours, key and mouse decoding,
-// code-page-437 glyphs, resizing and restoring the terminal on every way out.
+// The terminal backend for real terminals. It puts together the parts in
+// term/: the terminal's description (terminfo, from ncurses), the display
+// (one write per frame), the input reader and key decoder (one read per
+// burst, no wake-up while nothing happens), the signals, and the mouse. It
+// is the only code that talks to the terminal: raw mode, colours, keys and
+// mouse, code-page-437 glyphs, the terminal's size, and restoring the
+// terminal on every way out.
 #pragma once
 #include <memory>
 #include <string>
@@ -11,7 +15,9 @@ namespace tk {
 
 class CursesTerminal : public Terminal, public Clock {
  public:
-  // Takes over the terminal; nothing, with `error` set, when it cannot.
+  // Takes over the terminal; nothing, with `error` set, when it cannot (no
+  // terminal, TERM unset, empty, "dumb" or a type that cannot move its
+  // cursor). Nothing is written to the terminal when it fails.
   static std::unique_ptr<CursesTerminal> Start(std::string& error);
   ~CursesTerminal() override;
   CursesTerminal(const CursesTerminal&) = delete;
@@ -19,8 +25,12 @@ class CursesTerminal : public Terminal, public Clock {
 
   // Gives the terminal back as it was; safe to call more than once.
   void Restore();
-  // The signal (SIGHUP, SIGTERM) that made input report a hangup, else 0.
+  // The signal (SIGHUP, SIGTERM, SIGINT, SIGQUIT) that made input report a
+  // hangup, else 0.
   int HangupSignal() const;
+  // Whether input reported a hangup because the user left (q, Esc, Ctrl-C,
+  // F10) while the terminal was too small for the screen.
+  bool LeftWhileTooSmall() const;
 
   void Present(const Screen& screen) override;
   Input WaitInput() override;

@@ -288,7 +288,11 @@ FormEnd EntryForm::Run() {
       continue;
     }
     Paint(window);
-    const Input in = ui_.ReadInput();
+    const Input in = ui_.ReadTypedInput();
+    if (in.kind == InputKind::Untypable) {  // no field can hold it
+      ui_.Beep();
+      continue;
+    }
     if (in.kind == InputKind::Mouse) {
       if (in.button == MouseButton::Left && ui_.MouseOn(MouseContext::EntryScreens)) OnClick(in, window);
       continue;

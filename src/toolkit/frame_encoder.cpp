@@ -1,6 +1,7 @@
 #include "toolkit/frame_encoder.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace tk {
@@ -24,6 +25,7 @@ void FrameEncoder::Forget() {
   std::fill(known_.begin(), known_.end(), uint8_t{0});
   at_.reset();
   pen_.reset();
+  lineDrawingOn_.reset();
 }
 
 std::string FrameEncoder::Encode(const CellGrid& next, std::optional<Point> cursor) {
@@ -32,8 +34,10 @@ std::string FrameEncoder::Encode(const CellGrid& next, std::optional<Point> curs
     known_.assign(static_cast<size_t>(next.Rows()) * static_cast<size_t>(next.Columns()), 0);
     at_.reset();
     pen_.reset();
+    lineDrawingOn_.reset();
   }
   std::string out;
+  out.reserve(1024);
   if (codes_.backgroundErase && codes_.scrollRegion) ScrollBlocks(next, out);
   for (int row = 1; row <= next.Rows(); ++row) {
     const int unshifted = ChangedCells(row, next, 0);
@@ -54,13 +58,11 @@ std::string FrameEncoder::Encode(const CellGrid& next, std::optional<Point> curs
 }
 
 bool FrameEncoder::RowShown(const CellGrid& next, int rowNext, int rowShown) const {
-  const int columns = next.Columns();
+  const size_t columns = static_cast<size_t>(next.Columns());
   const Cell* wanted = next.Cells().data() + Index(1, rowNext);
   const Cell* shown = shown_.Cells().data() + Index(1, rowShown);
   const uint8_t* known = known_.data() + Index(1, rowShown);
-  for (int i = 0; i < columns; ++i)
-    if (!known[i] || !(wanted[i] == shown[i])) return false;
-  return true;
+  return std::memchr(known, 0, columns) == nullptr && std::equal(wanted, wanted + columns, shown);
 }
 
 // Cells of `row` that would still have to be written if the line were first
@@ -70,6 +72,8 @@ int FrameEncoder::ChangedCells(int row, const CellGrid& next, int shift) const {
   const Cell* wanted = next.Cells().data() + Index(1, row);
   const Cell* shown = shown_.Cells().data() + Index(1, row);
   const uint8_t* known = known_.data() + Index(1, row);
+  const size_t width = static_cast<size_t>(columns);
+  if (shift == 0 && std::memchr(known, 0, width) == nullptr && std::equal(wanted, wanted + width, shown)) return 0;
   int changed = 0;
   for (int i = 0; i < columns; ++i) {
     const int from = i + shift;
@@ -114,35 +118,32 @@ void FrameEncoder::ScrollBlock(int top, int bottom, bool up, std::string& out) {
   out += up ? codes_.scrollForward : codes_.scrollReverse;
   out += codes_.scrollRegion(1, shown_.Rows());
   at_.reset();
-  const int from = up ? top : bottom;
-  const int to = up ? bottom : top;
-  const int step = up ? 1 : -1;
-  for (int row = from; row != to; row += step) {
-    for (int col = 1; col <= columns; ++col) {
-      shown_.Set(col, row, shown_.At(col, row + step));
-      known_[Index(col, row)] = known_[Index(col, row + step)];
-    }
-  }
+  // Lines top..bottom move up (or down) by one on the terminal.
+  const size_t width = static_cast<size_t>(columns);
+  Cell* cells = shown_.Data();
+  const size_t first = Index(1, top), moved = static_cast<size_t>(bottom - top) * width;
+  const size_t to = up ? first : first + width, from = up ? first + width : first;
+  std::memmove(cells + to, cells + from, moved * sizeof(Cell));
+  std::memmove(known_.data() + to, known_.data() + from, moved);
   // The line shifted in is blank in the current background: written anew.
-  for (int col = 1; col <= columns; ++col) known_[Index(col, to)] = 0;
+  const size_t shiftedIn = Index(1, up ? bottom : top);
+  std::fill_n(known_.begin() + static_cast<long>(shiftedIn), width, uint8_t{0});
 }
 
 void FrameEncoder::ShiftLine(int row, int shift, std::string& out) {
-  const int columns = shown_.Columns();
+  const size_t columns = static_cast<size_t>(shown_.Columns());
   MoveTo(row, 1, out);
   out += shift > 0 ? codes_.deleteChar : codes_.insertChar;
-  if (shift > 0) {
-    for (int col = 1; col < columns; ++col) {
-      shown_.Set(col, row, shown_.At(col + 1, row));
-      known_[Index(col, row)] = known_[Index(col + 1, row)];
-    }
-    known_[Index(columns, row)] = 0;
+  Cell* cells = shown_.Data() + Index(1, row);
+  uint8_t* known = known_.data() + Index(1, row);
+  if (shift > 0) {  // everything moves one cell left; the last one is blank
+    std::memmove(cells, cells + 1, (columns - 1) * sizeof(Cell));
+    std::memmove(known, known + 1, columns - 1);
+    known[columns - 1] = 0;
   } else {
-    for (int col = columns; col > 1; --col) {
-      shown_.Set(col, row, shown_.At(col - 1, row));
-      known_[Index(col, row)] = known_[Index(col - 1, row)];
-    }
-    known_[Index(1, row)] = 0;
+    std::memmove(cells + 1, cells, (columns - 1) * sizeof(Cell));
+    std::memmove(known + 1, known, columns - 1);
+    known[0] = 0;
   }
 }
 
@@ -164,7 +165,8 @@ void FrameEncoder::WriteChanges(int row, const CellGrid& next, std::string& out)
       bool writable = true;
       for (int c = at_->col; c < col && writable; ++c) {
         const Cell cell = next.At(c, row);
-        writable = LooksSame(cell, Cell{cell.ch, *pen_});
+        writable = LooksSame(cell, Cell{cell.ch, *pen_}) &&
+                   (!UsesLineDrawing() || lineDrawingOn_ == codes_.lineDrawing[cell.ch]);
         gapBytes += codes_.glyph[cell.ch].size();
       }
       const size_t moveBytes = codes_.moveToColumn ? codes_.moveToColumn(col).size() : codes_.moveTo(row, col).size();
@@ -173,9 +175,15 @@ void FrameEncoder::WriteChanges(int row, const CellGrid& next, std::string& out)
         at_->col = col;
       }
     }
-    MoveTo(row, col, out);
     const Cell cell = wanted[col - 1];
+    if (codes_.lastCellScrolls && row == next.Rows() && col == columns) {
+      shown_.Set(col, row, cell);  // left blank, as the terminal was cleared
+      known_[base + static_cast<size_t>(col - 1)] = 1;
+      continue;
+    }
+    MoveTo(row, col, out);
     SetPen(cell.attr, out);
+    if (UsesLineDrawing()) SetLineDrawing(codes_.lineDrawing[cell.ch], out);
     out += codes_.glyph[cell.ch];
     shown_.Set(col, row, cell);
     known_[base + static_cast<size_t>(col - 1)] = 1;
@@ -206,15 +214,33 @@ void FrameEncoder::MoveTo(int row, int col, std::string& out) {
 void FrameEncoder::SetPen(uint8_t attr, std::string& out) {
   if (pen_ == attr) return;
   const uint8_t fg = attr & 0x0F, bg = Background(attr);
-  if (!pen_) {
+  const uint8_t styles = codes_.styles[attr];
+  // Only the reset takes an attribute away.
+  if (!pen_ || (codes_.styles[*pen_] & ~styles) != 0) {
     out += codes_.resetAttributes;
+    lineDrawingOn_.reset();  // the reset may leave the line-drawing set too
+    AddStyles(styles, out);
     out += codes_.foreground[fg];
     out += codes_.background[bg];
   } else {
-    if ((*pen_ & 0x0F) != fg) out += codes_.foreground[fg];
-    if (Background(*pen_) != bg) out += codes_.background[bg];
+    AddStyles(static_cast<uint8_t>(styles & ~codes_.styles[*pen_]), out);
+    // Colours that look alike here (bright as bold on 8 colours) are not set again.
+    if (codes_.foreground[*pen_ & 0x0F] != codes_.foreground[fg]) out += codes_.foreground[fg];
+    if (codes_.background[Background(*pen_)] != codes_.background[bg]) out += codes_.background[bg];
   }
   pen_ = attr;
+}
+
+void FrameEncoder::AddStyles(uint8_t styles, std::string& out) const {
+  if (styles & kBold) out += codes_.bold;
+  if (styles & kReverse) out += codes_.reverse;
+  if (styles & kUnderline) out += codes_.underline;
+}
+
+void FrameEncoder::SetLineDrawing(bool on, std::string& out) {
+  if (lineDrawingOn_ == on) return;
+  out += on ? codes_.enterLineDrawing : codes_.exitLineDrawing;
+  lineDrawingOn_ = on;
 }
 
 }  // namespace tk

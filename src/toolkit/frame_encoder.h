@@ -15,14 +15,26 @@
 
 namespace tk {
 
+inline constexpr uint8_t kBold = 1, kReverse = 2, kUnderline = 4;
+
 struct TerminalCodes {
   std::function<std::string(int row, int col)> moveTo;  // 1-based
   std::function<std::string(int col)> moveToColumn;     // on the same line; may be null
   std::string carriageReturn = "\r";
   std::string resetAttributes;             // all attributes off
-  std::array<std::string, 16> foreground;  // by PC colour
+  std::array<std::string, 16> foreground;  // by PC colour; empty on a terminal without colours
   std::array<std::string, 8> background;   // by PC colour
+  // Attributes a PC attribute byte is shown with besides its colours (bright
+  // as bold on 8 colours; reverse, bold, underline on a monochrome display).
+  std::array<uint8_t, 256> styles{};       // by attribute byte: kBold | kReverse | kUnderline
+  std::string bold, reverse, underline;
   std::array<std::string, 256> glyph;      // by code-page-437 code
+  // Glyphs sent in the terminal's line-drawing set, and the strings that
+  // enter and leave it; both empty when no glyph needs it.
+  std::array<bool, 256> lineDrawing{};
+  std::string enterLineDrawing, exitLineDrawing;
+  // Writing the last cell would scroll the terminal: it is left as it is.
+  bool lastCellScrolls = false;
   std::string deleteChar;                  // one cell; empty when the terminal has none
   std::string insertChar;                  // one blank cell; empty when none
   // Erased and shifted-in cells take the current background (bce); without
@@ -52,6 +64,9 @@ class FrameEncoder {
   void WriteChanges(int row, const CellGrid& next, std::string& out);
   void MoveTo(int row, int col, std::string& out);
   void SetPen(uint8_t attr, std::string& out);
+  void AddStyles(uint8_t styles, std::string& out) const;
+  void SetLineDrawing(bool on, std::string& out);
+  bool UsesLineDrawing() const { return !codes_.enterLineDrawing.empty(); }
   int ChangedCells(int row, const CellGrid& next, int shift) const;
   // Whether line `rowNext` of `next` is known to be on line `rowShown`.
   bool RowShown(const CellGrid& next, int rowNext, int rowShown) const;
@@ -64,6 +79,7 @@ class FrameEncoder {
   std::vector<uint8_t> known_;     // per cell: 1 when what the terminal shows is known
   std::optional<Point> at_;        // the terminal's cursor, when known
   std::optional<uint8_t> pen_;     // the attribute the terminal writes in, when known
+  std::optional<bool> lineDrawingOn_;  // whether it writes in its line-drawing set, when known
 };
 
 }  // namespace tk

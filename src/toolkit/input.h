@@ -7,8 +7,11 @@
 
 namespace tk {
 
-// Hangup: the terminal went away or the program was told to end (SIGHUP, SIGTERM).
-enum class InputKind : uint8_t { Key, Mouse, Resize, Hangup };
+// Hangup: the terminal went away or the program was told to end (SIGHUP,
+// SIGTERM, SIGINT, SIGQUIT), or the user left while the terminal was too
+// small. Untypable: a character was typed that code page 437 cannot hold;
+// only text entry takes it (to beep), Ui::ReadInput passes it over.
+enum class InputKind : uint8_t { Key, Mouse, Resize, Hangup, Untypable };
 enum class MouseButton : uint8_t { None, Left, Right, Both };
 
 struct Input {
@@ -23,6 +26,7 @@ struct Input {
   }
   static Input Resized() { return Input{InputKind::Resize, 0, MouseButton::None, {}}; }
   static Input Hangup() { return Input{InputKind::Hangup, 0, MouseButton::None, {}}; }
+  static Input Untypable() { return Input{InputKind::Untypable, 0, MouseButton::None, {}}; }
 
   bool IsKey(uint16_t k) const { return kind == InputKind::Key && key == k; }
   bool IsMouse(MouseButton b) const { return kind == InputKind::Mouse && button == b; }

@@ -16,7 +16,11 @@ class LineEditor {
     std::optional<std::string> result;
     for (;;) {
       Paint();
-      const Input in = ui_.ReadInput();
+      const Input in = ui_.ReadTypedInput();
+      if (in.kind == InputKind::Untypable) {  // the line cannot hold it
+        ui_.Beep();
+        continue;
+      }
       if (in.kind != InputKind::Key) continue;
       if (in.key == key::Enter) {
         result = text_;

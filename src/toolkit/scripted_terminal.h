@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "toolkit/mouse_chord.h"
 #include "toolkit/terminal.h"
 
 namespace tk {
@@ -37,6 +38,13 @@ class ScriptedTerminal : public Terminal, public Clock {
   ScriptedTerminal& Keys(std::initializer_list<uint16_t> keys);
   ScriptedTerminal& Type(std::string_view text);  // code-page-437 bytes
   ScriptedTerminal& Click(MouseButton button, int col, int row);
+  // A button pressed or released as the terminal reports it, `afterMs`
+  // after the program began to wait; presses become clicks as on a real
+  // terminal (two buttons close together are one click of both).
+  ScriptedTerminal& Press(MouseButton button, int col, int row, int afterMs = 0);
+  ScriptedTerminal& Release(MouseButton button, int afterMs = 0);
+  // A typed character that code page 437 cannot hold.
+  ScriptedTerminal& Untypable();
   ScriptedTerminal& Push(const Input& input);
   // Moves the pointer without pressing anything (the pointer follows clicks too).
   void SetPointer(Point p) { pointer_ = p; }
@@ -68,8 +76,18 @@ class ScriptedTerminal : public Terminal, public Clock {
   void ForgetHistory();
 
  private:
+  enum class Raw : uint8_t { None, Press, Release };
+  struct Item {
+    Input input;
+    Raw raw = Raw::None;
+    int afterMs = 0;
+  };
+  // Applies scripted presses and releases until a click or an input is due.
+  std::optional<Input> NextInput();
+
   Options options_;
-  std::deque<Input> inputs_;
+  std::deque<Item> inputs_;
+  MouseChord chord_;
   Point pointer_{1, 1};
   Screen last_;
   std::vector<Screen> frames_;

@@ -4,6 +4,13 @@ namespace tk {
 
 Input Ui::ReadInput() {
   for (;;) {
+    const Input in = ReadTypedInput();
+    if (in.kind != InputKind::Untypable) return in;
+  }
+}
+
+Input Ui::ReadTypedInput() {
+  for (;;) {
     Show();
     Input in = terminal_.WaitInput();
     if (in.kind == InputKind::Resize) continue;

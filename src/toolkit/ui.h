@@ -35,8 +35,11 @@ class Ui {
   // Shows the screen as drawn so far.
   void Show() { terminal_.Present(screen_); }
   // Shows the screen, then waits for the next key or mouse button. A resize
-  // only shows the screen again; a hangup raises HangupRequested.
+  // only shows the screen again; a hangup raises HangupRequested; an
+  // untypable character is passed over.
   Input ReadInput();
+  // The same for text entry, which also takes untypable characters (to beep).
+  Input ReadTypedInput();
   void Delay(int milliseconds) { clock_.Delay(milliseconds); }
   void Beep() { terminal_.Beep(); }
 

@@ -48,6 +48,7 @@ std::string Describe(const tk::Input& in) {
       break;
     case tk::InputKind::Resize: out << "resize"; break;
     case tk::InputKind::Hangup: out << "hangup"; break;
+    case tk::InputKind::Untypable: out << "untypable"; break;
   }
   return out.str();
 }

@@ -139,7 +139,8 @@ TEST(TerminalProgramKeys, SignalAndFlowControlKeysAreOrdinaryKeys) {
   ExpectTerminalRestored(s);
 }
 
-// SIGTERM and SIGHUP end the program with the terminal given back.
+// SIGTERM, SIGHUP, and SIGINT and SIGQUIT sent from outside, end the
+// program with the terminal given back.
 struct SignalCase {
   int signal;
   const char* name;
@@ -160,7 +161,8 @@ TEST_P(TerminalProgramSignal, EndsTheProgramAndRestoresTheTerminal) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TerminalSignals, TerminalProgramSignal,
-                         testing::Values(SignalCase{SIGTERM, "SIGTERM"}, SignalCase{SIGHUP, "SIGHUP"}),
+                         testing::Values(SignalCase{SIGTERM, "SIGTERM"}, SignalCase{SIGHUP, "SIGHUP"},
+                                         SignalCase{SIGINT, "SIGINT"}, SignalCase{SIGQUIT, "SIGQUIT"}),
                          [](const testing::TestParamInfo<SignalCase>& p) { return std::string(p.param.name); });
 
 // A terminal smaller than 80 x 25 gets a request to enlarge it; keys typed
@@ -183,15 +185,16 @@ TEST(TerminalProgramSize, SmallTerminalAsksToBeEnlargedAndWorksAfterResize) {
   ASSERT_TRUE(s.WaitForText("Please enlarge the terminal to at least 80 x 25 (it is 80 x 24).")) << s.Dump();
   s.SendKeys({"Down"});  // swallowed: nothing can be seen to act on
 
-  s.Resize(100, 30);  // larger is fine: the screen stays at the top left
-  ASSERT_TRUE(s.WaitUntil([&] { return s.Row(1) == kFrameTop + std::string(20, ' '); })) << s.Dump();
-  EXPECT_EQ(s.Row(2), "│" + kBarText + "│" + std::string(20, ' '));
-  EXPECT_TRUE(s.Row(25).starts_with("Load, create or store files")) << s.Dump();
+  s.Resize(100, 30);  // larger is fine: the screen is centred, the area around it blank
+  ASSERT_TRUE(s.WaitUntil([&] { return s.Row(3) == std::string(10, ' ') + kFrameTop + std::string(10, ' '); }))
+      << s.Dump();
+  EXPECT_EQ(s.Row(4), std::string(10, ' ') + "│" + kBarText + "│" + std::string(10, ' '));
+  EXPECT_TRUE(s.Row(27).substr(10).starts_with("Load, create or store files")) << s.Dump();
   EXPECT_FALSE(s.Contains("Please enlarge"));
-  EXPECT_EQ(s.Row(26), std::string(100, ' '));
+  for (int row : {1, 2, 28, 30}) EXPECT_EQ(s.Row(row), std::string(100, ' ')) << "row " << row;
 
   s.SendKeys({"Down"});
-  ASSERT_TRUE(s.WaitUntil([&] { return s.Row(25).starts_with("Open an existing file"); })) << s.Dump();
+  ASSERT_TRUE(s.WaitUntil([&] { return s.Row(27).substr(10).starts_with("Open an existing file"); })) << s.Dump();
   s.SendKeys({"Escape", "Left", "Enter"});
   EXPECT_EQ(s.WaitForExit(), 0) << s.Dump();
   ExpectTerminalRestored(s);

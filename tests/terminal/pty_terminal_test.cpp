@@ -11,9 +11,12 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -22,7 +25,9 @@ using std::chrono::milliseconds;
 
 class PtyProgram {
  public:
-  PtyProgram() {
+  PtyProgram() : PtyProgram({"TERM=xterm-256color", "LC_ALL=C.UTF-8"}) {}
+  // The program with exactly the environment `environment` (NAME=VALUE).
+  explicit PtyProgram(std::vector<std::string> environment) {
     master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
     if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) return;
     const int slave = ::open(::ptsname(master_), O_RDWR | O_NOCTTY);
@@ -35,11 +40,12 @@ class PtyProgram {
     posix_spawn_file_actions_init(&actions);
     for (int fd : {0, 1, 2}) posix_spawn_file_actions_adddup2(&actions, slave, fd);
     posix_spawn_file_actions_addclose(&actions, master_);
-    std::string term = "TERM=xterm-256color", lang = "LC_ALL=C.UTF-8";
-    char* env[] = {term.data(), lang.data(), nullptr};
+    std::vector<char*> env;
+    for (std::string& variable : environment) env.push_back(variable.data());
+    env.push_back(nullptr);
     std::string binary = ZR_BINARY;
     char* argv[] = {binary.data(), nullptr};
-    started_ = ::posix_spawn(&pid_, binary.c_str(), &actions, nullptr, argv, env) == 0;
+    started_ = ::posix_spawn(&pid_, binary.c_str(), &actions, nullptr, argv, env.data()) == 0;
     posix_spawn_file_actions_destroy(&actions);
     ::close(slave);
   }
@@ -140,5 +146,51 @@ TEST(TerminalOutput, OnlyChangedCellsAreWritten) {
   program.Type("\x1b[D\r");  // Quit
   EXPECT_EQ(program.WaitForExit(), 0);
 }
+
+// A terminal that cannot show a full screen is refused before anything is
+// written to it: a message saying why, exit code 1, not one escape sequence.
+struct RefusedCase {
+  const char* name;
+  std::vector<std::string> environment;
+  const char* message;
+};
+
+// A terminal description without cursor addressing, in a folder of its own.
+std::string NoCursorTerminfo() {
+  const std::string dir = std::filesystem::temp_directory_path() / ("zr-terminfo-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string source = dir + "/nocursor.src";
+  std::ofstream(source) << "nocursor|a terminal that cannot move its cursor,\n\tam, cols#80, lines#25, bel=^G, cr=\\r,\n";
+  const std::string command = "tic -o '" + dir + "' '" + source + "' 2>/dev/null";
+  EXPECT_EQ(std::system(command.c_str()), 0);
+  return dir;
+}
+
+class TerminalRefused : public testing::TestWithParam<RefusedCase> {};
+
+TEST_P(TerminalRefused, SaysWhyAndWritesNoEscapeSequence) {
+  std::vector<std::string> environment = GetParam().environment;
+  environment.push_back("LC_ALL=C.UTF-8");
+  std::string terminfo;
+  for (std::string& variable : environment)
+    if (variable == "TERMINFO=") variable += terminfo = NoCursorTerminfo();
+  PtyProgram program(environment);
+  ASSERT_TRUE(program.Started());
+  EXPECT_EQ(program.WaitForExit(), 1);
+  const std::string output = program.ReadUntilQuiet(milliseconds(200));
+  EXPECT_NE(output.find(GetParam().message), std::string::npos) << output;
+  EXPECT_EQ(output.find('\x1b'), std::string::npos) << output;
+  if (!terminfo.empty()) std::filesystem::remove_all(terminfo);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Types, TerminalRefused,
+    testing::Values(RefusedCase{"Unset", {}, "zr: TERM is not set"},
+                    RefusedCase{"Empty", {"TERM="}, "zr: TERM is not set"},
+                    RefusedCase{"Dumb", {"TERM=dumb"}, "zr: the terminal type \"dumb\" cannot show a full screen"},
+                    RefusedCase{"Unknown", {"TERM=no-such-terminal"}, "\"no-such-terminal\" is not known"},
+                    RefusedCase{"NoCursorAddressing", {"TERM=nocursor", "TERMINFO="},
+                                "\"nocursor\" cannot move its cursor"}),
+    [](const testing::TestParamInfo<RefusedCase>& p) { return std::string(p.param.name); });
 
 }  // namespace

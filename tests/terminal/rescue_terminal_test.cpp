@@ -121,7 +121,8 @@ TEST_P(TerminalRescue, TheSignalWritesTheChangesToTheRescueFileAndEnds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TerminalSignals, TerminalRescue,
-                         testing::Values(SignalCase{SIGHUP, "SIGHUP"}, SignalCase{SIGTERM, "SIGTERM"}),
+                         testing::Values(SignalCase{SIGHUP, "SIGHUP"}, SignalCase{SIGTERM, "SIGTERM"},
+                                         SignalCase{SIGINT, "SIGINT"}, SignalCase{SIGQUIT, "SIGQUIT"}),
                          [](const testing::TestParamInfo<SignalCase>& p) { return std::string(p.param.name); });
 
 TEST(TerminalRescue, ClosingTheTerminalWritesTheChangesToTheRescueFile) {
@@ -171,6 +172,25 @@ TEST(TerminalRescue, WithoutChangesASignalLeavesNoFile) {
   EXPECT_EQ(s.WaitForExit(), 128 + SIGHUP) << s.Dump();
   EXPECT_FALSE(fs::exists(s.WorkDir() + "/renaiss.save.zr1"));
   EXPECT_FALSE(fs::exists(s.WorkDir() + "/zr-rescue.zr1"));
+}
+
+// Leaving the request to enlarge a terminal made too small while a dataset
+// has unsaved changes writes them to the rescue file first and says where.
+TEST(TerminalRescue, LeavingTheEnlargeRequestWritesTheChangesToTheRescueFile) {
+  TmuxSession s;
+  CopySample(s, "renaiss.zr1");
+  const std::string original = ReadFile(s.WorkDir() + "/renaiss.zr1");
+  OpenFirstDataset(s, "renaiss.zr1", "Dante");
+  AddPerson(s);
+  s.Resize(80, 24);
+  ASSERT_TRUE(s.WaitForText("(it is 80 x 24). q: quit")) << s.Dump();
+  s.SendKeys({"q"});
+  EXPECT_EQ(s.WaitForExit(), 0) << s.Dump();
+  EXPECT_TRUE(s.WaitForText("zr: unsaved changes written to ")) << s.Dump();
+  EXPECT_TRUE(s.Contains("renaiss.save.zr1")) << s.Dump();
+  EXPECT_EQ(s.TtyModesAfter(), s.TtyModesBefore());
+  EXPECT_EQ(ReadFile(s.WorkDir() + "/renaiss.zr1"), original);
+  ExpectRescueOpens(s.WorkDir() + "/renaiss.save.zr1", original);
 }
 
 }  // namespace

@@ -55,4 +55,32 @@ TEST(TerminalTimeline, OpenScrollRightAndReadTheRulerAndALabel) {
   EXPECT_FALSE(session.Contains("Section: People"));
 }
 
+// Without UTF-8 the line-drawing set has no double line: the ruler's section
+// on screen is drawn with "=" so that it stays distinct from the single line.
+TEST(TerminalTimeline, WithoutUtf8TheRulersSectionOnScreenStaysDistinct) {
+  TmuxSession session(zrterm::ForTerminal("xterm-256color", "C"));
+  std::filesystem::copy_file(std::string(ZR_SOURCE_DIR) + "/samples/rome.zr1", session.WorkDir() + "/rome.zr1");
+  OpenOnlyDataset(session);
+  ASSERT_TRUE(session.WaitForText(" Section: People  Item: Cicero")) << session.Dump();
+  // The ruler's line, cells 8 to 73 (1-based): what each shows.
+  const auto rulerLine = [&] {
+    std::string line;
+    for (const zrterm::TermCell& cell : session.Cells()[14]) {
+      if (cell.lineDrawing && cell.ch == "q") line += '-';
+      else line += cell.lineDrawing ? "?" : cell.ch;
+    }
+    return line.substr(7, 66);
+  };
+  // The same section as in UTF-8 (see the test above).
+  EXPECT_EQ(rulerLine(), Repeat("=", 15) + Repeat("-", 51)) << session.Dump();
+  for (int k = 0; k < 10; ++k) session.SendKeys({"Right"});
+  const std::string moved = "-" + Repeat("=", 15) + Repeat("-", 50);
+  ASSERT_TRUE(session.WaitUntil([&] { return rulerLine() == moved; })) << rulerLine();
+  // Frames keep their line: the menu bar's top after leaving.
+  session.SendKeys({"Escape"});
+  ASSERT_TRUE(session.WaitForText(" File     People     Event    Display")) << session.Dump();
+  EXPECT_TRUE(session.Cells()[0][5].lineDrawing);
+  EXPECT_EQ(session.Cells()[0][5].ch, "q");
+}
+
 }  // namespace

@@ -137,6 +137,27 @@ TEST_F(TimelineViewer, BothButtonsLeaveLikeEsc) {
   EXPECT_TRUE(zrtest::AllAttr(ctx().ui.screen(), tk::Rect{1, 4, 80, 24}, 0x70));
 }
 
+// Both buttons pressed together leave whichever came first; the right one
+// alone would first show the details for 4.8 s.
+TEST_F(TimelineViewer, BothButtonsPressedTogetherLeaveInEitherOrder) {
+  struct Case {
+    const char* what;
+    MouseButton first, second;
+  };
+  for (const Case& c : {Case{"left first", MouseButton::Left, MouseButton::Right},
+                        Case{"right first", MouseButton::Right, MouseButton::Left}}) {
+    SCOPED_TRACE(c.what);
+    zrtest::TestApp run;
+    AddPerson(run.dataset(), "Ann", {1905, 1915});
+    AddEvent(run.dataset(), "Flood", {1910, 1910});
+    run.term.Press(c.first, 40, 5).Press(c.second, 40, 5, 8).Release(c.first, 60).Release(c.second, 5);
+    zr::ShowTimeline(run.context());
+    EXPECT_EQ(run.term.WaitScreens().size(), 1u);
+    for (const auto& delay : run.term.Delays()) EXPECT_NE(delay.milliseconds, 4800);
+    EXPECT_TRUE(zrtest::AllAttr(run.context().ui.screen(), tk::Rect{1, 4, 80, 24}, 0x70));
+  }
+}
+
 TEST_F(TimelineViewer, ChartsThatCannotBeBuiltShowNothingButTheMessages) {
   AddPerson(d(), "Ann", {1905, 1915});
   zr::ShowTimeline(ctx());  // reads no input at all

@@ -161,6 +161,15 @@ TEST(EntryForm, FieldKeepsAtMostItsWidthAndRefusesControlCharacters) {
   EXPECT_EQ(f.name, "abcdefghij");
 }
 
+// A typed character that code page 437 cannot hold beeps; the field stays.
+TEST(EntryForm, AnUntypableCharacterBeepsAndChangesNothing) {
+  Form f;
+  f.term.Key(key::End).Untypable().Type("!");
+  f.Run({key::CtrlEnter});
+  EXPECT_EQ(f.name, "Bob!");
+  EXPECT_EQ(f.term.Beeps(), 1);
+}
+
 TEST(EntryForm, CodePage437CharactersAreTakenByteForByte) {
   Form f;
   f.term.Type("Ren\x82 \x9B");  // é and ¢

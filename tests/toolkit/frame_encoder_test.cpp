@@ -266,3 +266,75 @@ TEST(FrameEncoder, WithoutBackgroundEraseNothingIsShifted) {
 }
 
 }  // namespace
+
+namespace {
+
+// One line of five cells, to read the exact bytes of a frame.
+CellGrid Line(const std::string& text, const std::vector<uint8_t>& attrs) {
+  CellGrid g(1, 5, Cell{' ', 0x07});
+  for (size_t i = 0; i < text.size(); ++i)
+    g.Set(static_cast<int>(i) + 1, 1, Cell{static_cast<uint8_t>(text[i]), attrs[i]});
+  return g;
+}
+
+// Eight colours: a bright foreground is bold, and only a reset takes bold away.
+TEST(FrameEncoder, StylesAreAddedAndOnlyAResetTakesThemAway) {
+  tk::TerminalCodes codes = AnsiCodes();
+  for (int pc = 8; pc < 16; ++pc) codes.foreground[pc] = codes.foreground[pc - 8];
+  for (int attr = 0; attr < 256; ++attr) codes.styles[attr] = (attr & 8) ? tk::kBold : 0;
+  codes.bold = "<b>";
+  tk::FrameEncoder encoder(codes);
+  const std::string bytes = encoder.Encode(Line("abcd", {0x07, 0x0F, 0x0E, 0x07}), std::nullopt);
+  EXPECT_EQ(bytes, "\x1b[1;1H\x1b[m\x1b[37m\x1b[40ma<b>b\x1b[36mc\x1b[m\x1b[37m\x1b[40md ");
+}
+
+// Monochrome: no colour codes at all, the attributes alone.
+TEST(FrameEncoder, MonochromeWritesAttributesOnly) {
+  tk::TerminalCodes codes = AnsiCodes();
+  codes.foreground = {};
+  codes.background = {};
+  codes.styles[0x70] = tk::kReverse;
+  codes.styles[0x01] = tk::kUnderline;
+  codes.reverse = "<r>";
+  codes.underline = "<u>";
+  tk::FrameEncoder encoder(codes);
+  EXPECT_EQ(encoder.Encode(Line("ab", {0x70, 0x01}), std::nullopt), "\x1b[1;1H\x1b[m<r>a\x1b[m<u>b\x1b[m   ");
+}
+
+// The line-drawing set is entered and left only where the glyphs change
+// sets, and after a reset, which may have left it, it is set again.
+TEST(FrameEncoder, LineDrawingSetIsSwitchedOnlyWhereNeeded) {
+  tk::TerminalCodes codes = AnsiCodes();
+  codes.glyph[196] = "q";
+  codes.lineDrawing[196] = true;
+  codes.enterLineDrawing = "<in>";
+  codes.exitLineDrawing = "<out>";
+  tk::FrameEncoder encoder(codes);
+  const uint8_t h = 196;
+  CellGrid g(1, 5, Cell{' ', 0x07});
+  g.Set(1, 1, Cell{'a', 0x07});
+  g.Set(2, 1, Cell{h, 0x07});
+  g.Set(3, 1, Cell{h, 0x07});
+  g.Set(4, 1, Cell{'b', 0x07});
+  g.Set(5, 1, Cell{h, 0x70});
+  EXPECT_EQ(encoder.Encode(g, std::nullopt),
+            "\x1b[1;1H\x1b[m\x1b[37m\x1b[40m<out>a<in>qq<out>b\x1b[30m\x1b[47m<in>q");
+  // The gap between two changes is written over only in the same set.
+  CellGrid next = g;
+  next.Set(1, 1, Cell{'c', 0x07});
+  next.Set(4, 1, Cell{'d', 0x07});
+  const std::string bytes = encoder.Encode(next, std::nullopt);
+  EXPECT_EQ(bytes.find("qq"), std::string::npos) << bytes;
+}
+
+// Where writing the last cell would scroll the terminal, it is left alone.
+TEST(FrameEncoder, TheLastCellIsLeftWhereItWouldScroll) {
+  tk::TerminalCodes codes = AnsiCodes();
+  codes.lastCellScrolls = true;
+  tk::FrameEncoder encoder(codes);
+  const std::string bytes = encoder.Encode(Line("abcde", {7, 7, 7, 7, 7}), std::nullopt);
+  EXPECT_EQ(bytes, "\x1b[1;1H\x1b[m\x1b[37m\x1b[40mabcd");
+  EXPECT_EQ(encoder.Encode(Line("abcde", {7, 7, 7, 7, 7}), std::nullopt), "");
+}
+
+}  // namespace

@@ -43,6 +43,14 @@ TEST(LineEditor, ShowsLabelAndFieldAndAcceptsWithEnter) {
   EXPECT_FALSE(f.ui.screen().cursor.visible);  // the cursor is put back as it was
 }
 
+// A typed character that code page 437 cannot hold beeps and changes nothing.
+TEST(LineEditor, AnUntypableCharacterBeeps) {
+  Fixture f;
+  f.term.Type("a").Untypable().Type("b").Untypable().Key(Enter);
+  EXPECT_EQ(f.Run(), "ab");
+  EXPECT_EQ(f.term.Beeps(), 2);
+}
+
 TEST(LineEditor, EscGivesNothing) {
   Fixture f;
   f.term.Type("abc").Key(Esc);

@@ -300,7 +300,7 @@ GlyphTexts LineDrawingGlyphs(const std::string& acsc) {
   for (int code = 0; code < 256; ++code) {
     const auto c = static_cast<uint8_t>(code);
     const Glyph& g = kGlyphs[c];
-    const char own = g.lineDrawing ? theirs[static_cast<unsigned char>(g.lineDrawing)] : 0;
+    const char own = g.lineDrawing ? theirs[static_cast<unsigned char>(g.lineDrawing)] : '\0';
     glyphs.lineDrawing[c] = own != 0;
     glyphs.text[c] = std::string(1, own != 0 ? own : g.ascii);
   }

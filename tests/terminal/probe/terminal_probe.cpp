@@ -24,6 +24,7 @@ std::string Describe(const tk::Input& in) {
     }
     case tk::InputKind::Resize: std::snprintf(text, sizeof text, "RESIZE"); break;
     case tk::InputKind::Hangup: std::snprintf(text, sizeof text, "HANGUP"); break;
+    case tk::InputKind::Untypable: std::snprintf(text, sizeof text, "UNTYPABLE"); break;
   }
   return text;
 }

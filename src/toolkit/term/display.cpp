@@ -1,0 +1,266 @@
+#include "toolkit/term/display.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <memory>
+
+namespace tk::term {
+namespace {
+
+// PC colour numbers 0-7 (black, blue, green, cyan, red, magenta, brown, grey)
+// as the terminal's colour numbers.
+constexpr std::array<int, 8> kAnsiOfPc = {0, 4, 2, 6, 1, 5, 3, 7};
+
+// Terminal modes no description has: xterm's any-motion mouse tracking (so
+// the pointer is known between clicks), modifyOtherKeys (so Ctrl-Enter is
+// reported) and the keypad's application mode also where the description
+// leaves it out (so that its + and - differ from the main keys).
+constexpr const char* kMotionTrackingOn = "\x1b[?1003h";
+constexpr const char* kMotionTrackingOff = "\x1b[?1003l";
+constexpr const char* kModifyOtherKeysOn = "\x1b[>4;1m";
+constexpr const char* kModifyOtherKeysOff = "\x1b[>4;0m";
+constexpr const char* kKeypadApplicationOn = "\x1b=";
+constexpr const char* kKeypadApplicationOff = "\x1b>";
+
+uint8_t StylesOf(uint8_t attr, ColorMode colors) {
+  const int fg = attr & 0x0F;
+  const int bg = (attr >> 4) & 0x07;
+  switch (colors) {
+    case ColorMode::Sixteen: return 0;
+    case ColorMode::Eight: return (fg & 8) ? kBold : 0;
+    case ColorMode::Monochrome: {
+      // As a monochrome PC display: any background is reverse video, a
+      // bright foreground is bold, blue on black is underlined.
+      uint8_t styles = 0;
+      if (bg != 0) styles |= kReverse;
+      if (fg & 8) styles |= kBold;
+      if (bg == 0 && (fg & 7) == 1) styles |= kUnderline;
+      return styles;
+    }
+  }
+  return 0;
+}
+
+// Lines of the words, none longer than `width` (a longer word is cut).
+std::vector<std::string> Wrapped(const std::vector<std::string>& words, int width) {
+  const size_t w = static_cast<size_t>(width > 0 ? width : 1);
+  std::vector<std::string> lines;
+  std::string line;
+  for (const std::string& word : words) {
+    if (!line.empty() && line.size() + 1 + word.size() <= w) {
+      line += " " + word;
+      continue;
+    }
+    if (!line.empty()) lines.push_back(line);
+    line = word.substr(0, w);
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+}  // namespace
+
+Display::Display(const TerminalCodes& codes, DisplaySetup setup, int fd, int columns, int rows)
+    : codes_(codes), setup_(setup), fd_(fd), columns_(columns), rows_(rows) {
+  glyphs_ = setup_.utf8 ? Utf8Glyphs() : LineDrawingGlyphs(codes_.enterLineDrawing.empty() ? std::string()
+                                                                                           : codes_.lineDrawingPairs);
+  Resize(columns, rows);
+}
+
+void Display::Resize(int columns, int rows) {
+  columns_ = columns;
+  rows_ = rows;
+  offset_ = TooSmall() ? Point{0, 0} : Point{(columns - kScreenColumns) / 2, (rows - kScreenRows) / 2};
+  encoder_.emplace(EncoderCodes());
+  clearFirst_ = true;
+}
+
+tk::TerminalCodes Display::EncoderCodes() const {
+  tk::TerminalCodes c;
+  const TerminalCodes& codes = codes_;
+  const Point off = offset_;
+  // Moves are filled in once for each cell of the screen, not at every frame.
+  auto moves = std::make_shared<std::vector<std::string>>(static_cast<size_t>(kScreenRows * kScreenColumns));
+  c.moveTo = [&codes, off, moves](int row, int col) {
+    if (row < 1 || row > kScreenRows || col < 1 || col > kScreenColumns)
+      return codes.MoveTo(row + off.row, col + off.col);
+    std::string& move = (*moves)[static_cast<size_t>((row - 1) * kScreenColumns + col - 1)];
+    if (move.empty()) move = codes.MoveTo(row + off.row, col + off.col);
+    return move;
+  };
+  if (codes.HasColumnMove()) {
+    auto columns = std::make_shared<std::vector<std::string>>(static_cast<size_t>(kScreenColumns));
+    c.moveToColumn = [&codes, off, columns](int col) {
+      if (col < 1 || col > kScreenColumns) return codes.MoveToColumn(col + off.col);
+      std::string& move = (*columns)[static_cast<size_t>(col - 1)];
+      if (move.empty()) move = codes.MoveToColumn(col + off.col);
+      return move;
+    };
+  }
+  c.carriageReturn = off.col == 0 ? codes.carriageReturn : std::string();
+  c.resetAttributes = codes.resetAttributes;
+  for (int pc = 0; pc < 16; ++pc) {
+    const int ansi = kAnsiOfPc[static_cast<size_t>(pc & 7)];
+    if (setup_.colors == ColorMode::Sixteen) c.foreground[static_cast<size_t>(pc)] = codes.Foreground(ansi + (pc & 8));
+    if (setup_.colors == ColorMode::Eight) c.foreground[static_cast<size_t>(pc)] = codes.Foreground(ansi);
+  }
+  if (setup_.colors != ColorMode::Monochrome)
+    for (int pc = 0; pc < 8; ++pc) c.background[static_cast<size_t>(pc)] = codes.Background(kAnsiOfPc[static_cast<size_t>(pc)]);
+  for (int attr = 0; attr < 256; ++attr)
+    c.styles[static_cast<size_t>(attr)] = StylesOf(static_cast<uint8_t>(attr), setup_.colors);
+  c.bold = codes.bold;
+  c.reverse = codes.reverse;
+  c.underline = codes.underline;
+  c.glyph = glyphs_.text;
+  c.lineDrawing = glyphs_.lineDrawing;
+  if (!setup_.utf8) {
+    c.enterLineDrawing = codes.enterLineDrawing;
+    c.exitLineDrawing = codes.exitLineDrawing;
+  }
+  // Shifting cells sideways or lines up and down moves the blank area around
+  // a centred screen too, so they are used only where the screen fills the
+  // terminal.
+  const bool fillsWidth = columns_ == kScreenColumns;
+  const bool fills = fillsWidth && rows_ == kScreenRows;
+  if (fillsWidth) {
+    c.deleteChar = codes.deleteChar;
+    c.insertChar = codes.insertChar;
+  }
+  c.backgroundErase = codes.backgroundErase;
+  if (fills && codes.HasScrollRegion()) {
+    c.scrollRegion = [&codes](int top, int bottom) { return codes.ScrollRegion(top, bottom); };
+    c.scrollForward = codes.ind;
+    c.scrollReverse = codes.ri;
+  }
+  c.lastCellScrolls = fills && codes.LastCellScrolls();
+  return c;
+}
+
+std::string Display::StartStrings() const {
+  std::string out = codes_.enterFullScreen;
+  if (!setup_.utf8) out += codes_.enableLineDrawing;
+  out += codes_.keypadOn;
+  out += kKeypadApplicationOn;
+  out += kModifyOtherKeysOn;
+  if (setup_.mouse) {
+    out += codes_.MouseReporting(true);
+    out += kMotionTrackingOn;
+  }
+  return out;
+}
+
+CellGrid Display::Composed(const Screen& screen, std::optional<Point> mouseCell) const {
+  CellGrid cells = screen.cells;
+  const bool mono = setup_.colors == ColorMode::Monochrome;
+  if (mouseCell) {
+    cells.Set(mouseCell->col, mouseCell->row,
+              Cell{kMouseCursorChar, mono ? kMouseCursorMonoAttr : kMouseCursorAttr});
+  }
+  if (mono) {
+    // Black on black shows nothing, as on the PC's monochrome display.
+    for (int row = 1; row <= cells.Rows(); ++row)
+      for (int col = 1; col <= cells.Columns(); ++col) {
+        const Cell cell = cells.At(col, row);
+        if ((cell.attr & 0x7F) == 0 && cell.ch != ' ') cells.Set(col, row, Cell{' ', cell.attr});
+      }
+  }
+  if (!setup_.utf8) DistinguishDoubleLines(cells);
+  return cells;
+}
+
+void Display::Show(const Screen& screen, std::optional<Point> mouseCell) {
+  if (stopped_) return;
+  std::string out;
+  if (!started_) {
+    out += StartStrings();
+    started_ = true;
+  }
+  if (TooSmall()) {
+    ShowEnlargeRequest(out);
+    Write(out);
+    return;
+  }
+  const TextCursor& cursor = screen.cursor;
+  const bool showCursor = cursor.visible && cursor.at.col >= 1 && cursor.at.col <= kScreenColumns &&
+                          cursor.at.row >= 1 && cursor.at.row <= kScreenRows;
+  if (cursorShown_ != showCursor && !showCursor) out += codes_.hideCursor;
+  if (clearFirst_ || requestShown_) {
+    out += codes_.resetAttributes;
+    out += codes_.clear;
+    encoder_->Forget();
+    clearFirst_ = false;
+    requestShown_ = false;
+  }
+  const std::optional<Point> cursorAt = showCursor ? std::optional<Point>(cursor.at) : std::nullopt;
+  // The screen's own cells where nothing is drawn over them or changed.
+  const bool asDrawn = !mouseCell && setup_.utf8 && setup_.colors != ColorMode::Monochrome;
+  if (asDrawn) {
+    out += encoder_->Encode(screen.cells, cursorAt);
+  } else {
+    out += encoder_->Encode(Composed(screen, mouseCell), cursorAt);
+  }
+  if (cursorShown_ != showCursor && showCursor) out += codes_.showCursor;
+  cursorShown_ = showCursor;
+  Write(out);
+}
+
+std::vector<std::string> Display::EnlargeRequest(int columns, int rows) {
+  const std::string need = std::to_string(kScreenColumns) + " x " + std::to_string(kScreenRows);
+  const std::string has = std::to_string(columns) + " x " + std::to_string(rows);
+  std::vector<std::string> lines = Wrapped(
+      {"Please", "enlarge", "the", "terminal", "to", "at", "least", need, "(it", "is", has + ").", "q: quit"}, columns);
+  if (static_cast<int>(lines.size()) > rows) lines = Wrapped({"Needs", need + ",", "has", has + ".", "q: quit"}, columns);
+  if (static_cast<int>(lines.size()) > rows) lines.resize(static_cast<size_t>(rows > 0 ? rows : 0));
+  return lines;
+}
+
+void Display::ShowEnlargeRequest(std::string& out) {
+  if (cursorShown_ != false) out += codes_.hideCursor;
+  cursorShown_ = false;
+  out += codes_.resetAttributes;
+  out += codes_.clear;
+  const std::vector<std::string> lines = EnlargeRequest(columns_, rows_);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    out += codes_.MoveTo(static_cast<int>(i) + 1, 1);
+    out += lines[i];
+  }
+  requestShown_ = true;
+  encoder_->Forget();
+}
+
+void Display::Beep() {
+  if (!stopped_) Write(codes_.bell);
+}
+
+void Display::Stop() {
+  if (stopped_) return;
+  stopped_ = true;
+  if (!started_) return;  // nothing was written, nothing to undo
+  std::string out;
+  if (setup_.mouse) {
+    out += kMotionTrackingOff;
+    out += codes_.MouseReporting(false);
+  }
+  out += kModifyOtherKeysOff;
+  out += codes_.keypadOff;
+  out += kKeypadApplicationOff;
+  out += codes_.resetAttributes;
+  if (!setup_.utf8) out += codes_.exitLineDrawing;
+  out += codes_.MoveTo(rows_, 1);
+  out += codes_.showCursor;
+  out += codes_.exitFullScreen;
+  Write(out);
+}
+
+void Display::Write(const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;  // the terminal is gone; input will tell
+    done += static_cast<size_t>(n);
+  }
+}
+
+}  // namespace tk::term

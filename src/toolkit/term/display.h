@@ -1,0 +1,72 @@
+// What the terminal shows: the program's 80 x 25 screen, centred on a larger
+// terminal with the area around it blank, or the request to enlarge a
+// smaller one. Every frame goes out in one write, the first one too (the
+// start-up strings, the clearing and the whole screen together); only the
+// cells that changed are sent after it. The same frame encoder serves every
+// terminal: 16 colours, 8 colours (bright as bold), monochrome, UTF-8 or the
+// line-drawing set.
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "toolkit/frame_encoder.h"
+#include "toolkit/screen.h"
+#include "toolkit/term/glyphs.h"
+#include "toolkit/term/terminal_codes.h"
+
+namespace tk::term {
+
+enum class ColorMode : uint8_t { Sixteen, Eight, Monochrome };
+
+struct DisplaySetup {
+  ColorMode colors = ColorMode::Sixteen;
+  bool utf8 = true;
+  bool mouse = false;  // the mouse is reported (and switched off at the end)
+};
+
+class Display {
+ public:
+  // Writes nothing yet: the start-up strings go out with the first frame.
+  Display(const TerminalCodes& codes, DisplaySetup setup, int fd, int columns, int rows);
+
+  // The terminal's size changed: everything is drawn anew with the next frame.
+  void Resize(int columns, int rows);
+  bool TooSmall() const { return columns_ < kScreenColumns || rows_ < kScreenRows; }
+  // The terminal cell of the screen's cell (1, 1), less one in each direction.
+  Point Offset() const { return offset_; }
+
+  // Shows `screen` with the mouse cell cursor at `mouseCell` when given, or
+  // the request to enlarge the terminal while it is too small.
+  void Show(const Screen& screen, std::optional<Point> mouseCell);
+  void Beep();
+  // Gives the terminal back: modes off, colours reset, cursor shown, the
+  // full-screen mode left; one write. Nothing is written after it.
+  void Stop();
+
+  // The request to enlarge, as lines wrapped to `columns`.
+  static std::vector<std::string> EnlargeRequest(int columns, int rows);
+
+ private:
+  tk::TerminalCodes EncoderCodes() const;
+  CellGrid Composed(const Screen& screen, std::optional<Point> mouseCell) const;
+  void Write(const std::string& bytes);
+  std::string StartStrings() const;
+  void ShowEnlargeRequest(std::string& out);
+
+  const TerminalCodes& codes_;
+  DisplaySetup setup_;
+  int fd_;
+  int columns_;
+  int rows_;
+  Point offset_{0, 0};
+  GlyphTexts glyphs_;
+  std::optional<FrameEncoder> encoder_;
+  bool started_ = false;
+  bool stopped_ = false;
+  bool clearFirst_ = true;      // the terminal shows what was there before
+  bool requestShown_ = false;   // the request to enlarge is on the terminal
+  std::optional<bool> cursorShown_;
+};
+
+}  // namespace tk::term

@@ -1,0 +1,52 @@
+// The terminal's description (terminfo): the strings that move the cursor,
+// set colours and modes, the key strings, and what the terminal can do. This
+// is the only part of the program that reads terminfo; nothing here writes
+// to the terminal.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tk::term {
+
+class TerminalCodes {
+ public:
+  // The description of terminal type `term`; nothing, with `error` set, when
+  // there is none or the terminal cannot be used full-screen (it cannot move
+  // its cursor, or it is "dumb").
+  static std::unique_ptr<TerminalCodes> Load(const std::string& term, std::string& error);
+
+  // Strings with parameters, filled in; 1-based rows and columns.
+  std::string MoveTo(int row, int col) const;
+  std::string MoveToColumn(int col) const;  // "" when the terminal has none
+  std::string ScrollRegion(int top, int bottom) const;  // "" when none
+  std::string Foreground(int color) const;  // the terminal's colour numbers
+  std::string Background(int color) const;
+  std::string MouseReporting(bool on) const;  // button presses and releases
+
+  bool HasColumnMove() const { return !hpa.empty(); }
+  bool HasScrollRegion() const { return !csr.empty() && !ind.empty() && !ri.empty(); }
+  bool HasMouse() const { return !kmous.empty(); }
+  // Whether writing the last cell of the screen would scroll it.
+  bool LastCellScrolls() const { return autoMargins && !newlineGlitch; }
+
+  // Plain strings, "" when the terminal has none.
+  std::string clear, carriageReturn, resetAttributes, bold, reverse, underline;
+  std::string hideCursor, showCursor, bell;
+  std::string enterFullScreen, exitFullScreen;  // smcup / rmcup
+  std::string keypadOn, keypadOff;              // smkx / rmkx
+  std::string enterLineDrawing, exitLineDrawing, enableLineDrawing, lineDrawingPairs;  // acsc
+  std::string deleteChar, insertChar, ind, ri;
+  bool autoMargins = false, newlineGlitch = false, backgroundErase = false;
+  int colors = 0, colorPairs = 0, lines = 0, columns = 0;
+  // Key strings and the PC key word each stands for (0: no key here).
+  std::vector<std::pair<std::string, uint16_t>> keyStrings;
+
+ private:
+  TerminalCodes() = default;
+  std::string cup, hpa, csr, setaf, setab, kmous, mouseMode;
+};
+
+}  // namespace tk::term
