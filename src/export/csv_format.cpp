@@ -26,108 +26,6 @@ std::string_view TrimmedEnd(std::string_view text) {
   return text;
 }
 
-class CsvParser {
- public:
-  explicit CsvParser(std::string_view bytes) : bytes_(bytes) {}
-
-  CsvParse Run() {
-    if (bytes_.substr(0, kByteOrderMark.size()) == kByteOrderMark) pos_ = kByteOrderMark.size();
-    if (const size_t bad = FirstInvalidUtf8(bytes_.substr(pos_)); bad != std::string_view::npos) {
-      Fault(pos_ + bad, "this is not UTF-8 text (save the file as UTF-8)");
-      return std::move(result_);
-    }
-    while (!AtEnd()) {
-      if (IsLineEnd(Peek())) {  // an empty line
-        SkipLineEnd();
-        continue;
-      }
-      CsvRow row;
-      row.at = pos_;
-      if (!ReadRow(row)) break;
-      result_.rows.push_back(std::move(row));
-    }
-    return std::move(result_);
-  }
-
- private:
-  bool AtEnd() const { return pos_ >= bytes_.size(); }
-  char Peek() const { return bytes_[pos_]; }
-
-  void SkipLineEnd() {
-    const bool cr = Peek() == '\r';
-    ++pos_;
-    if (cr && !AtEnd() && Peek() == '\n') ++pos_;
-  }
-
-  void SkipBlanks() {
-    while (!AtEnd() && IsBlank(Peek())) ++pos_;
-  }
-
-  bool ReadRow(CsvRow& row) {
-    for (;;) {
-      CsvField field;
-      if (!ReadField(field)) return false;
-      row.fields.push_back(std::move(field));
-      if (AtEnd()) return true;
-      if (IsLineEnd(Peek())) {
-        SkipLineEnd();
-        return true;
-      }
-      ++pos_;  // the comma
-    }
-  }
-
-  bool ReadField(CsvField& field) {
-    const size_t start = pos_;
-    SkipBlanks();
-    if (!AtEnd() && Peek() == '"') return ReadQuoted(field);
-    const size_t end = NextSpecial(bytes_, pos_);
-    if (end < bytes_.size() && bytes_[end] == '"') {
-      Fault(end, "a quote inside a field that does not begin with one (put the field in quotes and double the "
-                 "quote)");
-      return false;
-    }
-    field.at = end == pos_ ? start : pos_;
-    field.text = std::string(TrimmedEnd(bytes_.substr(pos_, end - pos_)));
-    pos_ = end;
-    return true;
-  }
-
-  bool ReadQuoted(CsvField& field) {
-    field.quoted = true;
-    field.at = pos_;
-    ++pos_;  // the opening quote
-    for (;;) {
-      const size_t quote = bytes_.find('"', pos_);
-      if (quote == std::string_view::npos) {
-        Fault(field.at, "this quoted field is never closed");
-        return false;
-      }
-      field.text.append(bytes_.substr(pos_, quote - pos_));
-      pos_ = quote + 1;
-      if (AtEnd() || Peek() != '"') break;
-      field.text += '"';  // a doubled quote
-      ++pos_;
-    }
-    SkipBlanks();
-    if (!AtEnd() && Peek() != ',' && !IsLineEnd(Peek())) {
-      Fault(pos_, "after a closing quote only a comma or the end of the line may follow");
-      return false;
-    }
-    return true;
-  }
-
-  void Fault(size_t at, std::string message) {
-    result_.ok = false;
-    result_.errorAt = at;
-    result_.error = std::move(message);
-  }
-
-  std::string_view bytes_;
-  size_t pos_ = 0;
-  CsvParse result_;
-};
-
 bool NeedsQuotes(std::string_view text) {
   if (text.empty()) return false;
   if (IsBlank(text.front()) || IsBlank(text.back())) return true;
@@ -140,7 +38,89 @@ bool CsvRow::Empty() const {
   return std::all_of(fields.begin(), fields.end(), [](const CsvField& f) { return f.text.empty() && !f.quoted; });
 }
 
-CsvParse ParseCsv(std::string_view bytes) { return CsvParser(bytes).Run(); }
+CsvReader::CsvReader(std::string_view bytes) : bytes_(bytes) {
+  if (bytes_.substr(0, kByteOrderMark.size()) == kByteOrderMark) pos_ = kByteOrderMark.size();
+  if (const size_t bad = FirstInvalidUtf8(bytes_.substr(pos_)); bad != std::string_view::npos)
+    Fault(pos_ + bad, "this is not UTF-8 text (save the file as UTF-8)");
+}
+
+bool CsvReader::Next(CsvRow& row) {
+  if (!Ok()) return false;
+  // Empty lines are no rows.
+  while (pos_ < bytes_.size() && IsLineEnd(bytes_[pos_])) ++pos_;
+  if (pos_ >= bytes_.size()) return false;
+  row.at = pos_;
+  size_t used = 0;
+  for (;;) {
+    if (used == row.fields.size()) row.fields.emplace_back();
+    CsvField& field = row.fields[used++];
+    field.text.clear();
+    field.quoted = false;
+    if (!ReadField(field)) return false;
+    if (pos_ >= bytes_.size()) break;
+    const char c = bytes_[pos_++];
+    if (c == '\r' && pos_ < bytes_.size() && bytes_[pos_] == '\n') ++pos_;
+    if (c != ',') break;  // a line end
+  }
+  row.fields.resize(used);
+  return true;
+}
+
+bool CsvReader::ReadField(CsvField& field) {
+  const size_t start = pos_;
+  while (pos_ < bytes_.size() && IsBlank(bytes_[pos_])) ++pos_;
+  if (pos_ < bytes_.size() && bytes_[pos_] == '"') return ReadQuoted(field);
+  const size_t end = NextSpecial(bytes_, pos_);
+  if (end < bytes_.size() && bytes_[end] == '"') {
+    Fault(end, "a quote inside a field that does not begin with one (put the field in quotes and double the "
+               "quote)");
+    return false;
+  }
+  field.at = end == pos_ ? start : pos_;
+  field.text.assign(TrimmedEnd(bytes_.substr(pos_, end - pos_)));
+  pos_ = end;
+  return true;
+}
+
+bool CsvReader::ReadQuoted(CsvField& field) {
+  field.quoted = true;
+  field.at = pos_;
+  ++pos_;  // the opening quote
+  for (;;) {
+    const size_t quote = bytes_.find('"', pos_);
+    if (quote == std::string_view::npos) {
+      Fault(field.at, "this quoted field is never closed");
+      return false;
+    }
+    field.text.append(bytes_.substr(pos_, quote - pos_));
+    pos_ = quote + 1;
+    if (pos_ >= bytes_.size() || bytes_[pos_] != '"') break;
+    field.text += '"';  // a doubled quote
+    ++pos_;
+  }
+  while (pos_ < bytes_.size() && IsBlank(bytes_[pos_])) ++pos_;
+  if (pos_ < bytes_.size() && bytes_[pos_] != ',' && !IsLineEnd(bytes_[pos_])) {
+    Fault(pos_, "after a closing quote only a comma or the end of the line may follow");
+    return false;
+  }
+  return true;
+}
+
+void CsvReader::Fault(size_t at, std::string message) {
+  errorAt_ = at;
+  error_ = std::move(message);
+}
+
+CsvParse ParseCsv(std::string_view bytes) {
+  CsvReader reader(bytes);
+  CsvParse parse;
+  CsvRow row;
+  while (reader.Next(row)) parse.rows.push_back(row);
+  parse.ok = reader.Ok();
+  parse.errorAt = reader.ErrorAt();
+  parse.error = reader.Error();
+  return parse;
+}
 
 void AppendCsvField(std::string& out, std::string_view text) {
   if (!NeedsQuotes(text)) {

@@ -34,9 +34,31 @@ struct CsvParse {
   std::string error;
 };
 
-// The rows of a CSV text. Stops at the first fault: bytes that are not
+// Reads a CSV text row by row. Stops at the first fault: bytes that are not
 // UTF-8, a quote inside a field that does not begin with one, something
 // after a closing quote other than a comma or a line end, a quote never closed.
+class CsvReader {
+ public:
+  explicit CsvReader(std::string_view bytes);
+  // The next row into `row` (its fields' storage is reused); false at the
+  // end of the text or at a fault.
+  bool Next(CsvRow& row);
+  bool Ok() const { return error_.empty(); }
+  size_t ErrorAt() const { return errorAt_; }
+  const std::string& Error() const { return error_; }
+
+ private:
+  bool ReadField(CsvField& field);
+  bool ReadQuoted(CsvField& field);
+  void Fault(size_t at, std::string message);
+
+  std::string_view bytes_;
+  size_t pos_ = 0;
+  size_t errorAt_ = 0;
+  std::string error_;
+};
+
+// Every row of a CSV text, or the first fault.
 CsvParse ParseCsv(std::string_view bytes);
 
 // Appends one field, in quotes when it holds a comma, a quote, a line end

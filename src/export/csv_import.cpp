@@ -33,31 +33,31 @@ struct Column {
 
 class CsvRows {
  public:
-  CsvRows(std::string_view bytes, std::vector<CsvRow>& rows, Diagnostics& diagnostics)
-      : bytes_(bytes), rows_(rows), diag_(diagnostics) {}
+  CsvRows(std::string_view bytes, Diagnostics& diagnostics) : bytes_(bytes), reader_(bytes), diag_(diagnostics) {}
 
   bool Run(Dataset& dataset) {
-    if (rows_.empty()) {
-      diag_.Fail(kWholeInput, "the file holds no header row");
+    CsvRow header;
+    if (!reader_.Next(header)) {
+      if (reader_.Ok()) diag_.Fail(kWholeInput, "the file holds no header row");
+      ReaderFault();
       return false;
     }
-    const CsvRow& header = rows_.front();
     plain_ = !HasColumn(header, "table");
     if (!(plain_ ? PlainHeader(header) : FullHeader(header))) return false;
     std::vector<InputRow> input;
-    input.reserve(rows_.size());
-    for (size_t i = 1; i < rows_.size() && !diag_.Full(); ++i) {
-      CsvRow& row = rows_[i];
+    input.reserve(bytes_.size() / 200 + 16);  // a row takes a few hundred bytes
+    CsvRow row;
+    while (!diag_.Full() && reader_.Next(row)) {
       if (row.Empty()) continue;
       if (row.fields.size() != columns_.size()) {
         diag_.Fail(row.at, std::to_string(row.fields.size()) + (row.fields.size() == 1 ? " field" : " fields") +
                                " where the header has " + std::to_string(columns_.size()));
         continue;
       }
-      InputRow in;
-      if (plain_ ? PlainRow(row, in) : FullRow(row, in)) input.push_back(std::move(in));
+      InputRow& in = input.emplace_back();
+      if (!(plain_ ? PlainRow(row, in) : FullRow(row, in))) input.pop_back();
     }
-    if (diag_.Failed()) return false;
+    if (!ReaderFault() || diag_.Failed()) return false;
     ImportRules rules;
     rules.source = bytes_;
     rules.labels = labels_;
@@ -66,6 +66,13 @@ class CsvRows {
   }
 
  private:
+  // False after a fault of the text itself, which is reported.
+  bool ReaderFault() {
+    if (reader_.Ok()) return true;
+    diag_.Fail(reader_.ErrorAt(), reader_.Error());
+    return false;
+  }
+
   static bool HasColumn(const CsvRow& header, std::string_view name) {
     for (const CsvField& f : header.fields)
       if (SameWord(TrimBlanks(f.text), name)) return true;
@@ -225,7 +232,7 @@ class CsvRows {
   }
 
   std::string_view bytes_;
-  std::vector<CsvRow>& rows_;
+  CsvReader reader_;
   Diagnostics& diag_;
   bool plain_ = false;
   std::vector<Column> columns_;
@@ -235,9 +242,7 @@ class CsvRows {
 }  // namespace
 
 bool ReadCsvDataset(std::string_view bytes, Diagnostics& diagnostics, Dataset& dataset) {
-  CsvParse parse = ParseCsv(bytes);
-  if (!parse.ok) diagnostics.Fail(parse.errorAt, parse.error);
-  const bool built = parse.ok && CsvRows(bytes, parse.rows, diagnostics).Run(dataset);
+  const bool built = CsvRows(bytes, diagnostics).Run(dataset);
   diagnostics.Locate(bytes);
   return built;
 }

@@ -82,6 +82,12 @@ void AppendUtf8(std::string& out, char32_t u) {
   }
 }
 
+// A two-byte sequence (U+0080 to U+07FF, most accented letters) read
+// inline; the longer ones go to utf8proc.
+bool IsTwoByte(const utf8proc_uint8_t* p, utf8proc_ssize_t left) {
+  return left >= 2 && p[0] >= 0xC2 && p[0] <= 0xDF && (p[1] & 0xC0) == 0x80;
+}
+
 // The code points of a well-formed UTF-8 text.
 std::vector<char32_t> CodePoints(std::string_view utf8) {
   std::vector<char32_t> points;
@@ -300,6 +306,10 @@ size_t FirstInvalidUtf8(std::string_view text) {
       ++at;
       continue;
     }
+    if (IsTwoByte(base + at, static_cast<utf8proc_ssize_t>(text.size() - at))) {
+      at += 2;
+      continue;
+    }
     utf8proc_int32_t cp = 0;
     const utf8proc_ssize_t n = utf8proc_iterate(base + at, static_cast<utf8proc_ssize_t>(text.size() - at), &cp);
     if (n <= 0) return at;
@@ -331,7 +341,12 @@ Cp437Text Utf8ToCp437Text(std::string_view utf8) {
       continue;
     }
     utf8proc_ssize_t n = 1;
-    if (cp >= 0x80) n = utf8proc_iterate(p, left, &cp);
+    if (IsTwoByte(p, left)) {
+      cp = ((p[0] & 0x1F) << 6) | (p[1] & 0x3F);
+      n = 2;
+    } else if (cp >= 0x80) {
+      n = utf8proc_iterate(p, left, &cp);
+    }
     // No accent is in the table: an accent typed apart from its letter
     // sends the text the slow way too, where it joins the letter.
     const auto code = n > 0 ? reverse.Find(static_cast<char32_t>(cp)) : std::nullopt;
