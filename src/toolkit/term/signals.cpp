@@ -70,6 +70,13 @@ int SignalWatch::EndSignal() const {
   const int seen = gSignalsSeen;
   for (const int s : kEndSignals)
     if (seen & Bit(s)) return s;
+  // Outside the backend's waits the signals are blocked: one sent meanwhile
+  // (during a long read, say) waits there, and counts already.
+  sigset_t pending;
+  if (active_ && sigpending(&pending) == 0) {
+    for (const int s : kEndSignals)
+      if (sigismember(&pending, s)) return s;
+  }
   return 0;
 }
 

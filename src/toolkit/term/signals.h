@@ -22,7 +22,8 @@ class SignalWatch {
   // The signal mask to wait with: the one in force before the watch.
   const sigset_t* WaitMask() const { return &oldMask_; }
 
-  // The signal that asked the program to end, 0 while none has.
+  // The signal that asked the program to end, 0 while none has; one that
+  // waits blocked outside the backend's waits counts too.
   int EndSignal() const;
   // Whether the terminal changed size since the last call.
   bool TakeResize();
