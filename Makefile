@@ -5,37 +5,44 @@ FUZZ_BUILD ?= build-fuzz
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 RUN_DIR    ?= run
 PREFIX     ?= /usr/local
+DESTDIR    ?=
+RELEASE_BUILD ?= build-release
+CMAKE_FLAGS ?=
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps build run test test-fast test-asan fuzz fuzz-short bench tidy install clean
+.PHONY: all deps build run test test-fast test-asan fuzz fuzz-short bench tidy install uninstall clean
 
 all: build
 
+# Only make run, the test targets and make bench install missing packages
+# (scripts/setup-deps.sh, through apt-get); make build and make install never do.
 deps:
 	@scripts/setup-deps.sh
 
 $(BUILD)/CMakeCache.txt:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZR_WERROR=ON
 
-build: deps $(BUILD)/CMakeCache.txt
+build: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
 # Starts the program in a working folder of its own, with copies of the sample
 # datasets, so its log, printer file and edits stay out of the source tree.
-run: build
+run: deps
+	@$(MAKE) --no-print-directory build
 	@mkdir -p $(RUN_DIR)
 	@for f in samples/*.zr1; do [ -e "$$f" ] || continue; \
 	  [ -e "$(RUN_DIR)/$$(basename $$f)" ] || cp "$$f" "$(RUN_DIR)/"; done
 	cd $(RUN_DIR) && ../$(BUILD)/zr
 
-test-fast: build
+test-fast: deps
+	@$(MAKE) --no-print-directory build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 test-asan: deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DZR_WERROR=ON -DZR_SANITIZE=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-	  ctest --output-on-failure -j $(JOBS) -LE terminal
+	  ctest --output-on-failure -j $(JOBS) -LE 'terminal|packaging'
 
 test: test-fast test-asan
 	@if [ -f tests/fuzz/CMakeLists.txt ]; then $(MAKE) --no-print-directory fuzz-short; fi
@@ -62,8 +69,19 @@ bench:
 tidy: build
 	find src -name '*.cpp' | xargs -P $(JOBS) -n 4 clang-tidy -p $(BUILD) --quiet
 
-install: build
-	cmake --install $(BUILD) --prefix $(PREFIX)
+# A release build of its own (optimised, without the tests, so without
+# GoogleTest or Python), stripped as it is installed. DESTDIR and PREFIX are
+# honoured; make uninstall with the same two removes exactly what was put there.
+$(RELEASE_BUILD)/CMakeCache.txt:
+	@scripts/setup-deps.sh --check-build
+	cmake -S . -B $(RELEASE_BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF $(CMAKE_FLAGS)
+
+install: $(RELEASE_BUILD)/CMakeCache.txt
+	cmake --build $(RELEASE_BUILD) -j $(JOBS)
+	@scripts/install.sh install $(RELEASE_BUILD) "$(DESTDIR)" "$(PREFIX)"
+
+uninstall:
+	@scripts/install.sh uninstall $(RELEASE_BUILD) "$(DESTDIR)" "$(PREFIX)"
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) build-bench

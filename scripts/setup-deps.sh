@@ -1,31 +1,44 @@
 #!/usr/bin/env bash
 # Installs what building and testing zr needs on a Debian machine, when missing.
+# With --check-build it installs nothing: it names what building the program
+# alone (no tests) lacks and fails if anything is missing.
 set -euo pipefail
+check_build=0
+[ "${1-}" = --check-build ] && check_build=1
 
 need=()
 have_cmd() { command -v "$1" >/dev/null 2>&1; }
 have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
 
+# The program.
 have_cmd g++ || need+=(g++)
 have_cmd cmake || need+=(cmake)
 have_cmd make || need+=(make)
-have_cmd tmux || need+=(tmux)
-have_cmd less || need+=(less)
-have_cmd python3 || need+=(python3)  # builds and checks the sample datasets
 have_pkg libncurses-dev || need+=(libncurses-dev)
-have_pkg libgtest-dev || need+=(libgtest-dev)
 have_pkg nlohmann-json3-dev || need+=(nlohmann-json3-dev)
 have_pkg libutf8proc-dev || need+=(libutf8proc-dev)
 # Pictures and PDF printouts: Cairo and Pango, PNG rows through libpng, the
-# DejaVu fonts through fontconfig; the tests read SVG back with libxml2 and
-# PDF text with pdftotext.
+# DejaVu fonts found through fontconfig.
 have_cmd pkg-config || need+=(pkg-config)
 have_pkg libcairo2-dev || need+=(libcairo2-dev)
 have_pkg libpango1.0-dev || need+=(libpango1.0-dev)
 have_pkg libpng-dev || need+=(libpng-dev)
 have_pkg fonts-dejavu-core || need+=(fonts-dejavu-core)
-have_pkg libxml2-dev || need+=(libxml2-dev)
-have_cmd pdftotext || need+=(poppler-utils)
+if [ $check_build = 1 ]; then
+  [ ${#need[@]} -eq 0 ] && exit 0
+  echo "zr: building zr needs these packages: ${need[*]}" >&2
+  echo "zr: install them (scripts/setup-deps.sh does, with apt-get) and try again" >&2
+  exit 1
+fi
+# Every test: none is skipped for something missing.
+have_cmd tmux || need+=(tmux)
+have_cmd less || need+=(less)
+have_cmd python3 || need+=(python3)  # builds and checks the sample datasets
+have_cmd groff || need+=(groff-base)  # checks the manual page
+have_cmd readelf || need+=(binutils)  # checks that the installed program is stripped
+have_pkg libgtest-dev || need+=(libgtest-dev)
+have_pkg libxml2-dev || need+=(libxml2-dev)  # reads the pictures' SVG back
+have_cmd pdftotext || need+=(poppler-utils)  # reads the PDF pages' text back
 if [ "${ZR_WITH_CLANG:-0}" = 1 ]; then
   have_cmd clang++ || need+=(clang)
   have_pkg libclang-rt-dev || have_pkg libclang-rt-14-dev || need+=(libclang-rt-dev)

@@ -1,9 +1,12 @@
 // zr: an interactive study tool for historical timelines.
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <exception>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/app_context.h"
 #include "app/log.h"
@@ -11,12 +14,18 @@
 #include "app/random_source.h"
 #include "dataset/file_system.h"
 #include "dataset/io_error.h"
+#include "export/export_command.h"
 #include "reports/printer.h"
+#include "shell/command_line.h"
+#include "shell/console_line.h"
 #include "shell/program.h"
 #include "shell/rescue.h"
 #include "toolkit/curses_terminal.h"
 
 namespace {
+
+// Every line for the user goes through PrintLine, which escapes control bytes.
+void Complain(const std::string& text) { zr::PrintLine(stderr, "zr: " + text); }
 
 int EndAfterInternalError(tk::CursesTerminal& terminal, zr::AppContext& ctx, const char* what) {
   zr::RescueOutcome rescued;
@@ -26,9 +35,41 @@ int EndAfterInternalError(tk::CursesTerminal& terminal, zr::AppContext& ctx, con
     // Out of memory even for that: the terminal still comes back.
   }
   terminal.Restore();
-  std::fprintf(stderr, "zr: internal error: %s\n", what);
-  if (rescued.needed) std::fprintf(stderr, "zr: %s\n", zr::RescueReport(rescued).c_str());
+  Complain(std::string("internal error: ") + what);
+  if (rescued.needed) Complain(zr::RescueReport(rescued));
   return 70;
+}
+
+// --help and --version: the text on standard output; a failed write (a full
+// disk, a closed pipe) is an error like any other.
+int Answer(const std::string& text) {
+  zr::PrintLines(stdout, text);
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    Complain("cannot write the answer to standard output");
+    return 1;
+  }
+  return 0;
+}
+
+// The command line's verdict when it does not start the program, else -1.
+int AnswerCommandLine(const zr::CommandLine& line) {
+  switch (line.action) {
+    case zr::CommandLine::Action::ShowHelp: return Answer(zr::UsageText());
+    case zr::CommandLine::Action::ShowVersion: return Answer(zr::VersionText());
+    case zr::CommandLine::Action::Refuse:
+      Complain(line.error);
+      zr::PrintLine(stderr, "Try 'zr --help'.");
+      return zr::kUsageExitCode;
+    case zr::CommandLine::Action::Export: return -1;  // the export says what it cannot read
+    case zr::CommandLine::Action::Run: break;
+  }
+  if (!line.file.empty()) {
+    if (const std::string problem = zr::StartFileProblem(line.file); !problem.empty()) {
+      Complain(problem);
+      return 1;
+    }
+  }
+  return -1;
 }
 
 // Ends the printer as the program ends, once the terminal is restored, and
@@ -38,7 +79,7 @@ class PrinterEnd {
   explicit PrinterEnd(zr::Printer& printer) : printer_(printer) {}
   ~PrinterEnd() {
     const std::string said = printer_.Finish();
-    if (!said.empty()) std::fprintf(stderr, "zr: %s\n", said.c_str());
+    if (!said.empty()) Complain(said);
   }
   PrinterEnd(const PrinterEnd&) = delete;
   PrinterEnd& operator=(const PrinterEnd&) = delete;
@@ -47,50 +88,83 @@ class PrinterEnd {
   zr::Printer& printer_;
 };
 
-// The printer destination of this run: ZR_PRINTER when set, else zr.prn.
-bool ChooseDestination(zr::PrinterDestination& destination) {
-  const char* chosen = std::getenv(zr::kPrinterVariable);
-  if (!chosen || !*chosen) {
-    destination = {zr::DestinationKind::Raw, "zr.prn"};
+// The printer of this run: --printer, else ZR_PRINTER when set, else zr.prn.
+bool ChooseDestination(const zr::CommandLine& line, zr::PrinterDestination& destination) {
+  destination = {zr::DestinationKind::Raw, "zr.prn"};
+  if (line.printerChosen) {
+    destination = line.printer;
     return true;
   }
+  const char* chosen = std::getenv(zr::kPrinterVariable);
+  if (!chosen || !*chosen) return true;  // the default, zr.prn
   std::string error;
   if (zr::ParseDestination(chosen, destination, error)) return true;
-  std::fprintf(stderr, "zr: %s: %s\n", zr::kPrinterVariable, error.c_str());
+  Complain(std::string(zr::kPrinterVariable) + ": " + error);
   return false;
 }
 
-}  // namespace
+// The date under a picture's title: today, or the day SOURCE_DATE_EPOCH
+// names (in UTC), so that a build can make the same picture twice.
+std::string TodayForTitles() {
+  std::time_t now = std::time(nullptr);
+  bool utc = false;
+  if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH"); epoch && *epoch) {
+    char* end = nullptr;
+    const long long seconds = std::strtoll(epoch, &end, 10);
+    if (end && *end == '\0' && seconds >= 0) {
+      now = static_cast<std::time_t>(seconds);
+      utc = true;
+    }
+  }
+  std::tm parts{};
+  if (utc ? !gmtime_r(&now, &parts) : !localtime_r(&now, &parts)) return {};
+  char text[16];
+  return std::strftime(text, sizeof text, "%Y-%m-%d", &parts) ? text : "";
+}
 
-int main() {
+// zr --export OUT FILE: no terminal; what went wrong on standard error, the
+// summary on standard output.
+int Export(const zr::CommandLine& line) {
+  zr::RealFileSystem files;
+  zr::PictureOptions options = line.picture;
+  options.date = TodayForTitles();
+  const zr::TransferOutcome outcome = zr::ExportFile(files, {line.file, line.exportTo, line.force}, options);
+  for (const std::string& error : outcome.errors) zr::PrintLine(stderr, error);
+  if (!outcome.summary.empty()) zr::PrintLine(stdout, outcome.summary);
+  return outcome.exitCode;
+}
+
+int RunOnTerminal(const zr::CommandLine& line) {
   zr::PrinterDestination destination;
-  if (!ChooseDestination(destination)) return 2;
+  if (!ChooseDestination(line, destination)) return zr::kUsageExitCode;
   std::string error;
   auto terminal = tk::CursesTerminal::Start(error);
   if (!terminal) {
-    std::fprintf(stderr, "zr: %s\n", error.c_str());
+    Complain(error);
     return 1;
   }
   tk::Ui ui(*terminal, *terminal);
   zr::Log log;
   // A read that waits on a slow file stops when a signal asks the program to end.
   zr::RealFileSystem files([&terminal] { return terminal->HangupSignal() != 0; });
-  const std::unique_ptr<zr::Printer> printerOfRun = zr::MakePrinter(destination, zr::Paper::A4, files);
+  const std::unique_ptr<zr::Printer> printerOfRun = zr::MakePrinter(destination, line.picture.paper, files);
   zr::Printer& printer = *printerOfRun;
   const PrinterEnd printerEnd(printer);
   zr::StdRandomSource random;
   auto ctx = std::make_unique<zr::AppContext>(ui, log, printer, files, random);
   try {
-    const int code = zr::RunProgram(*ctx);
+    const int code = zr::RunProgram(*ctx, line.file);
     terminal->Restore();
     return code;
   } catch (const zr::RuntimeError& e) {
     terminal->Restore();
-    std::printf("%s\n", zr::RuntimeErrorReport(e).c_str());
+    zr::PrintLine(stdout, zr::RuntimeErrorReport(e));
+    std::fflush(stdout);  // the report first, then what it means
+    Complain(zr::RuntimeErrorExplanation(e));
     return e.code;
   } catch (const zr::ProgramExit& e) {
     terminal->Restore();
-    if (!e.message.empty()) std::printf("%s\n", e.message.c_str());
+    if (!e.message.empty()) zr::PrintLine(stdout, e.message);
     return e.code;
   } catch (const tk::HangupRequested&) {
     // The terminal is gone, the program was told to end (SIGHUP, SIGTERM,
@@ -100,7 +174,7 @@ int main() {
     const bool userLeft = signal == 0 && terminal->LeftWhileTooSmall();
     const zr::RescueOutcome rescued = zr::RescueUnsavedWork(*ctx);
     terminal->Restore();
-    if (rescued.needed) std::fprintf(stderr, "zr: %s\n", zr::RescueReport(rescued).c_str());
+    if (rescued.needed) Complain(zr::RescueReport(rescued));
     if (userLeft) return 0;
     return 128 + (signal ? signal : 1);
   } catch (const std::exception& e) {
@@ -110,4 +184,17 @@ int main() {
   } catch (...) {
     return EndAfterInternalError(*terminal, *ctx, "unknown exception");
   }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The locale decides which bytes are characters in what zr writes.
+  std::setlocale(LC_ALL, "");
+  const std::vector<std::string> arguments =
+      argc > 1 ? std::vector<std::string>(argv + 1, argv + argc) : std::vector<std::string>();
+  const zr::CommandLine line = zr::ParseCommandLine(arguments);
+  if (const int code = AnswerCommandLine(line); code >= 0) return code;
+  if (line.action == zr::CommandLine::Action::Export) return Export(line);
+  return RunOnTerminal(line);
 }

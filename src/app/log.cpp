@@ -31,17 +31,21 @@ Log::~Log() {
   if (file_) std::fclose(file_);
 }
 
+RuntimeError Log::Failure(const char* operation, int err) const {
+  return RuntimeError(ErrorNumberFromErrno(err, true), ErrorSite::Log, FailedOperation(path_, operation, err));
+}
+
 // A link another user planted at the log's name is refused like a log that
 // cannot be created.
 void Log::OpenLog() {
   int fd = -1;
   if (const IoResult opened = OpenForWriting(path_, WriteOpening::Replace, fd); !opened.ok())
-    throw RuntimeError(opened.error, ErrorSite::Log);
+    throw RuntimeError(opened.error, ErrorSite::Log, FailedOperation(path_, "create", opened.osError));
   file_ = ::fdopen(fd, "wb");
   if (!file_) {
     const int err = errno;
     ::close(fd);
-    throw RuntimeError(ErrorNumberFromErrno(err, true), ErrorSite::Log);
+    throw Failure("create", err);
   }
   WriteLine("Tesmoor/Varnesholdik log file: zr memory trace, one line per start and per Open");
   WriteLine(MemoryText());
@@ -56,7 +60,7 @@ void Log::CloseLog() {
   if (!file_) return;
   std::FILE* file = file_;
   file_ = nullptr;
-  if (std::fclose(file) != 0) throw RuntimeError(ErrorNumberFromErrno(errno, true), ErrorSite::Log);
+  if (std::fclose(file) != 0) throw Failure("close", errno);
 }
 
 std::string Log::MemoryText() {
@@ -66,8 +70,9 @@ std::string Log::MemoryText() {
 
 void Log::WriteLine(const std::string& line) {
   const std::string bytes = line + "\r\n";
+  errno = 0;
   if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size())
-    throw RuntimeError(ErrorNumberFromErrno(errno, true), ErrorSite::Log);
+    throw Failure("write", errno != 0 ? errno : EIO);
 }
 
 }  // namespace zr

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "dataset/io_error.h"
+
 namespace zr {
 
 struct MemoryFigures {
@@ -33,6 +35,7 @@ class Log {
 
  private:
   void WriteLine(const std::string& line);
+  RuntimeError Failure(const char* operation, int err) const;
   std::string MemoryText();
   std::string path_;
   std::function<MemoryFigures()> measure_;

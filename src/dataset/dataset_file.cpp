@@ -297,9 +297,36 @@ std::string DatasetBytes(const Dataset& dataset) {
   return out.Take();
 }
 
-ParseResult ParseDataset(std::string_view bytes, Dataset& dataset) {
-  return DatasetParser(bytes, dataset).Run();
+ParseResult ParseDataset(std::string_view bytes, Dataset& dataset) { return DatasetParser(bytes, dataset).Run(); }
+
+namespace {
+
+// The line (from 1) of the byte at `offset`, its line ends counted as the
+// reader counts them: CR LF, a lone LF, a lone CR.
+int LineAt(std::string_view bytes, size_t offset) {
+  int line = 1;
+  for (size_t i = 0; i < offset && i < bytes.size(); ++i) {
+    const bool crBeforeLf = bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n';
+    if ((bytes[i] == '\r' && !crBeforeLf) || bytes[i] == '\n') ++line;
+  }
+  return line;
 }
+
+// Where the bad number at `offset` stands and what it reads.
+ErrorDetail BadNumberDetail(const std::string& path, std::string_view bytes, size_t offset) {
+  ErrorDetail detail;
+  detail.path = path;
+  detail.operation = "read";
+  detail.line = LineAt(bytes, offset);
+  size_t end = offset;
+  while (end < bytes.size() && static_cast<unsigned char>(bytes[end]) > 32 && bytes[end] != kCtrlZ) ++end;
+  const std::string_view field = bytes.substr(offset, end - offset);
+  detail.text = std::string(field.substr(0, kShownTextLimit));
+  detail.textCut = field.size() > kShownTextLimit;
+  return detail;
+}
+
+}  // namespace
 
 ParseResult ReadDataset(FileSystem& files, const std::string& path, Dataset& dataset) {
   std::string bytes;
@@ -307,7 +334,8 @@ ParseResult ReadDataset(FileSystem& files, const std::string& path, Dataset& dat
   ParseResult result;
   switch (read.status) {
     case ReadResult::Status::Read: break;
-    case ReadResult::Status::Failed: throw RuntimeError(read.io.error, ErrorSite::Reader);
+    case ReadResult::Status::Failed:
+      throw RuntimeError(read.io.error, ErrorSite::Reader, FailedOperation(path, read.io.operation, read.io.osError));
     case ReadResult::Status::TooLarge:
       result.status = ParseResult::Status::TooLarge;
       result.fileSize = read.size;
@@ -316,7 +344,7 @@ ParseResult ReadDataset(FileSystem& files, const std::string& path, Dataset& dat
   }
   result = ParseDataset(bytes, dataset);
   if (result.status == ParseResult::Status::BadNumber)
-    throw RuntimeError(kInvalidNumericFormat, ErrorSite::Reader);
+    throw RuntimeError(kInvalidNumericFormat, ErrorSite::Reader, BadNumberDetail(path, bytes, result.offset));
   result.stamp = read.stamp;
   return result;
 }

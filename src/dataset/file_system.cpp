@@ -30,7 +30,9 @@ std::string FolderOf(const std::string& path) {
 }
 
 IoResult Failure(int err, bool writing, const std::string& what) {
-  return IoResult{ErrorNumberFromErrno(err, writing), what + ": " + std::strerror(err), err};
+  IoResult result{ErrorNumberFromErrno(err, writing), what + ": " + std::strerror(err), err};
+  result.operation = what;
+  return result;
 }
 
 bool FolderExists(const std::string& folder) {

@@ -32,6 +32,7 @@ struct IoResult {
   int error = 0;
   std::string what;  // the failing step, for messages
   int osError = 0;   // the errno value behind `error`
+  std::string operation;  // the failing step alone ("open", "read", "create", ...)
   FileStamp stamp;   // a write that worked: the file as it was left
   // A write over a file with several names that failed while the file was
   // being rewritten in place: the complete new content is in this file.

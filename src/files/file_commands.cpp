@@ -172,10 +172,16 @@ void OpenDataset(AppContext& ctx) {
   if (picked.empty()) {
     d.fileName.clear();  // the old dataset, if any, stays as it was
     d.onDisk = {};
-  } else {
-    LoadFile(ctx, tk::ForceExtension(picked, kExtension));
+    ctx.log.LogAfterLoading(tk::BareName(d.fileName));
+    return;
   }
-  ctx.log.LogAfterLoading(tk::BareName(d.fileName));
+  OpenDatasetFile(ctx, tk::ForceExtension(picked, kExtension));
+}
+
+void OpenDatasetFile(AppContext& ctx, const std::string& path) {
+  LoadFile(ctx, path);
+  ctx.log.LogAfterLoading(tk::BareName(ctx.dataset.fileName));
+  HideMouse(ctx);
 }
 
 // New asks before it throws away unsaved changes, as Open and Quit do.

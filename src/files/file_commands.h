@@ -1,12 +1,18 @@
 // The File menu's dataset commands: Open, New, Save and WriteAs.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "app/app_context.h"
 
 namespace zr {
 
 void OpenDataset(AppContext& ctx);
+// What Open does once a file is chosen: reads `path` (a refused file leaves
+// the program without a dataset, with a message), shows the timeline, enables
+// the dataset items and writes the log line. Also used for the file named on
+// the command line.
+void OpenDatasetFile(AppContext& ctx, const std::string& path);
 void NewDataset(AppContext& ctx);
 // Save (code 17) and WriteAs (code 21).
 void StoreDataset(AppContext& ctx, int16_t code);

@@ -7,6 +7,7 @@
 #include "app/menu_ops.h"
 #include "app/message.h"
 #include "dataset/io_error.h"
+#include "files/file_commands.h"
 #include "shell/command_table.h"
 #include "shell/info_screens.h"
 
@@ -60,8 +61,9 @@ void EndProgram(AppContext& ctx) {
   ctx.log.CloseLog();
 }
 
-int RunProgram(AppContext& ctx) {
+int RunProgram(AppContext& ctx, const std::string& startFile) {
   StartUp(ctx);
+  if (!startFile.empty()) OpenDatasetFile(ctx, startFile);
   ctx.shell.quitConfirmed = false;
   while (!ctx.shell.quitConfirmed) {
     if (ctx.beforeMenu) ctx.beforeMenu();

@@ -1,14 +1,16 @@
 // Start-up, the main loop with its dispatch of command codes, and Quit.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "app/app_context.h"
 
 namespace zr {
 
 // Runs the program from start-up to Quit and returns the exit code. Fatal
-// errors leave it as RuntimeError or ProgramExit.
-int RunProgram(AppContext& ctx);
+// errors leave it as RuntimeError or ProgramExit. A `startFile` (from the
+// command line) is opened as File > Open would, once the title screen is left.
+int RunProgram(AppContext& ctx, const std::string& startFile = {});
 
 // The steps of start-up before the title screen; throws ProgramExit (code 1)
 // when the menu or the help line cannot be made.

@@ -465,11 +465,15 @@ TEST(DatasetFileOnDisk, ReadingErrorsCarryTheSystemsNumbers) {
   struct Case {
     const char* path;
     int code;
+    const char* operation;
+    int systemError;
   };
   // A missing file is 2; when a folder of its path is missing too, 3.
   std::filesystem::create_directory("here");
-  for (const Case& c : {Case{"missing.zr1", 2}, Case{"here/missing.zr1", 2}, Case{"nowhere/missing.zr1", 3},
-                        Case{"here/nowhere/missing.zr1", 3}, Case{"plain.zr1/x.zr1", 3}, Case{"folder.zr1", 5}}) {
+  for (const Case& c : {Case{"missing.zr1", 2, "open", ENOENT}, Case{"here/missing.zr1", 2, "open", ENOENT},
+                        Case{"nowhere/missing.zr1", 3, "open", ENOENT},
+                        Case{"here/nowhere/missing.zr1", 3, "open", ENOENT},
+                        Case{"plain.zr1/x.zr1", 3, "open", ENOTDIR}, Case{"folder.zr1", 5, "read", EISDIR}}) {
     auto d = NewDataset();
     try {
       zr::ReadDataset(files, c.path, *d);
@@ -477,6 +481,9 @@ TEST(DatasetFileOnDisk, ReadingErrorsCarryTheSystemsNumbers) {
     } catch (const zr::RuntimeError& e) {
       EXPECT_EQ(e.code, c.code) << c.path;
       EXPECT_EQ(zr::RuntimeErrorReport(e), "Runtime error " + std::to_string(c.code) + " at 0001:0000.");
+      EXPECT_EQ(e.detail.path, c.path);
+      EXPECT_EQ(e.detail.operation, c.operation);
+      EXPECT_EQ(e.detail.systemError, c.systemError) << c.path;
     }
   }
   zrtest::FailingFileSystem failing(zr::RealFileSystem::Step::Read, EIO);
@@ -486,6 +493,56 @@ TEST(DatasetFileOnDisk, ReadingErrorsCarryTheSystemsNumbers) {
     ADD_FAILURE() << "no error raised";
   } catch (const zr::RuntimeError& e) {
     EXPECT_EQ(e.code, 100);
+    EXPECT_EQ(zr::RuntimeErrorExplanation(e), "cannot read plain.zr1 in " + dir.Path() + ": Input/output error");
+  }
+}
+
+// A bad number says on which line it stands, counted as the reader counts
+// line ends, and what it reads, cut to 40 characters.
+TEST(DatasetFileOnDisk, ABadNumberCarriesItsLineAndText) {
+  zrtest::TempDir dir;
+  zr::RealFileSystem files;
+  struct Case {
+    std::string bytes;
+    int line;
+    std::string text;
+    bool cut;
+  };
+  const std::string good = OnePersonFile({"Alda", "1 0", "2 0", "", "", "1", "1"});
+  std::string lf = OnePersonFile({"Alda", "1 0", "2 0", "", "", "x1", "1"});
+  for (size_t at; (at = lf.find("\r\n")) != std::string::npos;) lf.erase(at, 1);
+  std::string cr = lf;
+  for (char& c : cr)
+    if (c == '\n') c = '\r';
+  const std::vector<Case> cases = {
+      {"abc -- Number of people in file\r\n", 1, "abc", false},
+      {OnePersonFile({"Alda", "about 1200", "1 0", "", "", "1", "1"}), 6, "about", false},
+      {OnePersonFile({"Alda", "1200 x", "1 0", "", "", "1", "1"}), 6, "x", false},
+      {OnePersonFile({"Alda", "1 0", "2 0", "", "", "40000", "1"}), 10, "40000", false},
+      {lf, 10, "x1", false},
+      {cr, 10, "x1", false},
+      {OnePersonFile({"Alda", "1 0", "2 0", "", "", std::string(60, 'z'), "1"}), 10, std::string(40, 'z'), true},
+      {OnePersonFile({"Alda", "1 0", "2 0", "", "", std::string(40, 'z'), "1"}), 10, std::string(40, 'z'), false},
+      {OnePersonFile({"Alda", "1 0", "2 0", "", "", "\x7f\xff", "1"}), 10, "\x7f\xff", false},
+      // Reading a number skips line ends: the kind missing from line 6 is taken from line 7.
+      {OnePersonFile({"Alda", "1", "2x 0", "", "", "1", "1"}), 7, "2x", false},
+      {good.substr(0, good.find("=== FACTIONS")) + "=== FACTIONS\r\n-1\r\nRiver\r\nblue\r\n", 16, "blue", false},
+  };
+  for (size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(i);
+    dir.Write("bad.zr1", cases[i].bytes);
+    auto d = NewDataset();
+    try {
+      zr::ReadDataset(files, "bad.zr1", *d);
+      ADD_FAILURE() << "no error raised";
+    } catch (const zr::RuntimeError& e) {
+      EXPECT_EQ(e.code, 106);
+      EXPECT_EQ(zr::RuntimeErrorReport(e), "Runtime error 106 at 0001:0000.");
+      EXPECT_EQ(e.detail.path, "bad.zr1");
+      EXPECT_EQ(e.detail.line, cases[i].line);
+      EXPECT_EQ(e.detail.text, cases[i].text);
+      EXPECT_EQ(e.detail.textCut, cases[i].cut);
+    }
   }
 }
 

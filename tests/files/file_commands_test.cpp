@@ -585,6 +585,92 @@ TEST(NewCommand, UnsavedChangesAreKeptUnlessTheAnswerIsYes) {
 
 namespace {
 
+// What a program run shows and keeps once a file was opened: each delay's
+// message, the dataset, the items, the log.
+struct OpenedState {
+  std::vector<std::string> messages;
+  std::string fileName;
+  int16_t people = 0;
+  bool loaded = false;
+  std::vector<bool> items;
+  std::string log;
+  bool operator==(const OpenedState&) const = default;
+};
+
+OpenedState StateOf(App& app) {
+  OpenedState s;
+  for (size_t i = 0; i < app.term.Delays().size(); ++i) s.messages.push_back(app.MessageOf(i));
+  s.fileName = app.d().fileName;
+  s.people = app.d().personCount;
+  s.loaded = app.d().loaded;
+  for (int16_t code : kEight) s.items.push_back(app.Enabled(code));
+  s.log = app.LogLines();
+  return s;
+}
+
+// The file named on the command line, opened after the title screen, and the
+// same file picked in File > Open: the same messages, dataset, items and log.
+TEST(OpenDatasetFile, OpensAsOpenDoesAfterItsPickList) {
+  App byPick;
+  WriteSample(byPick, "b.zr1", "Bo", 3);
+  byPick.term.Key(Enter).Key(Esc);
+  zr::OpenDataset(byPick.context());
+
+  App byName;
+  WriteSample(byName, "b.zr1", "Bo", 3);
+  byName.term.Key(Esc);
+  zr::OpenDatasetFile(byName.context(), "b.zr1");
+
+  const OpenedState picked = StateOf(byPick);
+  EXPECT_EQ(StateOf(byName), picked);
+  EXPECT_EQ(picked.fileName, "b.zr1");
+  EXPECT_EQ(picked.people, 3);
+  EXPECT_EQ(picked.messages.at(0), " Reading file: b.zr1    ");
+  EXPECT_EQ(picked.log, "After loading b" + kMemory);
+  EXPECT_FALSE(byName.ui.screen().mouseCursorShown);
+}
+
+TEST(OpenDatasetFile, ARefusedFileIsRefusedAsOpenRefusesIt) {
+  const std::string big = "700 -- Number of people in file\r\n0\r\n=== PEOPLE \r\n-1\r\nX\r\n";
+  App byPick;
+  byPick.dir.Write("big.zr1", big);
+  byPick.term.Key(Enter);
+  zr::OpenDataset(byPick.context());
+
+  App byName;
+  byName.dir.Write("big.zr1", big);
+  zr::OpenDatasetFile(byName.context(), "big.zr1");
+
+  const OpenedState picked = StateOf(byPick);
+  EXPECT_EQ(StateOf(byName), picked);
+  EXPECT_FALSE(picked.loaded);
+  EXPECT_EQ(picked.messages.at(1), " Not opened: big.zr1 has 700 people (0 to 600)    ");
+}
+
+// The whole program with a file from the command line: the title screen
+// first, then the file read and the timeline, then the menu with the items.
+TEST(OpenDatasetFile, TheProgramOpensItsStartFileOnceTheTitleScreenIsLeft) {
+  zrtest::TestApp app;
+  WriteSample(app, "b.zr1", "Bo", 3);
+  app.term.Key(Esc).Key(Esc).Type("Q");  // the title, the timeline, Quit
+  std::vector<std::string> order;
+  app.term.onWait = [&](const tk::Screen& s) {
+    if (zrtest::ScreenContains(s, "Press any key")) order.push_back("title");
+    if (zrtest::ScreenContains(s, "Section: People  Item: Bo1")) order.push_back("timeline");
+  };
+  EXPECT_EQ(zr::RunProgram(app.context(), "b.zr1"), 0);
+  EXPECT_EQ(order, (std::vector<std::string>{"title", "timeline"}));
+  EXPECT_EQ(app.dataset().fileName, "b.zr1");
+  EXPECT_EQ(app.dataset().Person(3).name, "Bo3");
+  for (int16_t code : kEight) EXPECT_TRUE(app.context().menu.IsEnabled(code)) << code;
+  const std::string log = app.dir.Read("zr.log");
+  EXPECT_NE(log.find("\r\nAfter loading b  "), std::string::npos) << log;
+}
+
+}  // namespace
+
+namespace {
+
 bool SomeWaitShows(const tk::ScriptedTerminal& term, const std::string& text) {
   for (const tk::Screen& s : term.WaitScreens())
     if (zrtest::ScreenContains(s, text)) return true;

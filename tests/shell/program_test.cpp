@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+
+#include <cerrno>
 #include <unistd.h>
 
 #include "app/command_codes.h"
@@ -147,6 +149,10 @@ TEST(Log, AStartWhereTheLogCannotBeCreatedIsARuntimeError) {
   } catch (const zr::RuntimeError& e) {
     EXPECT_EQ(e.code, zr::kAccessDenied);
     EXPECT_EQ(zr::RuntimeErrorReport(e), "Runtime error 5 at 0003:0000.");
+    EXPECT_EQ(e.detail.path, "zr.log");
+    EXPECT_EQ(e.detail.operation, "create");
+    EXPECT_EQ(e.detail.systemError, EISDIR);
+    EXPECT_EQ(zr::RuntimeErrorExplanation(e), "cannot create zr.log in " + app.dir.Path() + ": Is a directory");
   }
 }
 

@@ -1,6 +1,6 @@
 // Printer destinations in a real terminal: Reports > All and Chart people
-// into a PDF that is complete after each print, and a printer command that
-// fails, leaving the program running.
+// into the PDF --printer names, complete after each print, and a printer
+// command (from ZR_PRINTER) that fails, leaving the program running.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -69,7 +69,7 @@ void Print(TmuxSession& session, const std::vector<std::string>& choose, const s
 
 TEST(TerminalPrinter, APdfDestinationHoldsEveryPrintAsItIsDone) {
   zrterm::SessionOptions options;
-  options.environment = {"ZR_PRINTER=reports.pdf"};
+  options.arguments = {"--printer", "reports.pdf"};
   TmuxSession session(options);
   OpenRome(session);
   const std::string pdf = session.WorkDir() + "/reports.pdf";

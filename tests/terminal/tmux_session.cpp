@@ -161,13 +161,20 @@ std::string MakeTempDir() {
 
 // The shell around the program: notes the terminal modes before and after,
 // the program's pid and exit code, and keeps the pane open afterwards.
+// Its arguments: the program, the working folder, the session's folder,
+// where standard error goes ("tty" or "file"), then the program's arguments.
 constexpr const char* kWrapper =
     "cd \"$2\" || exit 99\n"
     "stty -g > \"$3/tty.before\"\n"
-    "sh -c 'echo $$ > \"$1/zr.pid\"; exec \"$0\"' \"$1\" \"$3\"\n"
+    "prog=$1; base=$3; errors=$4; shift 4\n"
+    "if [ \"$errors\" = file ]; then\n"
+    "  sh -c 'echo $$ > \"$1/zr.pid\"; shift; exec \"$0\" \"$@\"' \"$prog\" \"$base\" \"$@\" 2> \"$base/stderr\"\n"
+    "else\n"
+    "  sh -c 'echo $$ > \"$1/zr.pid\"; shift; exec \"$0\" \"$@\"' \"$prog\" \"$base\" \"$@\"\n"
+    "fi\n"
     "code=$?\n"
-    "stty -g > \"$3/tty.after\"\n"
-    "echo \"$code\" > \"$3/exit.tmp\" && mv \"$3/exit.tmp\" \"$3/exit\"\n"
+    "stty -g > \"$base/tty.after\"\n"
+    "echo \"$code\" > \"$base/exit.tmp\" && mv \"$base/exit.tmp\" \"$base/exit\"\n"
     "echo \"[program ended with $code]\"\n"
     "exec sleep 100000\n";
 
@@ -188,6 +195,7 @@ TmuxSession::TmuxSession(SessionOptions options)
   baseDir_ = MakeTempDir();
   workDir_ = baseDir_ + "/work";
   std::filesystem::create_directory(workDir_);
+  if (options.prepare) options.prepare(workDir_);
   const std::string program = options.program.empty() ? std::string(ZR_BINARY) : options.program;
 
   Tmux({"-f", "/dev/null", "new-session", "-d", "-s", target_, "-x", std::to_string(columns_), "-y",
@@ -197,11 +205,14 @@ TmuxSession::TmuxSession(SessionOptions options)
   while (!socketPath_.empty() && socketPath_.back() == '\n') socketPath_.pop_back();
   Tmux({"set-option", "-g", "status", "off"});
   Tmux({"set-option", "-w", "-t", target_, "window-size", "manual"});
-  std::vector<std::string> respawn = {"respawn-pane", "-k", "-t", target_, "env", "TERM=" + options.term,
+  std::vector<std::string> command = {"respawn-pane", "-k", "-t", target_, "env", "TERM=" + options.term,
                                       "LANG=" + options.locale, "LC_ALL=" + options.locale};
-  respawn.insert(respawn.end(), options.environment.begin(), options.environment.end());
-  respawn.insert(respawn.end(), {"sh", "-c", kWrapper, "sh", program, workDir_, baseDir_});
-  Tmux(respawn);
+  for (const std::string& setting : options.environment) command.push_back(setting);
+  for (const std::string& word : {std::string("sh"), std::string("-c"), std::string(kWrapper), std::string("sh"),
+                                  program, workDir_, baseDir_, std::string(options.stderrToFile ? "file" : "tty")})
+    command.push_back(word);
+  for (const std::string& argument : options.arguments) command.push_back(argument);
+  Tmux(command);
 }
 
 TmuxSession::~TmuxSession() {
@@ -210,6 +221,8 @@ TmuxSession::~TmuxSession() {
   if (!socketPath_.empty()) std::filesystem::remove(socketPath_, ignored);  // tmux leaves it behind
   std::filesystem::remove_all(baseDir_, ignored);
 }
+
+std::string TmuxSession::Stderr() const { return ReadBaseFile("stderr"); }
 
 void TmuxSession::CloseTerminal() { Tmux({"kill-server"}); }
 

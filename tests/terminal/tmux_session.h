@@ -35,8 +35,12 @@ struct SessionOptions {
   int columns = 80;
   int rows = 25;
   std::string program;  // empty: the zr binary
-  // More of the program's environment, as NAME=VALUE.
-  std::vector<std::string> environment;
+  std::vector<std::string> arguments;    // given to the program
+  std::vector<std::string> environment;  // "NAME=value" settings added for the program
+  // The program's standard error goes to a file (Stderr()) instead of the pane.
+  bool stderrToFile = false;
+  // Called with the working folder before the program starts, to put files there.
+  std::function<void(const std::string&)> prepare;
   // Extra tmux server options set before the program starts, e.g.
   // {"extended-keys", "always"}.
   std::vector<std::pair<std::string, std::string>> serverOptions;
@@ -83,6 +87,9 @@ class TmuxSession {
   // ended; empty until known.
   std::string TtyModesBefore();
   std::string TtyModesAfter();
+
+  // What the program wrote to standard error, when it went to a file.
+  std::string Stderr() const;
 
   // Closes the terminal as closing its window would: the tmux server ends,
   // the pane's processes get SIGHUP and lose their terminal. Nothing can be

@@ -1,0 +1,223 @@
+// The built program's command line, run as a shell would run it but without a
+// terminal: for each argument list, what comes out on standard output and
+// standard error, and the exit code.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Outcome {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string ReadAll(std::FILE* file) {
+  std::rewind(file);
+  std::string text;
+  char buffer[4096];
+  for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, got);
+  return text;
+}
+
+// Runs zr in `folder` with `arguments`, standard input from /dev/null, a
+// UTF-8 locale and no terminal type.
+Outcome RunZr(const std::vector<std::string>& arguments, const std::string& folder = ".",
+              const std::string& stdoutPath = "", const std::vector<std::string>& environment = {}) {
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::chdir(folder.c_str()) != 0) ::_exit(126);
+    const int in = ::open("/dev/null", O_RDONLY);
+    const int outFd = stdoutPath.empty() ? ::fileno(out) : ::open(stdoutPath.c_str(), O_WRONLY);
+    ::dup2(in, 0);
+    ::dup2(outFd, 1);
+    ::dup2(::fileno(err), 2);
+    std::vector<char*> argv;
+    std::string binary = ZR_BINARY;
+    argv.push_back(binary.data());
+    std::vector<std::string> words = arguments;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    std::string lang = "LANG=C.UTF-8";
+    std::string all = "LC_ALL=C.UTF-8";
+    std::string path = "PATH=/usr/bin:/bin";
+    std::vector<std::string> settings = environment;
+    std::vector<char*> env = {lang.data(), all.data(), path.data()};
+    for (std::string& setting : settings) env.push_back(setting.data());
+    env.push_back(nullptr);
+    ::execve(binary.c_str(), argv.data(), env.data());
+    ::_exit(127);
+  }
+  Outcome outcome;
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  outcome.out = ReadAll(out);
+  outcome.err = ReadAll(err);
+  std::fclose(out);
+  std::fclose(err);
+  return outcome;
+}
+
+const std::string kTry = "Try 'zr --help'.\n";
+
+struct BinaryCase {
+  std::vector<std::string> arguments;
+  int exitCode;
+  std::string out;  // a regular expression for the whole of standard output
+  std::string err;  // the whole of standard error
+};
+
+std::string Shown(const std::vector<std::string>& words) {
+  std::string text = "zr";
+  for (const std::string& w : words) text += " [" + w + "]";
+  return text;
+}
+
+class CommandLineBinary : public testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = std::filesystem::temp_directory_path() / ("zr-cli-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder_);
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+  std::string Folder() const { return folder_.string(); }
+  std::filesystem::path folder_;
+};
+
+TEST_F(CommandLineBinary, EachArgumentListAnswersOnTheRightStreamWithTheRightCode) {
+  const std::string usage = "Usage: zr \\[OPTION\\]\\.\\.\\. \\[FILE\\]\n(.*\n)*";
+  const std::string version = "zr 2\\.18( \\(git [A-Za-z0-9._+-]+\\))?\n";
+  const std::vector<BinaryCase> cases = {
+      {{"--help"}, 0, usage, ""},
+      {{"-h"}, 0, usage, ""},
+      {{"--version"}, 0, version, ""},
+      {{"-V"}, 0, version, ""},
+      {{"--bogus"}, 2, "", "zr: unknown option '--bogus'\n" + kTry},
+      {{"-q"}, 2, "", "zr: unknown option '-q'\n" + kTry},
+      {{"--version=2"}, 2, "", "zr: option '--version' takes no value\n" + kTry},
+      {{"a.zr1", "b.zr1"}, 2, "", "zr: one file at most: 'b.zr1' follows 'a.zr1'\n" + kTry},
+      {{"missing.zr1"}, 1, "", "zr: missing.zr1: No such file or directory\n"},
+      {{"nowhere/missing.zr1"}, 1, "", "zr: nowhere/missing.zr1: No such file or directory\n"},
+      {{"."}, 1, "", "zr: .: Is a directory\n"},
+      // Control bytes in what the user gave come back escaped, never raw.
+      {{"\x1b]2;owned\x07.zr1"}, 1, "", "zr: \\x1b]2;owned\\x07.zr1: No such file or directory\n"},
+      {{"--\x1b[31mred"}, 2, "", "zr: unknown option '--\\x1b[31mred'\n" + kTry},
+      {{"\xc2\x9b"
+        "2J.zr1"},
+       1,
+       "",
+       "zr: \\xc2\\x9b2J.zr1: No such file or directory\n"},
+  };
+  for (const BinaryCase& c : cases) {
+    SCOPED_TRACE(Shown(c.arguments));
+    const Outcome got = RunZr(c.arguments, Folder());
+    EXPECT_EQ(got.exitCode, c.exitCode);
+    EXPECT_TRUE(std::regex_match(got.out, std::regex(c.out))) << got.out;
+    EXPECT_EQ(got.err, c.err);
+  }
+}
+
+TEST_F(CommandLineBinary, HelpListsEveryOptionAndTheFilesAndVersionMatchesIt) {
+  const Outcome help = RunZr({"--help"}, Folder());
+  for (const char* word : {"-h, --help", "-V, --version", "zr.log", "zr.prn", "NO_COLOR", "TERM"})
+    EXPECT_NE(help.out.find(word), std::string::npos) << word << "\n" << help.out;
+  EXPECT_EQ(RunZr({"-V"}, Folder()).out, RunZr({"--version"}, Folder()).out);
+}
+
+TEST_F(CommandLineBinary, AnAnswerThatCannotBeWrittenIsAnError) {
+  const Outcome full = RunZr({"--help"}, Folder(), "/dev/full");
+  EXPECT_EQ(full.exitCode, 1);
+  EXPECT_EQ(full.err, "zr: cannot write the answer to standard output\n");
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// zr --export OUT FILE: no terminal, the picture or the data written whole,
+// the summary on standard output, every refusal on standard error.
+TEST_F(CommandLineBinary, ExportWritesEachFormatAndRefusesWhatItCannot) {
+  const std::string rome = std::string(ZR_SOURCE_DIR) + "/samples/rome.zr1";
+  const std::string contents = ": 39 people, 22 events\n";
+  for (const char* out : {"rome.svg", "rome.png", "rome.pdf", "rome.csv", "rome.json"}) {
+    SCOPED_TRACE(out);
+    const Outcome got = RunZr({"--export", out, rome}, Folder());
+    EXPECT_EQ(got.exitCode, 0);
+    EXPECT_EQ(got.out, std::string("zr: wrote ") + out + contents);
+    EXPECT_EQ(got.err, "");
+    EXPECT_GT(std::filesystem::file_size(folder_ / out), 1000u);
+  }
+  EXPECT_EQ(ReadFile(folder_ / "rome.png").substr(1, 3), "PNG");
+  EXPECT_EQ(ReadFile(folder_ / "rome.pdf").substr(0, 5), "%PDF-");
+  // The title: the file as named, and the date SOURCE_DATE_EPOCH gives.
+  const Outcome dated = RunZr({"--force", "--export", "rome.svg", rome}, Folder(), "", {"SOURCE_DATE_EPOCH=86400"});
+  EXPECT_EQ(dated.exitCode, 0);
+  EXPECT_NE(ReadFile(folder_ / "rome.svg").find("<title>" + rome + "  \u2014  1970-01-02</title>"), std::string::npos);
+  // A PNG's resolution, and the colours of another scheme.
+  const Outcome small = RunZr({"--export", "small.png", "--dpi", "30", "--colors", "vocation,nation1", rome}, Folder());
+  EXPECT_EQ(small.exitCode, 0) << small.err;
+  EXPECT_LT(std::filesystem::file_size(folder_ / "small.png"), std::filesystem::file_size(folder_ / "rome.png"));
+
+  const std::vector<BinaryCase> refusals = {
+      {{"--export", "rome.svg", rome}, 1, "", "zr: rome.svg exists; --force replaces it\n"},
+      {{"--export", "out.svg", "missing.zr1"}, 1, "",
+       "zr: cannot read missing.zr1 (open: No such file or directory)\n"},
+      {{"--export", "out.gif", rome}, 1, "",
+       "zr: out.gif: the extension names no export format (.csv, .json, .svg, .png or .pdf)\n"},
+      {{"--export", "no/such/folder/out.svg", rome}, 1, "",
+       "zr: cannot write no/such/folder/out.svg (create: No such file or directory); nothing was written\n"},
+      {{"--export", "out.svg"}, 2, "", "zr: --export needs the FILE to read (zr --export OUT FILE.zr1)\n" + kTry},
+      {{"--dpi", "100"}, 2, "", "zr: --dpi goes only with --export\n" + kTry},
+  };
+  for (const BinaryCase& c : refusals) {
+    SCOPED_TRACE(Shown(c.arguments));
+    const Outcome got = RunZr(c.arguments, Folder());
+    EXPECT_EQ(got.exitCode, c.exitCode);
+    EXPECT_EQ(got.out, c.out);
+    EXPECT_EQ(got.err, c.err);
+  }
+  std::ofstream(folder_ / "empty.zr1") << "0\r\n0\r\n";
+  const Outcome empty = RunZr({"--export", "out.svg", "empty.zr1"}, Folder());
+  EXPECT_EQ(empty.exitCode, 1);
+  EXPECT_EQ(empty.err, "zr: empty.zr1 has no people and no events to draw; nothing was written\n");
+  // Nothing but what was asked for: no log, no printer file, no half a picture.
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder_)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"empty.zr1", "rome.csv", "rome.json", "rome.pdf", "rome.png", "rome.svg",
+                                             "small.png"}));
+}
+
+TEST_F(CommandLineBinary, APrinterDestinationItCannotTakeIsRefusedBeforeTheScreenStarts) {
+  const Outcome option = RunZr({"--printer", "|"}, Folder());
+  EXPECT_EQ(option.exitCode, 2);
+  EXPECT_EQ(option.err, "zr: option '--printer': the printer destination '|' has no command after it\n" + kTry);
+  const Outcome variable = RunZr({}, Folder(), "", {"ZR_PRINTER=|  "});
+  EXPECT_EQ(variable.exitCode, 2);
+  EXPECT_EQ(variable.err, "zr: ZR_PRINTER: the printer destination '|' has no command after it\n");
+  EXPECT_TRUE(std::filesystem::is_empty(folder_));
+}
+
+TEST_F(CommandLineBinary, ARefusedCommandLineTouchesNoFile) {
+  RunZr({"--bogus"}, Folder());
+  RunZr({"missing.zr1"}, Folder());
+  RunZr({"--help"}, Folder());
+  EXPECT_TRUE(std::filesystem::is_empty(folder_));  // no zr.log, no zr.prn
+}
+
+}  // namespace

@@ -1,0 +1,178 @@
+// The command line's parser and texts: what each argument list asks for.
+#include "shell/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "support/temp_dir.h"
+
+namespace {
+
+using Action = zr::CommandLine::Action;
+
+struct ParseCase {
+  std::vector<std::string> arguments;
+  Action action;
+  std::string file;
+  std::string error;
+};
+
+std::string Joined(const std::vector<std::string>& words) {
+  std::string text;
+  for (const std::string& w : words) text += (text.empty() ? "" : " ") + ("[" + w + "]");
+  return text;
+}
+
+TEST(CommandLine, EachArgumentListGivesItsAction) {
+  const std::vector<ParseCase> cases = {
+      {{}, Action::Run, "", ""},
+      {{"greece.zr1"}, Action::Run, "greece.zr1", ""},
+      {{"--", "-odd.zr1"}, Action::Run, "-odd.zr1", ""},
+      {{"-"}, Action::Run, "-", ""},
+      {{"-h"}, Action::ShowHelp, "", ""},
+      {{"--help"}, Action::ShowHelp, "", ""},
+      {{"--he"}, Action::ShowHelp, "", ""},  // a unique abbreviation
+      {{"-V"}, Action::ShowVersion, "", ""},
+      {{"--version"}, Action::ShowVersion, "", ""},
+      {{"-V", "-h"}, Action::ShowHelp, "", ""},
+      {{"-hV"}, Action::ShowHelp, "", ""},
+      {{"rome.zr1", "--version"}, Action::ShowVersion, "rome.zr1", ""},
+      {{"-x"}, Action::Refuse, "", "unknown option '-x'"},
+      {{"-hx"}, Action::Refuse, "", "unknown option '-x'"},
+      {{"--bogus"}, Action::Refuse, "", "unknown option '--bogus'"},
+      {{"--bogus=3"}, Action::Refuse, "", "unknown option '--bogus'"},
+      {{"--help=yes"}, Action::Refuse, "", "option '--help' takes no value"},
+      {{"a.zr1", "b.zr1"}, Action::Refuse, "", "one file at most: 'b.zr1' follows 'a.zr1'"},
+      {{"a.zr1", "-h", "b.zr1"}, Action::Refuse, "", "one file at most: 'b.zr1' follows 'a.zr1'"},
+      {{""}, Action::Refuse, "", "the file name is empty"},
+      // An error anywhere wins over --help.
+      {{"--help", "--bogus"}, Action::Refuse, "", "unknown option '--bogus'"},
+  };
+  for (const ParseCase& c : cases) {
+    SCOPED_TRACE(Joined(c.arguments));
+    const zr::CommandLine line = zr::ParseCommandLine(c.arguments);
+    EXPECT_EQ(line.action, c.action);
+    if (c.action != Action::Refuse) {
+      EXPECT_EQ(line.file, c.file);
+    }
+    EXPECT_EQ(line.error, c.error);
+  }
+}
+
+TEST(CommandLine, ThePrinterAndExportOptions) {
+  struct Case {
+    std::vector<std::string> arguments;
+    Action action;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {{"--printer", "reports.pdf"}, Action::Run, ""},
+      {{"--printer=|lpr -o raw", "rome.zr1"}, Action::Run, ""},
+      {{"--printer", "|"}, Action::Refuse, "option '--printer': the printer destination '|' has no command after it"},
+      {{"--printer="}, Action::Refuse, "option '--printer': the printer destination is empty"},
+      {{"--printer"}, Action::Refuse, "option '--printer' needs a value (DEST)"},
+      {{"--paper", "letter"}, Action::Run, ""},
+      {{"--paper=A4"}, Action::Run, ""},
+      {{"--paper", "a3"}, Action::Refuse, "option '--paper': 'a3' is no paper size (a4 or letter)"},
+      {{"--export", "rome.svg", "rome.zr1"}, Action::Export, ""},
+      {{"rome.zr1", "--export=rome.pdf", "--paper", "letter", "--force"}, Action::Export, ""},
+      {{"--export", "rome.png", "--dpi", "300", "--colors", "vocation,nation2", "rome.zr1"}, Action::Export, ""},
+      {{"--export", "rome.svg"}, Action::Refuse, "--export needs the FILE to read (zr --export OUT FILE.zr1)"},
+      {{"--export="}, Action::Refuse, "option '--export': the name to write is empty"},
+      {{"--export", "a.svg", "--printer", "b.pdf", "r.zr1"}, Action::Refuse, "--printer does not go with --export"},
+      {{"--export", "a.svg", "--help"}, Action::ShowHelp, ""},
+      {{"--dpi", "100", "rome.zr1"}, Action::Refuse, "--dpi goes only with --export"},
+      {{"--colors", "group"}, Action::Refuse, "--colors goes only with --export"},
+      {{"--force"}, Action::Refuse, "--force goes only with --export"},
+      {{"--export", "a.png", "--dpi", "9", "r.zr1"}, Action::Refuse,
+       "option '--dpi': '9' is not a whole number from 10 to 1200"},
+      {{"--export", "a.png", "--dpi", "1201", "r.zr1"}, Action::Refuse,
+       "option '--dpi': '1201' is not a whole number from 10 to 1200"},
+      {{"--export", "a.png", "--dpi=15x", "r.zr1"}, Action::Refuse,
+       "option '--dpi': '15x' is not a whole number from 10 to 1200"},
+      {{"--export", "a.svg", "--colors", "faction,", "r.zr1"}, Action::Refuse,
+       "option '--colors': '' is no colour scheme (faction, vocation, group, nation1 or nation2)"},
+      {{"--export", "a.svg", "--colors=nation3", "r.zr1"}, Action::Refuse,
+       "option '--colors': 'nation3' is no colour scheme (faction, vocation, group, nation1 or nation2)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Joined(c.arguments));
+    const zr::CommandLine line = zr::ParseCommandLine(c.arguments);
+    EXPECT_EQ(line.action, c.action);
+    EXPECT_EQ(line.error, c.error);
+  }
+  // What the options leave for the run.
+  zr::CommandLine line = zr::ParseCommandLine({"--printer", "|lpr -o raw", "--paper", "letter"});
+  EXPECT_TRUE(line.printerChosen);
+  EXPECT_EQ(line.printer.kind, zr::DestinationKind::Pipe);
+  EXPECT_EQ(line.printer.target, "lpr -o raw");
+  EXPECT_EQ(line.picture.paper, zr::Paper::Letter);
+  line = zr::ParseCommandLine({"--export", "a.png", "--dpi", "300", "--colors", "vocation", "--colors", "nation1",
+                               "--force", "r.zr1"});
+  EXPECT_EQ(line.exportTo, "a.png");
+  EXPECT_EQ(line.file, "r.zr1");
+  EXPECT_TRUE(line.force);
+  EXPECT_EQ(line.picture.dpi, 300);
+  EXPECT_EQ(line.picture.peopleColors, zr::PeopleColors::Vocation);
+  EXPECT_EQ(line.picture.eventColors, zr::EventColors::Nation1);
+  EXPECT_FALSE(zr::ParseCommandLine({}).printerChosen);
+  EXPECT_EQ(zr::ParseCommandLine({}).picture.paper, zr::Paper::A4);
+}
+
+TEST(CommandLine, ParsingTwiceGivesTheSameAnswer) {
+  // getopt_long keeps its place between calls: each parse starts afresh.
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(zr::ParseCommandLine({"-x"}).error, "unknown option '-x'");
+    EXPECT_EQ(zr::ParseCommandLine({"greece.zr1"}).file, "greece.zr1");
+    EXPECT_EQ(zr::ParseCommandLine({"--version"}).action, Action::ShowVersion);
+  }
+}
+
+TEST(CommandLine, UsageNamesEveryOptionOnOneLineWithinEightyColumns) {
+  const std::string usage = zr::UsageText();
+  ASSERT_TRUE(usage.starts_with("Usage: zr [OPTION]... [FILE]\n"));
+  ASSERT_TRUE(usage.ends_with("\n"));
+  std::istringstream lines(usage);
+  std::vector<std::string> all;
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_LE(line.size(), 79u) << line;
+    all.push_back(line);
+  }
+  for (const zr::OptionRow& row : zr::CommandLineOptions()) {
+    SCOPED_TRACE(row.longName);
+    int found = 0;
+    for (const std::string& line : all) {
+      if (line.find(std::string("--") + row.longName) == std::string::npos) continue;
+      ++found;
+      EXPECT_NE(line.find(row.help), std::string::npos) << line;
+      if (row.shortName) {
+        EXPECT_NE(line.find(std::string("-") + row.shortName + ","), std::string::npos) << line;
+      }
+    }
+    EXPECT_EQ(found, 1);
+  }
+  for (const char* word : {"zr.log", "zr.prn", ".save.zr1", "TERM", "NO_COLOR", "80 x 25"})
+    EXPECT_NE(usage.find(word), std::string::npos) << word;
+}
+
+TEST(CommandLine, VersionIsTheProjectVersionWithTheGitDescriptionWhenKnown) {
+  const std::string version = zr::VersionText();
+  ASSERT_TRUE(version.starts_with("zr 2.18")) << version;
+  ASSERT_TRUE(version.ends_with("\n"));
+  const std::string rest = version.substr(7, version.size() - 8);
+  EXPECT_TRUE(rest.empty() || (rest.starts_with(" (git ") && rest.ends_with(")") && rest.size() > 7)) << version;
+}
+
+TEST(CommandLine, StartFileProblemSaysWhyAFileCannotBeRead) {
+  zrtest::TempDir dir;
+  { std::ofstream("there.zr1") << "0\r\n"; }
+  EXPECT_EQ(zr::StartFileProblem("there.zr1"), "");
+  EXPECT_EQ(zr::StartFileProblem("absent.zr1"), "absent.zr1: No such file or directory");
+  EXPECT_EQ(zr::StartFileProblem("there.zr1/x"), "there.zr1/x: Not a directory");
+  EXPECT_EQ(zr::StartFileProblem("."), ".: Is a directory");
+  EXPECT_EQ(zr::StartFileProblem("/dev/null"), "/dev/null: not a regular file");
+}
+
+}  // namespace
