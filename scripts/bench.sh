@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs the benchmarks of a build configured with -DZR_BENCH=ON: first the
-# table of the program's operations on full tables, then the terminal
+# table of the program's operations on full tables, then zr --export as a
+# whole process (time and peak memory), then the terminal
 # benchmark of zr against `less -S -#1`. Usage: scripts/bench.sh BUILD_DIR
 set -euo pipefail
 build=${1:-build-bench}
@@ -13,5 +14,7 @@ trap 'rm -f "$json"' EXIT
 "$build/zr_bench" --benchmark_repetitions="$repetitions" --benchmark_report_aggregates_only=true \
   --benchmark_out="$json" --benchmark_out_format=json --benchmark_format=json >/dev/null
 python3 "$here/bench/bench_table.py" "$json"
+echo
+python3 "$here/bench/export_bench.py" --zr "$build/zr" --tool "$build/zr_bench_tool"
 echo
 python3 "$here/bench/term_bench.py" --zr "$build/zr" --tool "$build/zr_bench_tool" --steps "$steps"

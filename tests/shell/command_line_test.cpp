@@ -86,15 +86,20 @@ TEST(CommandLine, ThePrinterAndExportOptions) {
       {{"--dpi", "100", "rome.zr1"}, Action::Refuse, "--dpi goes only with --export"},
       {{"--colors", "group"}, Action::Refuse, "--colors goes only with --export"},
       {{"--force"}, Action::Refuse, "--force goes only with --export"},
-      {{"--export", "a.png", "--dpi", "9", "r.zr1"}, Action::Refuse,
+      {{"--export", "a.png", "--dpi", "9", "r.zr1"},
+       Action::Refuse,
        "option '--dpi': '9' is not a whole number from 10 to 1200"},
-      {{"--export", "a.png", "--dpi", "1201", "r.zr1"}, Action::Refuse,
+      {{"--export", "a.png", "--dpi", "1201", "r.zr1"},
+       Action::Refuse,
        "option '--dpi': '1201' is not a whole number from 10 to 1200"},
-      {{"--export", "a.png", "--dpi=15x", "r.zr1"}, Action::Refuse,
+      {{"--export", "a.png", "--dpi=15x", "r.zr1"},
+       Action::Refuse,
        "option '--dpi': '15x' is not a whole number from 10 to 1200"},
-      {{"--export", "a.svg", "--colors", "faction,", "r.zr1"}, Action::Refuse,
+      {{"--export", "a.svg", "--colors", "faction,", "r.zr1"},
+       Action::Refuse,
        "option '--colors': '' is no colour scheme (faction, vocation, group, nation1 or nation2)"},
-      {{"--export", "a.svg", "--colors=nation3", "r.zr1"}, Action::Refuse,
+      {{"--export", "a.svg", "--colors=nation3", "r.zr1"},
+       Action::Refuse,
        "option '--colors': 'nation3' is no colour scheme (faction, vocation, group, nation1 or nation2)"},
   };
   for (const Case& c : cases) {
@@ -109,8 +114,8 @@ TEST(CommandLine, ThePrinterAndExportOptions) {
   EXPECT_EQ(line.printer.kind, zr::DestinationKind::Pipe);
   EXPECT_EQ(line.printer.target, "lpr -o raw");
   EXPECT_EQ(line.picture.paper, zr::Paper::Letter);
-  line = zr::ParseCommandLine({"--export", "a.png", "--dpi", "300", "--colors", "vocation", "--colors", "nation1",
-                               "--force", "r.zr1"});
+  line = zr::ParseCommandLine(
+      {"--export", "a.png", "--dpi", "300", "--colors", "vocation", "--colors", "nation1", "--force", "r.zr1"});
   EXPECT_EQ(line.exportTo, "a.png");
   EXPECT_EQ(line.file, "r.zr1");
   EXPECT_TRUE(line.force);
