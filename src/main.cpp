@@ -14,6 +14,7 @@
 #include "app/random_source.h"
 #include "dataset/file_system.h"
 #include "dataset/io_error.h"
+#include "export/cairo_handles.h"
 #include "export/export_command.h"
 #include "reports/printer.h"
 #include "shell/command_line.h"
@@ -195,6 +196,9 @@ int main(int argc, char** argv) {
       argc > 1 ? std::vector<std::string>(argv + 1, argv + argc) : std::vector<std::string>();
   const zr::CommandLine line = zr::ParseCommandLine(arguments);
   if (const int code = AnswerCommandLine(line); code >= 0) return code;
-  if (line.action == zr::CommandLine::Action::Export) return Export(line);
-  return RunOnTerminal(line);
+  const int code = line.action == zr::CommandLine::Action::Export ? Export(line) : RunOnTerminal(line);
+  // Whatever was drawn (a picture, a PDF printer's pages) is done; the font
+  // caches go, so that a leak check at exit sees only real leaks.
+  zr::ReleaseDrawingCaches();
+  return code;
 }
