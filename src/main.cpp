@@ -12,6 +12,7 @@
 #include "app/random_source.h"
 #include "dataset/file_system.h"
 #include "dataset/io_error.h"
+#include "export/data_transfer.h"
 #include "shell/command_line.h"
 #include "shell/console_line.h"
 #include "shell/program.h"
@@ -47,6 +48,23 @@ int Answer(const std::string& text) {
   return 0;
 }
 
+// --export and --import: the files, then what was done on standard output
+// and every warning and error on standard error.
+int Transfer(const zr::CommandLine& line) {
+  zr::RealFileSystem files;
+  const zr::TransferOutcome outcome = line.action == zr::CommandLine::Action::Export
+                                          ? zr::ExportData(files, {line.file, line.exportTo, line.force})
+                                          : zr::ImportData(files, {line.importFrom, line.file, line.force});
+  for (const std::string& text : outcome.errors) zr::PrintLine(stderr, text);
+  if (outcome.summary.empty()) return outcome.exitCode;
+  zr::PrintLine(stdout, outcome.summary);
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    Complain("cannot write the answer to standard output");
+    return 1;
+  }
+  return outcome.exitCode;
+}
+
 // The command line's verdict when it does not start the program, else -1.
 int AnswerCommandLine(const zr::CommandLine& line) {
   switch (line.action) {
@@ -56,6 +74,8 @@ int AnswerCommandLine(const zr::CommandLine& line) {
       Complain(line.error);
       zr::PrintLine(stderr, "Try 'zr --help'.");
       return zr::kUsageExitCode;
+    case zr::CommandLine::Action::Export:
+    case zr::CommandLine::Action::Import: return Transfer(line);
     case zr::CommandLine::Action::Run: break;
   }
   if (!line.file.empty()) {

@@ -26,7 +26,35 @@ constexpr OptionRow kOptions[] = {
        line.versionAsked = true;
        return std::string();
      }},
+    {"export", 0, "OUT", "write the dataset FILE as OUT (.csv or .json) and exit",
+     [](CommandLine& line, std::string_view value) {
+       if (value.empty()) return std::string("the file name is empty");
+       line.exportTo = value;
+       return std::string();
+     }},
+    {"import", 0, "IN", "read IN (.csv or .json) into the new dataset FILE and exit",
+     [](CommandLine& line, std::string_view value) {
+       if (value.empty()) return std::string("the file name is empty");
+       line.importFrom = value;
+       return std::string();
+     }},
+    {"force", 'f', nullptr, "let OUT or FILE above be replaced when it exists",
+     [](CommandLine& line, std::string_view) {
+       line.force = true;
+       return std::string();
+     }},
 };
+
+// What --export, --import and --force need of each other and of FILE, or "".
+std::string TransferProblem(const CommandLine& line) {
+  const bool exporting = !line.exportTo.empty();
+  const bool importing = !line.importFrom.empty();
+  if (exporting && importing) return "--export and --import do not go together";
+  if (line.force && !exporting && !importing) return "--force goes with --export or --import";
+  if (exporting && line.file.empty()) return "--export needs the dataset FILE to read";
+  if (importing && line.file.empty()) return "--import needs the dataset FILE to write";
+  return {};
+}
 
 // getopt_long's value for row `index`: its letter, or a number above every
 // character for a row without one.
@@ -145,6 +173,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     line.action = CommandLine::Action::ShowHelp;
   } else if (line.versionAsked) {
     line.action = CommandLine::Action::ShowVersion;
+  } else if (std::string problem = TransferProblem(line); !problem.empty()) {
+    return refuse(std::move(problem));
+  } else if (!line.exportTo.empty()) {
+    line.action = CommandLine::Action::Export;
+  } else if (!line.importFrom.empty()) {
+    line.action = CommandLine::Action::Import;
   }
   return line;
 }
@@ -172,6 +206,15 @@ std::string UsageText() {
   for (size_t i = 0; i < left.size(); ++i)
     usage += left[i] + std::string(width - left[i].size(), ' ') + kOptions[i].help + "\n";
   usage +=
+      "\n"
+      "Data files, by their extension:\n"
+      "  .csv           one row per person, event and category entry, for\n"
+      "                 spreadsheets; IN may also be a table of your own with the\n"
+      "                 columns name, start, end (and type, kind, description,\n"
+      "                 category)\n"
+      "  .json          {\"people\": [...], \"events\": [...], \"factions\": [...], ...}\n"
+      "  Nothing is written when IN has an error; every message names its line\n"
+      "  and column.\n"
       "\n"
       "Files:\n"
       "  zr.log         the log, in the current folder, replaced at every start\n"

@@ -16,12 +16,17 @@ struct CommandLine {
     ShowHelp,     // the usage text on standard output, exit 0
     ShowVersion,  // the version line on standard output, exit 0
     Refuse,       // `error` on standard error with a hint, exit kUsageExitCode
+    Export,       // write the dataset `file` as `exportTo`, then exit
+    Import,       // read `importFrom` into the dataset file `file`, then exit
   };
   Action action = Action::Run;
   std::string file;   // the dataset to open once the title screen is left, or ""
   std::string error;  // Refuse: what is wrong, in one line (without "zr: ")
   bool helpAsked = false;
   bool versionAsked = false;
+  std::string exportTo;    // --export OUT
+  std::string importFrom;  // --import IN
+  bool force = false;      // --force: --export or --import may replace OUT
 };
 
 inline constexpr int kUsageExitCode = 2;
