@@ -15,7 +15,8 @@ VmHWM of /proc/PID/status just before the program is ended.
 Wake-ups are the times the kernel ran the program (the third figure of
 /proc/PID/schedstat) while it waits in its menu, or less on its first page,
 touching nothing. The system calls of one arrow key are counted by strace
-attached to the program for a series of Down keys.
+attached to the program for a series of keys that move the chart (Right on
+scroll-wide, Down on full).
 """
 
 import argparse
@@ -198,7 +199,7 @@ class Program:
         return peak
 
 
-def run_zr(zr, folder, dataset, steps, idle_s):
+def run_zr(zr, folder, dataset, steps, idle_s, syscall_key):
     p = Program([os.path.abspath(zr)], folder)
     startup_cpu = None
 
@@ -236,15 +237,14 @@ def run_zr(zr, folder, dataset, steps, idle_s):
     result["Right"] = [p.step(lambda: p.key("Right")) for _ in range(steps)]
     p.step(lambda: p.key("Home"))  # back to the first column, not measured
     result["Down"] = [p.step(lambda: p.key("Down")) for _ in range(steps)]
-    if idle_s:
-        p.step(lambda: p.key("Home"))
-        result["syscalls"] = p.syscalls_per_key(lambda: p.key("Down"), 20)
+    p.step(lambda: p.key("Home"))  # back to the first column, not measured
+    result["syscalls"] = p.syscalls_per_key(lambda: p.key(syscall_key), 20)
     result["unknown"] = dict(p.screen.unknown)
     result["peak_kib"] = p.end()
     return result
 
 
-def run_less(folder, text_file, steps, idle_s):
+def run_less(folder, text_file, steps, idle_s, syscall_key):
     p = Program(["/usr/bin/less", "-S", "-#1", text_file], folder)
     p.settle(until=lambda s: s.text(0).strip() != "")
     result = {
@@ -257,9 +257,8 @@ def run_less(folder, text_file, steps, idle_s):
     result["Right"] = [p.step(lambda: p.key("Right")) for _ in range(steps)]
     p.step(lambda: p.send(b"\x1b{"))  # back to the first column, not measured
     result["Down"] = [p.step(lambda: p.key("Down")) for _ in range(steps)]
-    if idle_s:
-        p.step(lambda: p.send(b"g"))  # back to the first line, not measured
-        result["syscalls"] = p.syscalls_per_key(lambda: p.key("Down"), 20)
+    p.step(lambda: p.send(b"g\x1b{"))  # back to the first line and column, not measured
+    result["syscalls"] = p.syscalls_per_key(lambda: p.key(syscall_key), 20)
     result["unknown"] = dict(p.screen.unknown)
     result["peak_kib"] = p.end()
     return result
@@ -320,14 +319,14 @@ def report(shape, z, l, steps, verdicts):
     if "idle_wakeups" in z:
         print(f"waiting {z['idle_s']:.0f} s (zr in its menu, less on its first page): zr woke {z['idle_wakeups']} times, "
               f"less {l['idle_wakeups']} times")
-        zs, ls = z["syscalls"], l["syscalls"]
-        print(f"system calls per Down key: zr {zs['read']:.1f} read, {zs['write']:.1f} write, {zs['poll']:.1f} poll; "
-              f"less {ls['read']:.1f} read, {ls['write']:.1f} write, {ls['poll']:.1f} poll")
         verdicts.append((f"waiting {z['idle_s']:.0f} s in the menu: 0 wake-ups", z["idle_wakeups"] == 0,
                          f"{z['idle_wakeups']} (less {l['idle_wakeups']})"))
-        verdicts.append(("one arrow key: <= 1 read, 1 write, 1 poll",
-                         zs["read"] <= 1 and zs["write"] <= 1 and zs["poll"] <= 1,
-                         f"{zs['read']:.1f} / {zs['write']:.1f} / {zs['poll']:.1f}"))
+    zs, ls, key = z["syscalls"], l["syscalls"], z["syscall_key"]
+    print(f"system calls per {key} key: zr {zs['read']:.1f} read, {zs['write']:.1f} write, {zs['poll']:.1f} poll; "
+          f"less {ls['read']:.1f} read, {ls['write']:.1f} write, {ls['poll']:.1f} poll")
+    verdicts.append((f"{shape} {key}: <= 1 read, 1 write, 1 poll per key",
+                     zs["read"] <= 1 and zs["write"] <= 1 and zs["poll"] <= 1,
+                     f"{zs['read']:.1f} / {zs['write']:.1f} / {zs['poll']:.1f}"))
     print(f"open (menu, file list, reading, layout, two 1 s messages): {z['open_bytes']} bytes, "
           f"{z['open_cpu_ms']:.1f} ms cpu")
     print(f"peak memory (VmHWM): zr {z['peak_kib'] / 1024:.1f} MB, less {l['peak_kib'] / 1024:.1f} MB")
@@ -356,11 +355,13 @@ def main():
         idle_s = args.idle if index == 0 else 0  # measured once
         with tempfile.TemporaryDirectory(prefix="zr-term-bench-") as folder:
             dataset, text = make_files(args.tool, folder, shape)
-            z = run_zr(args.zr, folder, dataset, args.steps, idle_s)
+            key = "Right" if shape == "scroll-wide" else "Down"  # a key that moves the chart
+            z = run_zr(args.zr, folder, dataset, args.steps, idle_s, key)
+            z["syscall_key"] = key
             starts = [startup_only(args.zr, folder) for _ in range(args.startups)]
             z["startup_wall_ms"] = median([z["startup_wall_ms"]] + starts)
             z["startup_writes"] = startup_writes(args.zr, folder)
-            l = run_less(folder, text, args.steps, idle_s)
+            l = run_less(folder, text, args.steps, idle_s, key)
             l["startup_wall_ms"] = median([l["startup_wall_ms"]] +
                                           [startup_only_less(folder, text) for _ in range(args.startups)])
             report(shape, z, l, args.steps, verdicts)

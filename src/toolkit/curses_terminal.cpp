@@ -167,7 +167,7 @@ struct CursesTerminal::State {
         if (Resized()) return Input::Resized();
         continue;
       }
-      if (const auto click = chord.TakeClick(term::SteadyMillis())) {
+      if (const auto click = chord.Idle() ? std::nullopt : chord.TakeClick(term::SteadyMillis())) {
         if (OnScreen(click->at)) return *click;  // clicks beside a centred screen mean nothing
         continue;
       }

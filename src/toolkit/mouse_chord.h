@@ -25,6 +25,8 @@ class MouseChord {
   // When the press held back becomes a click of its own button; nothing
   // while none is held back.
   std::optional<uint64_t> Deadline() const;
+  // Whether no click is waiting and no press held back.
+  bool Idle() const { return !held_ && clicks_.empty(); }
   // Forgets every press and button (the clicks could not be taken).
   void Clear();
 

@@ -129,7 +129,13 @@ tk::TerminalCodes Display::EncoderCodes() const {
   }
   c.backgroundErase = codes.backgroundErase;
   if (fills && codes.HasScrollRegion()) {
-    c.scrollRegion = [&codes](int top, int bottom) { return codes.ScrollRegion(top, bottom); };
+    auto regions = std::make_shared<std::vector<std::string>>(static_cast<size_t>(kScreenRows * kScreenRows));
+    c.scrollRegion = [&codes, regions](int top, int bottom) {
+      if (top < 1 || bottom > kScreenRows || top > bottom) return codes.ScrollRegion(top, bottom);
+      std::string& region = (*regions)[static_cast<size_t>((top - 1) * kScreenRows + bottom - 1)];
+      if (region.empty()) region = codes.ScrollRegion(top, bottom);
+      return region;
+    };
     c.scrollForward = codes.ind;
     c.scrollReverse = codes.ri;
   }

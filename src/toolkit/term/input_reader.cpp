@@ -38,9 +38,11 @@ InputReader::Wake InputReader::Wait(std::optional<uint64_t> deadline, std::vecto
       const uint64_t escapeEnd = heldSince_ + kEscapeDelayMs;
       if (!until || escapeEnd < *until) until = escapeEnd;
     }
-    const uint64_t now = SteadyMillis();
     timespec span{};
-    if (until) span = Span(*until > now ? *until - now : 0);
+    if (until) {
+      const uint64_t now = SteadyMillis();
+      span = Span(*until > now ? *until - now : 0);
+    }
     pollfd fd{fd_, POLLIN, 0};
     const int ready = ::ppoll(&fd, 1, until ? &span : nullptr, signals_.WaitMask());
     if (ready < 0) {

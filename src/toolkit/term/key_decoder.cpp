@@ -221,6 +221,7 @@ KeyDecoder::Step KeyDecoder::DecodeKeyString(size_t& at, bool final, std::vector
   uint16_t word = 0;
   bool couldGrow = false;
   for (const auto& [bytes, keyWord] : options_.keyStrings) {
+    if (bytes[0] != rest[0]) continue;  // most strings differ at once
     if (rest.size() >= bytes.size()) {
       if (bytes.size() > longest && rest.compare(0, bytes.size(), bytes) == 0) {
         longest = bytes.size();
