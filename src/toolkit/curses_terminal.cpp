@@ -162,7 +162,7 @@ struct CursesTerminal::State {
 
   Input Wait() {
     for (;;) {
-      if (signals.EndSignal() != 0 || inputEnded || leftWhileTooSmall) return Input::Hangup();
+      if (signals.EndSignalSeen() != 0 || inputEnded || leftWhileTooSmall) return Input::Hangup();
       if (signals.TakeResize()) {
         if (Resized()) return Input::Resized();
         continue;

@@ -74,7 +74,7 @@ InputReader::Wake InputReader::Wait(std::optional<uint64_t> deadline, std::vecto
 void InputReader::Sleep(int milliseconds) {
   if (milliseconds <= 0) return;
   const uint64_t end = SteadyMillis() + static_cast<uint64_t>(milliseconds);
-  for (uint64_t now = SteadyMillis(); now < end && signals_.EndSignal() == 0; now = SteadyMillis()) {
+  for (uint64_t now = SteadyMillis(); now < end && signals_.EndSignalSeen() == 0; now = SteadyMillis()) {
     const timespec span = Span(end - now);
     ::ppoll(nullptr, 0, &span, signals_.WaitMask());
   }

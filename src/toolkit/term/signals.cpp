@@ -66,10 +66,15 @@ void SignalWatch::Release() {
   sigaction(SIGWINCH, &oldWinch_, nullptr);
 }
 
-int SignalWatch::EndSignal() const {
+int SignalWatch::EndSignalSeen() const {
   const int seen = gSignalsSeen;
   for (const int s : kEndSignals)
     if (seen & Bit(s)) return s;
+  return 0;
+}
+
+int SignalWatch::EndSignal() const {
+  if (const int seen = EndSignalSeen()) return seen;
   // Outside the backend's waits the signals are blocked: one sent meanwhile
   // (during a long read, say) waits there, and counts already.
   sigset_t pending;

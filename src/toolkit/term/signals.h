@@ -25,6 +25,9 @@ class SignalWatch {
   // The signal that asked the program to end, 0 while none has; one that
   // waits blocked outside the backend's waits counts too.
   int EndSignal() const;
+  // The same for the backend's own loop, which lets the signals in at each
+  // wait: only those the handler has seen, without asking the kernel.
+  int EndSignalSeen() const;
   // Whether the terminal changed size since the last call.
   bool TakeResize();
 
