@@ -231,9 +231,11 @@ std::string UsageText() {
       "  LANG, LC_ALL   a UTF-8 locale shows the box and block characters\n"
       "\n"
       "In a terminal smaller than 80 x 25, zr asks for a larger one; q, Esc,\n"
-      "Ctrl-C or F10 leave. Inside zr, Quit on the menu bar (or the letter Q) ends.\n"
-      "Exit status: 0 after Quit, 1 when zr cannot start, 2 for a wrong command\n"
-      "line, N after the run-time error N, 128 + S after signal S.\n";
+      "Ctrl-C or F10 leave (unsaved changes go to the rescue file first).\n"
+      "Inside zr, Quit on the menu bar (or the letter Q) ends.\n"
+      "Exit status: 0 after Quit or after leaving a too small terminal, 1 when zr\n"
+      "cannot start, 2 for a wrong command line, N after the run-time error N,\n"
+      "128 + S after signal S.\n";
   return usage;
 }
 
