@@ -15,6 +15,7 @@
 #include "dataset/file_system.h"
 #include "dataset/io_error.h"
 #include "export/cairo_handles.h"
+#include "export/data_transfer.h"
 #include "export/export_command.h"
 #include "reports/printer.h"
 #include "shell/command_line.h"
@@ -52,6 +53,48 @@ int Answer(const std::string& text) {
   return 0;
 }
 
+// The date under a picture's title: today, or the day SOURCE_DATE_EPOCH
+// names (in UTC), so that a build can make the same picture twice.
+std::string TodayForTitles() {
+  std::time_t now = std::time(nullptr);
+  bool utc = false;
+  if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH"); epoch && *epoch) {
+    char* end = nullptr;
+    const long long seconds = std::strtoll(epoch, &end, 10);
+    if (end && *end == '\0' && seconds >= 0) {
+      now = static_cast<std::time_t>(seconds);
+      utc = true;
+    }
+  }
+  std::tm parts{};
+  if (utc ? !gmtime_r(&now, &parts) : !localtime_r(&now, &parts)) return {};
+  char text[16];
+  return std::strftime(text, sizeof text, "%Y-%m-%d", &parts) ? text : "";
+}
+
+// --export and --import: the files, then what was done on standard output
+// and every warning and error on standard error. The exporter is chosen by
+// OUT's extension: a picture of the timeline or the data.
+int Transfer(const zr::CommandLine& line) {
+  zr::RealFileSystem files;
+  zr::PictureOptions picture = line.picture;
+  picture.date = TodayForTitles();
+  const zr::TransferOutcome outcome = line.action == zr::CommandLine::Action::Export
+                                          ? zr::ExportFile(files, {line.file, line.exportTo, line.force}, picture)
+                                          : zr::ImportData(files, {line.importFrom, line.file, line.force});
+  // A picture is done; the font caches go, so that a leak check at exit sees
+  // only real leaks.
+  zr::ReleaseDrawingCaches();
+  for (const std::string& text : outcome.errors) zr::PrintLine(stderr, text);
+  if (outcome.summary.empty()) return outcome.exitCode;
+  zr::PrintLine(stdout, outcome.summary);
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    Complain("cannot write the answer to standard output");
+    return 1;
+  }
+  return outcome.exitCode;
+}
+
 // The command line's verdict when it does not start the program, else -1.
 int AnswerCommandLine(const zr::CommandLine& line) {
   switch (line.action) {
@@ -61,7 +104,8 @@ int AnswerCommandLine(const zr::CommandLine& line) {
       Complain(line.error);
       zr::PrintLine(stderr, "Try 'zr --help'.");
       return zr::kUsageExitCode;
-    case zr::CommandLine::Action::Export: return -1;  // the export says what it cannot read
+    case zr::CommandLine::Action::Export:
+    case zr::CommandLine::Action::Import: return Transfer(line);
     case zr::CommandLine::Action::Run: break;
   }
   if (!line.file.empty()) {
@@ -102,37 +146,6 @@ bool ChooseDestination(const zr::CommandLine& line, zr::PrinterDestination& dest
   if (zr::ParseDestination(chosen, destination, error)) return true;
   Complain(std::string(zr::kPrinterVariable) + ": " + error);
   return false;
-}
-
-// The date under a picture's title: today, or the day SOURCE_DATE_EPOCH
-// names (in UTC), so that a build can make the same picture twice.
-std::string TodayForTitles() {
-  std::time_t now = std::time(nullptr);
-  bool utc = false;
-  if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH"); epoch && *epoch) {
-    char* end = nullptr;
-    const long long seconds = std::strtoll(epoch, &end, 10);
-    if (end && *end == '\0' && seconds >= 0) {
-      now = static_cast<std::time_t>(seconds);
-      utc = true;
-    }
-  }
-  std::tm parts{};
-  if (utc ? !gmtime_r(&now, &parts) : !localtime_r(&now, &parts)) return {};
-  char text[16];
-  return std::strftime(text, sizeof text, "%Y-%m-%d", &parts) ? text : "";
-}
-
-// zr --export OUT FILE: no terminal; what went wrong on standard error, the
-// summary on standard output.
-int Export(const zr::CommandLine& line) {
-  zr::RealFileSystem files;
-  zr::PictureOptions options = line.picture;
-  options.date = TodayForTitles();
-  const zr::TransferOutcome outcome = zr::ExportFile(files, {line.file, line.exportTo, line.force}, options);
-  for (const std::string& error : outcome.errors) zr::PrintLine(stderr, error);
-  if (!outcome.summary.empty()) zr::PrintLine(stdout, outcome.summary);
-  return outcome.exitCode;
 }
 
 int RunOnTerminal(const zr::CommandLine& line) {
@@ -196,9 +209,8 @@ int main(int argc, char** argv) {
       argc > 1 ? std::vector<std::string>(argv + 1, argv + argc) : std::vector<std::string>();
   const zr::CommandLine line = zr::ParseCommandLine(arguments);
   if (const int code = AnswerCommandLine(line); code >= 0) return code;
-  const int code = line.action == zr::CommandLine::Action::Export ? Export(line) : RunOnTerminal(line);
-  // Whatever was drawn (a picture, a PDF printer's pages) is done; the font
-  // caches go, so that a leak check at exit sees only real leaks.
+  const int code = RunOnTerminal(line);
+  // A PDF printer's pages are done: the font caches go too.
   zr::ReleaseDrawingCaches();
   return code;
 }

@@ -41,13 +41,19 @@ constexpr OptionRow kOptions[] = {
        line.picture.paper = *paper;
        return std::string();
      }},
-    {"export", 0, "OUT", "write FILE as OUT (.svg .png .pdf .csv .json), exit",
+    {"export", 0, "OUT", "write FILE as OUT (.svg .png .pdf .csv .json) and exit",
      [](CommandLine& line, std::string_view value) {
-       if (value.empty()) return std::string("the name to write is empty");
+       if (value.empty()) return std::string("the file name is empty");
        line.exportTo = value;
        return std::string();
      }},
-    {"force", 0, nullptr, "let the export replace an existing OUT",
+    {"import", 0, "IN", "read IN (.csv or .json) into the new dataset FILE, exit",
+     [](CommandLine& line, std::string_view value) {
+       if (value.empty()) return std::string("the file name is empty");
+       line.importFrom = value;
+       return std::string();
+     }},
+    {"force", 'f', nullptr, "let OUT or FILE above be replaced when it exists",
      [](CommandLine& line, std::string_view) {
        line.force = true;
        return std::string();
@@ -79,16 +85,18 @@ constexpr OptionRow kOptions[] = {
      }},
 };
 
-// What the options say together, once all are read: "" or what is wrong.
-std::string CombinationProblem(const CommandLine& line) {
-  if (line.exportTo.empty()) {
-    if (line.force) return "--force goes only with --export";
-    if (line.dpiGiven) return "--dpi goes only with --export";
-    if (line.colorsGiven) return "--colors goes only with --export";
-    return {};
-  }
-  if (line.file.empty()) return "--export needs the FILE to read (zr --export OUT FILE.zr1)";
-  if (line.printerChosen) return "--printer does not go with --export";
+// What --export, --import and --force need of each other and of FILE, and
+// the options that go with them only, or "".
+std::string TransferProblem(const CommandLine& line) {
+  const bool exporting = !line.exportTo.empty();
+  const bool importing = !line.importFrom.empty();
+  if (exporting && importing) return "--export and --import do not go together";
+  if (line.force && !exporting && !importing) return "--force goes with --export or --import";
+  if (line.dpiGiven && !exporting) return "--dpi goes only with --export";
+  if (line.colorsGiven && !exporting) return "--colors goes only with --export";
+  if (line.printerChosen && (exporting || importing)) return "--printer does not go with --export or --import";
+  if (exporting && line.file.empty()) return "--export needs the dataset FILE to read";
+  if (importing && line.file.empty()) return "--import needs the dataset FILE to write";
   return {};
 }
 
@@ -212,10 +220,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     line.action = CommandLine::Action::ShowHelp;
   } else if (line.versionAsked) {
     line.action = CommandLine::Action::ShowVersion;
-  } else if (std::string problem = CombinationProblem(line); !problem.empty()) {
+  } else if (std::string problem = TransferProblem(line); !problem.empty()) {
     return refuse(std::move(problem));
   } else if (!line.exportTo.empty()) {
     line.action = CommandLine::Action::Export;
+  } else if (!line.importFrom.empty()) {
+    line.action = CommandLine::Action::Import;
   }
   return line;
 }
@@ -247,6 +257,15 @@ std::string UsageText() {
     usage += left[i] + std::string(width - left[i].size(), ' ') + kOptions[i].help + "\n";
   usage +=
       "\n"
+      "Data files, by their extension:\n"
+      "  .csv           one row per person, event and category entry, for\n"
+      "                 spreadsheets; IN may also be a table of your own with the\n"
+      "                 columns name, start, end (and type, kind, description,\n"
+      "                 category)\n"
+      "  .json          {\"people\": [...], \"events\": [...], \"factions\": [...], ...}\n"
+      "  Nothing is written when IN has an error; every message names its line\n"
+      "  and column.\n"
+      "\n"
       "Files:\n"
       "  zr.log         the log, in the current folder, replaced at every start\n"
       "  zr.prn         the printer, in the current folder: listings and charts\n"
@@ -266,9 +285,11 @@ std::string UsageText() {
       "  SOURCE_DATE_EPOCH  the date shown on exported pictures (else today)\n"
       "\n"
       "In a terminal smaller than 80 x 25, zr asks for a larger one; q, Esc,\n"
-      "Ctrl-C or F10 leave. Inside zr, Quit on the menu bar (or the letter Q) ends.\n"
-      "Exit status: 0 after Quit, 1 when zr cannot start, 2 for a wrong command\n"
-      "line, N after the run-time error N, 128 + S after signal S.\n";
+      "Ctrl-C or F10 leave (unsaved changes go to the rescue file first).\n"
+      "Inside zr, Quit on the menu bar (or the letter Q) ends.\n"
+      "Exit status: 0 after Quit or after leaving a too small terminal, 1 when zr\n"
+      "cannot start, 2 for a wrong command line, N after the run-time error N,\n"
+      "128 + S after signal S.\n";
   return usage;
 }
 

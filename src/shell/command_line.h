@@ -19,20 +19,22 @@ struct CommandLine {
     ShowHelp,     // the usage text on standard output, exit 0
     ShowVersion,  // the version line on standard output, exit 0
     Refuse,       // `error` on standard error with a hint, exit kUsageExitCode
-    Export,       // write `file` as `exportTo` and exit, with no terminal
+    Export,       // write the dataset `file` as `exportTo` (a picture or data), then exit
+    Import,       // read `importFrom` into the dataset file `file`, then exit
   };
   Action action = Action::Run;
   std::string file;   // the dataset to open once the title screen is left, or ""
   std::string error;  // Refuse: what is wrong, in one line (without "zr: ")
   bool helpAsked = false;
   bool versionAsked = false;
+  std::string exportTo;    // --export OUT
+  std::string importFrom;  // --import IN
+  bool force = false;      // --force: --export or --import may replace OUT
   // --printer: the destination of this run's listings and charts.
   bool printerChosen = false;
   PrinterDestination printer;
-  // --export OUT, with --force to replace an existing OUT.
-  std::string exportTo;
-  bool force = false;
-  // --paper (the printer's PDF and an exported PDF), --dpi and --colors.
+  // --paper (the printer's PDF and an exported PDF); --dpi and --colors of
+  // an exported picture.
   PictureOptions picture;
   bool dpiGiven = false;
   bool colorsGiven = false;

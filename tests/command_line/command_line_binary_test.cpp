@@ -187,7 +187,7 @@ TEST_F(CommandLineBinary, ExportWritesEachFormatAndRefusesWhatItCannot) {
        1,
        "",
        "zr: cannot write no/such/folder/out.svg (create: No such file or directory); nothing was written\n"},
-      {{"--export", "out.svg"}, 2, "", "zr: --export needs the FILE to read (zr --export OUT FILE.zr1)\n" + kTry},
+      {{"--export", "out.svg"}, 2, "", "zr: --export needs the dataset FILE to read\n" + kTry},
       {{"--dpi", "100"}, 2, "", "zr: --dpi goes only with --export\n" + kTry},
   };
   for (const BinaryCase& c : refusals) {

@@ -1,0 +1,142 @@
+// --export and --import run by the built program as a shell would: what
+// they write, what they say on which stream, and their exit codes.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string ReadAll(std::FILE* file) {
+  std::rewind(file);
+  std::string text;
+  char buffer[4096];
+  for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, got);
+  return text;
+}
+
+// Runs zr in `folder` with `arguments`, no terminal and no standard input.
+Outcome RunZr(const std::vector<std::string>& arguments, const fs::path& folder) {
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::chdir(folder.c_str()) != 0) ::_exit(126);
+    const int in = ::open("/dev/null", O_RDONLY);
+    ::dup2(in, 0);
+    ::dup2(::fileno(out), 1);
+    ::dup2(::fileno(err), 2);
+    std::string binary = ZR_BINARY;
+    std::vector<char*> argv{binary.data()};
+    std::vector<std::string> words = arguments;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    std::string lang = "LC_ALL=C.UTF-8";
+    char* env[] = {lang.data(), nullptr};
+    ::execve(binary.c_str(), argv.data(), env);
+    ::_exit(127);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  Outcome o;
+  o.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  o.out = ReadAll(out);
+  o.err = ReadAll(err);
+  std::fclose(out);
+  std::fclose(err);
+  return o;
+}
+
+std::string FileBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+class TransferBinary : public testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() / ("zr-transfer-" + std::to_string(::getpid()));
+    fs::create_directories(folder_);
+    fs::copy_file(fs::path(ZR_SOURCE_DIR) / "samples" / "rome.zr1", folder_ / "rome.zr1");
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+  fs::path folder_;
+};
+
+TEST_F(TransferBinary, ExportThenImportGivesTheDatasetBack) {
+  const Outcome exported = RunZr({"--export", "rome.csv", "rome.zr1"}, folder_);
+  EXPECT_EQ(exported.exitCode, 0) << exported.err;
+  EXPECT_TRUE(std::regex_match(exported.out, std::regex("zr: wrote rome\\.csv: [0-9]+ people, [0-9]+ events\n")))
+      << exported.out;
+  EXPECT_EQ(exported.err, "");
+  const Outcome imported = RunZr({"--import", "rome.csv", "back.zr1"}, folder_);
+  EXPECT_EQ(imported.exitCode, 0) << imported.err;
+  EXPECT_EQ(FileBytes(folder_ / "back.zr1"), FileBytes(folder_ / "rome.zr1"));
+  const Outcome json = RunZr({"--export=rome.json", "rome.zr1"}, folder_);
+  EXPECT_EQ(json.exitCode, 0) << json.err;
+  EXPECT_EQ(RunZr({"--force", "--import", "rome.json", "back.zr1"}, folder_).exitCode, 0);
+  EXPECT_EQ(FileBytes(folder_ / "back.zr1"), FileBytes(folder_ / "rome.zr1"));
+  EXPECT_FALSE(fs::exists(folder_ / "zr.log"));  // the program itself never started
+}
+
+TEST_F(TransferBinary, NothingIsReplacedOrWrittenWithoutLeave) {
+  std::ofstream(folder_ / "mine.csv") << "mine";
+  const Outcome refused = RunZr({"--export", "mine.csv", "rome.zr1"}, folder_);
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_EQ(refused.err, "zr: mine.csv exists; --force replaces it\n");
+  EXPECT_EQ(FileBytes(folder_ / "mine.csv"), "mine");
+  EXPECT_EQ(RunZr({"-f", "--export", "mine.csv", "rome.zr1"}, folder_).exitCode, 0);
+  EXPECT_NE(FileBytes(folder_ / "mine.csv"), "mine");
+
+  std::ofstream(folder_ / "bad.csv") << "name,start,end\nCaesar,-100,-44\nCicero,-106,x\n";
+  const Outcome bad = RunZr({"--import", "bad.csv", "bad.zr1"}, folder_);
+  EXPECT_EQ(bad.exitCode, 1);
+  EXPECT_EQ(bad.err,
+            "bad.csv:3:13: error: end: 'x' is not a year (a whole number from -32768 to 32767)\n"
+            "zr: nothing written: 1 error in bad.csv\n");
+  EXPECT_EQ(bad.out, "");
+  EXPECT_FALSE(fs::exists(folder_ / "bad.zr1"));
+}
+
+TEST_F(TransferBinary, TheCommandLineSaysWhatIsMissing) {
+  const std::string kTry = "Try 'zr --help'.\n";
+  const struct {
+    std::vector<std::string> arguments;
+    std::string err;
+  } cases[] = {
+      {{"--export", "out.csv"}, "zr: --export needs the dataset FILE to read\n" + kTry},
+      {{"--import", "in.csv"}, "zr: --import needs the dataset FILE to write\n" + kTry},
+      {{"--export", "a.csv", "--import", "b.csv", "rome.zr1"}, "zr: --export and --import do not go together\n" + kTry},
+      {{"--force", "rome.zr1"}, "zr: --force goes with --export or --import\n" + kTry},
+      {{"--export"}, "zr: option '--export' needs a value (OUT)\n" + kTry},
+  };
+  for (const auto& c : cases) {
+    const Outcome o = RunZr(c.arguments, folder_);
+    EXPECT_EQ(o.exitCode, 2);
+    EXPECT_EQ(o.err, c.err);
+  }
+  const Outcome wrongType = RunZr({"--export", "rome.txt", "rome.zr1"}, folder_);
+  EXPECT_EQ(wrongType.exitCode, 1);
+  // One --export for the data and the pictures: the message names them all.
+  EXPECT_EQ(wrongType.err, "zr: rome.txt: the extension names no export format (.csv, .json, .svg, .png or .pdf)\n");
+}
+
+}  // namespace
