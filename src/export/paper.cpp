@@ -1,7 +1,6 @@
 #include "export/paper.h"
 
-#include <cctype>
-#include <string>
+#include "export/record_fields.h"
 
 namespace zr {
 
@@ -11,10 +10,8 @@ PaperSize SizeOf(Paper paper) {
 }
 
 std::optional<Paper> PaperNamed(std::string_view word) {
-  std::string lower;
-  for (char c : word) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (lower == "a4") return Paper::A4;
-  if (lower == "letter") return Paper::Letter;
+  if (SameWord(word, "a4")) return Paper::A4;
+  if (SameWord(word, "letter")) return Paper::Letter;
   return std::nullopt;
 }
 

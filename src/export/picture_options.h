@@ -27,6 +27,9 @@ struct PictureOptions {
   std::string date;         // written after the title, as given
 };
 
+// Whether a path ends in the extension (".pdf"), in any case.
+bool HasExtension(std::string_view path, std::string_view extension);
+
 // The format an output name asks for by its extension (".svg", ".png" or
 // ".pdf", in any case); nothing for another name.
 std::optional<PictureFormat> PictureFormatOf(std::string_view path);

@@ -17,22 +17,13 @@
 #include <thread>
 
 #include "dataset/io_error.h"
+#include "export/picture_options.h"
 #include "export/printed_pages_pdf.h"
 
 extern char** environ;
 
 namespace zr {
 namespace {
-
-std::string Lowered(std::string_view text) {
-  std::string lower;
-  for (char c : text) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return lower;
-}
-
-bool EndsWith(const std::string& text, std::string_view end) {
-  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
 
 // The folder the program started in, even if the current folder changes later.
 std::string AbsoluteFromStart(const std::string& path) {
@@ -120,10 +111,9 @@ bool ParseDestination(std::string_view value, PrinterDestination& destination, s
     destination = {DestinationKind::Pipe, std::string(command)};
     return true;
   }
-  const std::string lower = Lowered(value);
   DestinationKind kind = DestinationKind::Raw;
-  if (EndsWith(lower, ".txt")) kind = DestinationKind::Text;
-  if (EndsWith(lower, ".pdf")) kind = DestinationKind::Pdf;
+  if (HasExtension(value, ".txt")) kind = DestinationKind::Text;
+  if (HasExtension(value, ".pdf")) kind = DestinationKind::Pdf;
   destination = {kind, std::string(value)};
   return true;
 }
