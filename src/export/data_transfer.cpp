@@ -37,6 +37,19 @@ std::string Plural(size_t n, std::string_view one, std::string_view many) {
   return std::to_string(n) + " " + std::string(n == 1 ? one : many);
 }
 
+// Display lays out a timeline only for a dataset with at least one person
+// and one event; a file without one of them is written all the same, with a
+// word on what it still needs.
+std::string TimelineNote(const Dataset& d) {
+  if (d.personCount > 0 && d.eventCount == 0)
+    return "zr: note: the file has no events; Display and Open show its timeline once it has at least one "
+           "(a row with type event, or Event > Add)";
+  if (d.eventCount > 0 && d.personCount == 0)
+    return "zr: note: the file has no people; Display and Open show its timeline once it has at least one "
+           "(a row with type person, or People > Add)";
+  return {};
+}
+
 }  // namespace
 
 std::string ShownPath(std::string_view path) { return PrintableText(path); }
@@ -168,6 +181,7 @@ TransferOutcome ImportData(FileSystem& files, const TransferRequest& request) {
   }
   outcome.summary = "zr: wrote " + ShownPath(request.output) + ": " + DatasetContents(*dataset);
   if (diagnostics.Warnings() > 0) outcome.summary += " (" + Plural(diagnostics.Warnings(), "warning", "warnings") + ")";
+  if (const std::string note = TimelineNote(*dataset); !note.empty()) outcome.errors.push_back(note);
   return outcome;
 }
 

@@ -164,9 +164,10 @@ TEST(DataTransfer, ListsAHundredWarningsAndCountsTheRest) {
   zr::RealFileSystem files;
   const zr::TransferOutcome o = zr::ImportData(files, {"greek.csv", "greek.zr1", false});
   ASSERT_EQ(o.exitCode, 0) << Joined(o);
-  ASSERT_EQ(o.errors.size(), 101u);
+  ASSERT_EQ(o.errors.size(), 102u);  // and the note that the file has no events
   EXPECT_EQ(o.errors[99].substr(0, 16), "greek.csv:101:1:");
   EXPECT_EQ(o.errors[100], "zr: 50 more warnings not shown");
+  EXPECT_EQ(o.errors[101].substr(0, 35), "zr: note: the file has no events; D");
   EXPECT_EQ(o.summary, "zr: wrote greek.zr1: 150 people, 0 events (150 warnings)");
 }
 
@@ -192,6 +193,40 @@ TEST(DataTransfer, AFileMadeMeanwhileIsNotReplaced) {
   EXPECT_EQ(Joined(zr::ImportData(files, {"in.csv", "out.zr1", false})), "zr: out.zr1 exists; --force replaces it\n");
   EXPECT_EQ(dir.Read("out.csv"), "theirs");
   EXPECT_EQ(dir.Read("out.zr1"), "theirs too");
+}
+
+}  // namespace
+
+namespace {
+
+// The timeline needs a person and an event; a spreadsheet of people alone is
+// written all the same, with a note on what it still needs.
+TEST(DataTransfer, AFileOfPeopleOnlyOrEventsOnlyIsWrittenWithANote) {
+  struct Case {
+    const char* csv;
+    const char* missing;  // "" when nothing is
+  };
+  const Case cases[] = {
+      {"name,start,end,faction\r\nSolon,-638,-558,Athens\r\n", "no events"},
+      {"name,start,end,type\r\nMarathon,-490,-490,event\r\n", "no people"},
+      {"name,start,end,type\r\nSolon,-638,-558,person\r\nMarathon,-490,-490,event\r\n", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.csv);
+    zrtest::TempDir dir;
+    dir.Write("in.csv", c.csv);
+    zr::RealFileSystem files;
+    const zr::TransferOutcome imported = zr::ImportData(files, {"in.csv", "out.zr1", false});
+    EXPECT_EQ(imported.exitCode, 0) << Joined(imported);
+    EXPECT_TRUE(dir.Exists("out.zr1"));
+    if (*c.missing) {
+      ASSERT_EQ(imported.errors.size(), 1u) << Joined(imported);
+      EXPECT_NE(imported.errors[0].find(std::string("zr: note: the file has ") + c.missing), std::string::npos)
+          << Joined(imported);
+    } else {
+      EXPECT_TRUE(imported.errors.empty()) << Joined(imported);
+    }
+  }
 }
 
 }  // namespace
