@@ -14,7 +14,6 @@
 #include "app/random_source.h"
 #include "dataset/file_system.h"
 #include "dataset/io_error.h"
-#include "export/cairo_handles.h"
 #include "export/data_transfer.h"
 #include "export/export_command.h"
 #include "reports/printer.h"
@@ -82,9 +81,6 @@ int Transfer(const zr::CommandLine& line) {
   const zr::TransferOutcome outcome = line.action == zr::CommandLine::Action::Export
                                           ? zr::ExportFile(files, {line.file, line.exportTo, line.force}, picture)
                                           : zr::ImportData(files, {line.importFrom, line.file, line.force});
-  // A picture is done; the font caches go, so that a leak check at exit sees
-  // only real leaks.
-  zr::ReleaseDrawingCaches();
   for (const std::string& text : outcome.errors) zr::PrintLine(stderr, text);
   if (outcome.summary.empty()) return outcome.exitCode;
   zr::PrintLine(stdout, outcome.summary);
@@ -202,6 +198,18 @@ int RunOnTerminal(const zr::CommandLine& line) {
 
 }  // namespace
 
+// Read by the leak checker of a sanitizer build, nothing else: fontconfig
+// keeps its configuration and caches for the whole process (see
+// tests/lsan.supp, which the test programs use).
+extern "C" const char* __lsan_default_suppressions();   // NOLINT(bugprone-reserved-identifier)
+extern "C" const char* __lsan_default_suppressions() {  // NOLINT(bugprone-reserved-identifier)
+  return "leak:libfontconfig.so\n";
+}
+extern "C" const char* __lsan_default_options();   // NOLINT(bugprone-reserved-identifier)
+extern "C" const char* __lsan_default_options() {  // NOLINT(bugprone-reserved-identifier)
+  return "print_suppressions=0";
+}
+
 int main(int argc, char** argv) {
   // The locale decides which bytes are characters in what zr writes.
   std::setlocale(LC_ALL, "");
@@ -209,8 +217,5 @@ int main(int argc, char** argv) {
       argc > 1 ? std::vector<std::string>(argv + 1, argv + argc) : std::vector<std::string>();
   const zr::CommandLine line = zr::ParseCommandLine(arguments);
   if (const int code = AnswerCommandLine(line); code >= 0) return code;
-  const int code = RunOnTerminal(line);
-  // A PDF printer's pages are done: the font caches go too.
-  zr::ReleaseDrawingCaches();
-  return code;
+  return RunOnTerminal(line);
 }

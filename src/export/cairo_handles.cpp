@@ -1,7 +1,5 @@
 #include "export/cairo_handles.h"
 
-#include <fontconfig/fontconfig.h>
-
 namespace zr {
 
 void SetExactTextMetrics(PangoContext* context) {
@@ -33,11 +31,6 @@ FontDescription FontOf(const char* family, double size, bool bold) {
   pango_font_description_set_absolute_size(font.get(), size * PANGO_SCALE);
   pango_font_description_set_weight(font.get(), bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
   return font;
-}
-
-void ReleaseDrawingCaches() {
-  pango_cairo_font_map_set_default(nullptr);
-  FcFini();
 }
 
 cairo_status_t AppendToString(void* closure, const unsigned char* data, unsigned int length) {

@@ -40,11 +40,6 @@ PangoLayoutHandle DrawingLayout(cairo_t* cr);
 // The font of a family at an absolute size in points.
 FontDescription FontOf(const char* family, double size, bool bold);
 
-// Frees what Pango and fontconfig keep for the whole process (the font map
-// and its fonts, fontconfig's configuration), so a leak check at exit sees
-// only real leaks. Nothing may be drawn afterwards.
-void ReleaseDrawingCaches();
-
 // Sends a surface's output into a string.
 cairo_status_t AppendToString(void* closure, const unsigned char* data, unsigned int length);
 
