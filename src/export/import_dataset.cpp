@@ -347,7 +347,11 @@ class Builder {
     } else {
       rec.endYear = Year(row, Field::EndYear);
     }
-    rec.endKind = Kind(row, Field::EndKind, Field::EndKindNumber);
+    // A spreadsheet's one kind column stands for both years: it is read, and
+    // a fault in it named, once.
+    const FieldValue& startKind = row[Field::StartKind];
+    const bool oneKindCell = startKind.Present() && row[Field::EndKind].at == startKind.at;
+    rec.endKind = oneKindCell ? rec.startKind : Kind(row, Field::EndKind, Field::EndKindNumber);
     if (rules_.spreadsheet) {
       SpreadsheetDescription(row[Field::Description1], rec);
     } else {

@@ -220,6 +220,22 @@ TEST(CsvImport, NamesTheLineAndColumnOfEveryFault) {
   }
 }
 
+// The one kind column of a spreadsheet gives both years their kind; a wrong
+// kind there is one fault, named once, and a right one reaches both years.
+TEST(CsvImport, ASpreadsheetKindIsReadOnceForBothYears) {
+  const zrtest::Imported bad = Import("name,start,end,kind\r\nA,1,2,3\r\n");
+  EXPECT_FALSE(bad.ok);
+  EXPECT_EQ(bad.diagnostics.Errors(), 1u) << bad.Said();
+  EXPECT_EQ(bad.Said(), "in:2:7: error: kind: '3' is not a kind of year (exact, approximate or reign, or 0 to 2)\n");
+
+  const zrtest::Imported good = Import("name,start,end,kind\r\nA,1,2,reign\r\nB,3,4,1\r\n");
+  ASSERT_TRUE(good.ok) << good.Said();
+  EXPECT_EQ(good.dataset->Person(1).startKind, zr::kReign);
+  EXPECT_EQ(good.dataset->Person(1).endKind, zr::kReign);
+  EXPECT_EQ(good.dataset->Person(2).startKind, zr::kApproximate);
+  EXPECT_EQ(good.dataset->Person(2).endKind, zr::kApproximate);
+}
+
 TEST(CsvImport, WarnsOfEveryTextItChanges) {
   const zrtest::Imported r = Import(
       "name,start,end,description,faction\r\n"
