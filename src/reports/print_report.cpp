@@ -64,10 +64,12 @@ void PrintReportBody(AppContext& ctx, int16_t c, std::string_view progress) {
 
 std::string PrintStoppedMessage(const std::string& what, int error) {
   std::string message = "Printing stopped: error " + std::to_string(error);
-  if (!what.empty()) message += " (" + what + ")";
-  // The message window with its frame fits 70 characters on the screen.
+  if (what.empty()) return message;
+  // The message window with its frame fits 70 characters on the screen; a
+  // reason too long for it is cut, and its closing parenthesis kept.
   constexpr size_t kLongest = 70;
-  if (message.size() > kLongest) message.resize(kLongest);
+  const size_t room = kLongest - message.size() - 3;  // " (" and ")"
+  message += " (" + what.substr(0, room) + ")";
   return message;
 }
 

@@ -168,6 +168,10 @@ TEST(PrintReport, TheStoppedMessageFitsOnTheScreen) {
             "Printing stopped: error 101 (zr.prn: Input/output error)");
   EXPECT_EQ(zr::PrintStoppedMessage("", 5), "Printing stopped: error 5");
   EXPECT_EQ(zr::PrintStoppedMessage(std::string(200, 'x'), 101).size(), 70u);  // the longest message
+  // A long reason is cut and still closed.
+  EXPECT_EQ(zr::PrintStoppedMessage("zr.prn: symbolic link owned by another user", 5),
+            "Printing stopped: error 5 (zr.prn: symbolic link owned by another use)");
+  EXPECT_EQ(zr::PrintStoppedMessage(std::string(200, 'x'), 101).back(), ')');
 }
 
 TEST(FilePrinter, OpensOnFirstWriteAndAppends) {

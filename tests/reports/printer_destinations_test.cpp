@@ -399,9 +399,9 @@ TEST(FailingDestination, OfEachKindStopsThePrintWithAMessage) {
     const char* message;
   };
   const Case cases[] = {
-      {&text, "Printing stopped: error 3 (no/such/folder/out.txt: No such file or dir"},
-      {&pdf, "Printing stopped: error 3 (no/such/folder/out.pdf: create: No such fil"},
-      {&raw, "Printing stopped: error 3 (no/such/folder/out.prn: No such file or dir"},
+      {&text, "Printing stopped: error 3 (no/such/folder/out.txt: No such file or di)"},
+      {&pdf, "Printing stopped: error 3 (no/such/folder/out.pdf: create: No such fi)"},
+      {&raw, "Printing stopped: error 3 (no/such/folder/out.prn: No such file or di)"},
   };
   for (const Case& c : cases) {
     const std::vector<std::string> stopped = PrintOn(*c.printer, {code::ReportAll, code::ChartPeople});
