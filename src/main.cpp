@@ -155,9 +155,12 @@ int RunOnTerminal(const zr::CommandLine& line) {
   }
   tk::Ui ui(*terminal, *terminal);
   zr::Log log;
-  // A read that waits on a slow file stops when a signal asks the program to end.
-  zr::RealFileSystem files([&terminal] { return terminal->HangupSignal() != 0; });
-  const std::unique_ptr<zr::Printer> printerOfRun = zr::MakePrinter(destination, line.picture.paper, files);
+  // A read that waits on a slow file, or a print that waits on a printer
+  // taking nothing, stops when a signal asks the program to end.
+  const auto endRequested = [&terminal] { return terminal->HangupSignal() != 0; };
+  zr::RealFileSystem files(endRequested);
+  const std::unique_ptr<zr::Printer> printerOfRun =
+      zr::MakePrinter(destination, line.picture.paper, files, endRequested);
   zr::Printer& printer = *printerOfRun;
   const PrinterEnd printerEnd(printer);
   zr::StdRandomSource random;

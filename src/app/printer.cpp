@@ -10,7 +10,8 @@
 
 namespace zr {
 
-FilePrinter::FilePrinter(std::string path) : shownName_(path) {
+FilePrinter::FilePrinter(std::string path, std::function<bool()> endRequested)
+    : shownName_(path), endRequested_(std::move(endRequested)) {
   // The folder the program started in, even if the current folder changes later.
   std::error_code ec;
   const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
@@ -18,34 +19,21 @@ FilePrinter::FilePrinter(std::string path) : shownName_(path) {
 }
 
 FilePrinter::~FilePrinter() {
-  if (file_) std::fclose(file_);
+  if (fd_ >= 0) ::close(fd_);
 }
 
 IoResult FilePrinter::Write(std::string_view bytes) {
-  if (!file_) {
+  if (fd_ < 0) {
     // A link another user planted at the printer's name is refused: a
     // printer failure like any other.
-    int fd = -1;
-    if (IoResult opened = OpenForWriting(path_, WriteOpening::Append, fd); !opened.ok()) {
+    if (IoResult opened = OpenForWriting(path_, WriteOpening::Append, fd_); !opened.ok()) {
       opened.what = shownName_ + ": " + opened.what.substr(opened.what.find(": ") + 2);
       return opened;
     }
-    file_ = ::fdopen(fd, "ab");
-    if (!file_) {
-      const int err = errno;
-      ::close(fd);
-      return {ErrorNumberFromErrno(err, true), shownName_ + ": " + std::strerror(err)};
-    }
-    // Unbuffered: each write reaches the file at once, and bytes that failed
-    // are not kept back to come out with a later write.
-    std::setvbuf(file_, nullptr, _IONBF, 0);
   }
-  errno = 0;
-  if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
-    const int err = errno != 0 ? errno : EIO;
-    std::clearerr(file_);
+  // Each write reaches the file at once, nothing kept back for a later one.
+  if (const int err = WriteUnlessEnded(fd_, bytes, endRequested_))
     return {ErrorNumberFromErrno(err, true), shownName_ + ": " + std::strerror(err)};
-  }
   return {};
 }
 

@@ -3,7 +3,7 @@
 // folder the program started in, opened for appending when something is first
 // printed and kept open until the program ends.
 #pragma once
-#include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -41,7 +41,10 @@ class MemoryPrinter : public Printer {
 class FilePrinter : public Printer {
  public:
   // A relative path is taken from the current folder at construction.
-  explicit FilePrinter(std::string path = "zr.prn");
+  // `endRequested` says whether the program has been asked to end: a write to
+  // a printer that takes nothing (a pipe whose reader stopped reading) gives
+  // up then instead of waiting for ever.
+  explicit FilePrinter(std::string path = "zr.prn", std::function<bool()> endRequested = {});
   ~FilePrinter() override;
   FilePrinter(const FilePrinter&) = delete;
   FilePrinter& operator=(const FilePrinter&) = delete;
@@ -50,7 +53,8 @@ class FilePrinter : public Printer {
  private:
   std::string path_;
   std::string shownName_;  // as given, for messages
-  std::FILE* file_ = nullptr;
+  std::function<bool()> endRequested_;
+  int fd_ = -1;
 };
 
 }  // namespace zr

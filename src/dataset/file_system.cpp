@@ -127,6 +127,25 @@ IoResult OpenForWriting(const std::string& path, WriteOpening how, int& fd) {
   return {};
 }
 
+int WriteUnlessEnded(int fd, std::string_view bytes, const std::function<bool()>& endRequested) {
+  const int status = ::fcntl(fd, F_GETFL);
+  if (status < 0) return errno;
+  if ((status & O_NONBLOCK) == 0 && ::fcntl(fd, F_SETFL, status | O_NONBLOCK) < 0) return errno;
+  while (!bytes.empty()) {
+    const ssize_t put = ::write(fd, bytes.data(), bytes.size());
+    if (put >= 0) {
+      bytes.remove_prefix(static_cast<size_t>(put));
+      continue;
+    }
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN && errno != EWOULDBLOCK) return errno;
+    if (endRequested && endRequested()) return ECANCELED;
+    pollfd room{fd, POLLOUT, 0};
+    if (::poll(&room, 1, kWaitSliceMs) < 0 && errno != EINTR) return errno;
+  }
+  return 0;
+}
+
 ReadResult RealFileSystem::ReadFile(const std::string& path, std::string& bytes, uint64_t limit) {
   ReadResult result;
   auto failed = [&](int err, const char* what) {

@@ -127,6 +127,13 @@ enum class WriteOpening : uint8_t { Append, Replace };
 // (error 101) instead of waiting. On success `fd` is the open file.
 IoResult OpenForWriting(const std::string& path, WriteOpening how, int& fd);
 
+// Writes all of `bytes` to `fd`, a file or a pipe or device that may take
+// them slowly or not at all (a printer command that stopped reading): the
+// descriptor is switched to writes that do not wait, and while it takes no
+// more the write waits at most 50 ms at a time, giving up with ECANCELED
+// once `endRequested` says the program is to end. 0, or the errno value.
+int WriteUnlessEnded(int fd, std::string_view bytes, const std::function<bool()>& endRequested);
+
 // Whether a symbolic link, as lstat describes it, may be followed: only a
 // link of the user's own.
 bool MayFollowLink(uint32_t linkOwner);

@@ -36,19 +36,6 @@ IoResult WriteFailure(int err, const std::string& name) {
   return {ErrorNumberFromErrno(err, true), name + ": " + std::strerror(err)};
 }
 
-// Writes all of `bytes`, going on after an interruption or a short write.
-int WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t put = ::write(fd, bytes.data(), bytes.size());
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    bytes.remove_prefix(static_cast<size_t>(put));
-  }
-  return 0;
-}
-
 // Holds SIGPIPE back while the pipe is written, so a command that has gone
 // shows as the write's EPIPE and never ends the program.
 class SigpipeHeld {
@@ -118,21 +105,25 @@ bool ParseDestination(std::string_view value, PrinterDestination& destination, s
   return true;
 }
 
-std::unique_ptr<Printer> MakePrinter(const PrinterDestination& destination, Paper paper, FileSystem& files) {
+std::unique_ptr<Printer> MakePrinter(const PrinterDestination& destination, Paper paper, FileSystem& files,
+                                     std::function<bool()> endRequested) {
   switch (destination.kind) {
-    case DestinationKind::Text: return std::make_unique<TextPrinter>(destination.target);
+    case DestinationKind::Text: return std::make_unique<TextPrinter>(destination.target, std::move(endRequested));
     case DestinationKind::Pdf: return std::make_unique<PdfPrinter>(destination.target, paper, files);
-    case DestinationKind::Pipe: return std::make_unique<PipePrinter>(destination.target);
-    default: return std::make_unique<FilePrinter>(destination.target);
+    case DestinationKind::Pipe:
+      return std::make_unique<PipePrinter>(destination.target, std::chrono::milliseconds(200),
+                                           std::move(endRequested));
+    default: return std::make_unique<FilePrinter>(destination.target, std::move(endRequested));
   }
 }
 
-TextPrinter::TextPrinter(std::string path) : path_(AbsoluteFromStart(path)), shownName_(std::move(path)) {}
+TextPrinter::TextPrinter(std::string path, std::function<bool()> endRequested)
+    : path_(AbsoluteFromStart(path)), shownName_(std::move(path)), endRequested_(std::move(endRequested)) {}
 
 TextPrinter::~TextPrinter() {
   if (fd_ < 0) return;
   const std::string rest = text_.Finish();
-  if (!rest.empty()) WriteAll(fd_, rest);
+  if (!rest.empty()) WriteUnlessEnded(fd_, rest, endRequested_);
   ::close(fd_);
 }
 
@@ -145,7 +136,8 @@ IoResult TextPrinter::Write(std::string_view bytes) {
       return opened;
     }
   }
-  if (const int err = WriteAll(fd_, text_.Translate(bytes))) return WriteFailure(err, shownName_);
+  if (const int err = WriteUnlessEnded(fd_, text_.Translate(bytes), endRequested_))
+    return WriteFailure(err, shownName_);
   return {};
 }
 
@@ -171,8 +163,8 @@ IoResult PdfPrinter::EndJob() {
   return {};
 }
 
-PipePrinter::PipePrinter(std::string command, std::chrono::milliseconds grace)
-    : command_(std::move(command)), grace_(grace) {}
+PipePrinter::PipePrinter(std::string command, std::chrono::milliseconds grace, std::function<bool()> endRequested)
+    : command_(std::move(command)), grace_(grace), endRequested_(std::move(endRequested)) {}
 
 PipePrinter::~PipePrinter() {
   if (fd_ >= 0) Stop(std::chrono::milliseconds(1000));
@@ -229,7 +221,7 @@ IoResult PipePrinter::Write(std::string_view bytes) {
   int err = 0;
   {
     const SigpipeHeld held;
-    err = WriteAll(fd_, bytes);
+    err = WriteUnlessEnded(fd_, bytes, endRequested_);
   }
   if (err == 0) return {};
   const std::string ended = Stop(std::chrono::milliseconds(1000));

@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -39,13 +40,16 @@ struct PrinterDestination {
 // command is refused with `error` set.
 bool ParseDestination(std::string_view value, PrinterDestination& destination, std::string& error);
 
-// The printer for a destination; the PDF one writes through `files`.
-std::unique_ptr<Printer> MakePrinter(const PrinterDestination& destination, Paper paper, FileSystem& files);
+// The printer for a destination; the PDF one writes through `files`. The
+// others give up a write the destination does not take once `endRequested`
+// says the program is to end.
+std::unique_ptr<Printer> MakePrinter(const PrinterDestination& destination, Paper paper, FileSystem& files,
+                                     std::function<bool()> endRequested = {});
 
 // UTF-8 text, appended to a file.
 class TextPrinter : public Printer {
  public:
-  explicit TextPrinter(std::string path);
+  explicit TextPrinter(std::string path, std::function<bool()> endRequested = {});
   ~TextPrinter() override;
   TextPrinter(const TextPrinter&) = delete;
   TextPrinter& operator=(const TextPrinter&) = delete;
@@ -54,6 +58,7 @@ class TextPrinter : public Printer {
  private:
   std::string path_;
   std::string shownName_;
+  std::function<bool()> endRequested_;
   int fd_ = -1;
   PrintedText text_;
 };
@@ -83,7 +88,10 @@ class PipePrinter : public Printer {
  public:
   // `grace` is how long the end of a job waits for a command that gives up at
   // once (an unknown printer name) before the job counts as done.
-  explicit PipePrinter(std::string command, std::chrono::milliseconds grace = std::chrono::milliseconds(200));
+  // A write the command does not take (it stopped reading) gives up once
+  // `endRequested` says the program is to end.
+  explicit PipePrinter(std::string command, std::chrono::milliseconds grace = std::chrono::milliseconds(200),
+                       std::function<bool()> endRequested = {});
   ~PipePrinter() override;
   PipePrinter(const PipePrinter&) = delete;
   PipePrinter& operator=(const PipePrinter&) = delete;
@@ -101,6 +109,7 @@ class PipePrinter : public Printer {
 
   std::string command_;
   std::chrono::milliseconds grace_;
+  std::function<bool()> endRequested_;
   int fd_ = -1;
   pid_t pid_ = -1;
   std::FILE* output_ = nullptr;

@@ -4,9 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "app/command_codes.h"
 #include "app/menu_ops.h"
@@ -233,6 +239,40 @@ TEST(FilePrinter, ALinkAnotherUserPlantedIsAPrinterFailureAndOwnLinksWork) {
   EXPECT_TRUE(mine.Write("a listing\r\n").ok());
   EXPECT_TRUE(mine.Write("more\r\n").ok());
   EXPECT_EQ(dir.Read("device"), "a listing\r\nmore\r\n");
+}
+
+// zr.prn may be a pipe (or a device) that takes nothing more: the write then
+// waits, but gives up once the program is asked to end, so that the end
+// (the rescue of unsaved work) is not held up for ever.
+TEST(FilePrinter, AWriteThePrinterDoesNotTakeGivesUpWhenTheProgramIsToEnd) {
+  TempDir dir;
+  ASSERT_EQ(::mkfifo("zr.prn", 0600), 0);
+  const int reader = ::open("zr.prn", O_RDONLY | O_NONBLOCK);  // there, but reading nothing
+  ASSERT_GE(reader, 0);
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point start = Clock::now();
+  bool asked = false;
+  zr::FilePrinter printer("zr.prn", [&] { return asked = Clock::now() - start > std::chrono::milliseconds(300); });
+  // A reader that would give up after some seconds, so that a write that
+  // does not look at the request fails this test instead of hanging it.
+  std::atomic<bool> done = false;
+  std::thread giveUp([reader, &done] {
+    for (int k = 0; k < 100 && !done; ++k) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ::close(reader);
+  });
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  struct sigaction old {};
+  sigaction(SIGPIPE, &ignore, &old);
+  const zr::IoResult written = printer.Write(std::string(1 << 20, 'x'));
+  const auto took = Clock::now() - start;
+  done = true;
+  giveUp.join();
+  sigaction(SIGPIPE, &old, nullptr);
+  EXPECT_FALSE(written.ok());
+  EXPECT_EQ(written.error, zr::kDiskWriteError) << written.what;
+  EXPECT_TRUE(asked);
+  EXPECT_LT(took, std::chrono::seconds(2));
 }
 
 TEST(FilePrinter, AFullDiskStopsTheReportWithoutEndingTheProgram) {

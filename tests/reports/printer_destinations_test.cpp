@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <regex>
@@ -386,6 +387,36 @@ TEST(PipeDestination, AGoneCommandNeverEndsTheProgramWithSigpipe) {
   for (int k = 0; k < 3 && again.ok(); ++k) again = printer.Write(std::string(100000, 'x'));
   EXPECT_FALSE(again.ok());
   sigaction(SIGPIPE, &old, nullptr);
+}
+
+// A command that takes nothing (it never reads, or its printer is stuck)
+// must not hold the program once it is asked to end: the write gives up, the
+// print stops, and the program can rescue its work and end.
+TEST(PipeDestination, AWriteTheCommandDoesNotTakeGivesUpWhenTheProgramIsToEnd) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point start = Clock::now();
+  const auto endAfter = [start] { return Clock::now() - start > std::chrono::milliseconds(300); };
+  zr::PipePrinter printer("sleep 8", std::chrono::milliseconds(200), endAfter);
+  const zr::IoResult written = printer.Write(std::string(1 << 20, 'x'));  // far more than a pipe holds
+  const auto took = Clock::now() - start;
+  EXPECT_FALSE(written.ok());
+  EXPECT_EQ(written.error, 101) << written.what;
+  // The wait ends at the request, plus the second the end of the command is
+  // waited for; the command itself would take eight.
+  EXPECT_GE(took, std::chrono::milliseconds(300));
+  EXPECT_LT(took, std::chrono::milliseconds(4000));
+}
+
+// Without a request to end, a command that reads slowly gets every byte.
+TEST(PipeDestination, ASlowCommandStillGetsEveryByte) {
+  TempDir dir;
+  zr::PipePrinter printer("sleep 0.3; cat > '" + dir.Path() + "/slow.prn'", std::chrono::milliseconds(200),
+                          [] { return false; });
+  std::string bytes;
+  for (int k = 0; bytes.size() < 300000; ++k) bytes += "line " + std::to_string(k) + "\r\n";
+  ASSERT_TRUE(printer.Write(bytes).ok());
+  EXPECT_EQ(printer.Finish(), "");
+  EXPECT_EQ(dir.Read("slow.prn"), bytes);
 }
 
 TEST(FailingDestination, OfEachKindStopsThePrintWithAMessage) {

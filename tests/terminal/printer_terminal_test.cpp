@@ -1,15 +1,21 @@
 // Printer destinations in a real terminal: Reports > All and Chart people
 // into the PDF --printer names, complete after each print, and a printer
-// command (from ZR_PRINTER) that fails, leaving the program running.
+// command (from ZR_PRINTER) that fails, leaving the program running, and
+// one that takes nothing, which a signal to end does not wait for.
 #include <gtest/gtest.h>
+#include <signal.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "terminal/tmux_session.h"
@@ -107,6 +113,51 @@ TEST(TerminalPrinter, ACommandThatFailsStopsThePrintAndTheProgramGoesOn) {
   // The program goes on: the menu still works, and Quit ends it well.
   session.SendKeys({"q"});  // nothing changed: no question
   EXPECT_EQ(session.WaitForExit(), 0);
+}
+
+
+// A printer command that takes nothing (it never reads, or its printer is
+// stuck) while a print is more than a pipe holds: the print waits, but a
+// signal to end still rescues the unsaved changes and ends the program.
+TEST(TerminalPrinter, AStuckPrinterCommandDoesNotHoldBackTheEndOfTheProgram) {
+  zrterm::SessionOptions options;
+  options.arguments = {"--printer", "|sleep 600", "many.zr1"};
+  options.prepare = [](const std::string& dir) {
+    // 600 people with two full lines of description: their listing is some
+    // 85 KB, more than the 64 KB a pipe holds.
+    std::string csv = "name,start,end,description\n";
+    for (int k = 1; k <= 600; ++k) csv += "Person " + std::to_string(100000 + k) + ",1000,1030," + std::string(100, 'd') + "\n";
+    std::ofstream(dir + "/many.csv") << csv;
+    const std::string import = "cd '" + dir + "' && '" ZR_BINARY "' --import many.csv many.zr1 >/dev/null 2>&1";
+    ASSERT_EQ(std::system(import.c_str()), 0);
+  };
+  TmuxSession session(options);
+  const std::string original = ReadFile(session.WorkDir() + "/many.zr1");
+  ASSERT_FALSE(original.empty());
+  ASSERT_TRUE(session.WaitForText("Press any key to begin.")) << session.Dump();
+  session.SendKeys({"Space"});
+  // There is no timeline to show (no events); the menu comes back after the
+  // message saying so.
+  ASSERT_TRUE(session.WaitForText("Load, create or store files")) << session.Dump();
+  session.SendKeys({"p", "Enter"});
+  ASSERT_TRUE(session.WaitForText("Change personal data")) << session.Dump();  // Add is off: the table is full
+  session.SendKeys({"f"});  // the factions, left at once: the dataset counts as changed
+  ASSERT_TRUE(session.WaitForText("Edit faction descriptions")) << session.Dump();
+  session.SendKeys({"Escape"});
+  ASSERT_TRUE(session.WaitForText("Add or edit people")) << session.Dump();
+  Print(session, {"p"}, "Ready to print selected people");
+  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+  // A print that ended would have brought the menu back.
+  ASSERT_FALSE(session.Contains("Print various lists")) << "the print did not wait: " << session.Dump();
+
+  const int pid = session.ProgramPid();
+  ASSERT_GT(pid, 0);
+  ASSERT_EQ(::kill(pid, SIGTERM), 0);
+  const std::optional<int> exit = session.WaitForExit();
+  if (!exit) ::kill(pid, SIGKILL);  // a program still held would outlive the test
+  EXPECT_EQ(exit, 128 + SIGTERM) << session.Dump();
+  EXPECT_EQ(ReadFile(session.WorkDir() + "/many.save.zr1"), original);
+  EXPECT_EQ(ReadFile(session.WorkDir() + "/many.zr1"), original);
 }
 
 }  // namespace
