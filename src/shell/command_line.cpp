@@ -116,13 +116,13 @@ const OptionRow* RowWithValue(int value) {
 
 std::string ShortOptions() {
   // ':' first: a missing value is told apart from an unknown option.
-  std::string spec = ":";
+  std::string letters = ":";
   for (const OptionRow& row : kOptions) {
     if (row.shortName == 0) continue;
-    spec += row.shortName;
-    if (row.valueName) spec += ':';
+    letters += row.shortName;
+    if (row.valueName) letters += ':';
   }
-  return spec;
+  return letters;
 }
 
 std::vector<option> LongOptions() {

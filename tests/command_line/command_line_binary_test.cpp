@@ -15,62 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "command_line/run_zr.h"
+
 namespace {
 
-struct Outcome {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string ReadAll(std::FILE* file) {
-  std::rewind(file);
-  std::string text;
-  char buffer[4096];
-  for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, got);
-  return text;
-}
-
-// Runs zr in `folder` with `arguments`, standard input from /dev/null, a
-// UTF-8 locale and no terminal type.
-Outcome RunZr(const std::vector<std::string>& arguments, const std::string& folder = ".",
-              const std::string& stdoutPath = "", const std::vector<std::string>& environment = {}) {
-  std::FILE* out = std::tmpfile();
-  std::FILE* err = std::tmpfile();
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    if (::chdir(folder.c_str()) != 0) ::_exit(126);
-    const int in = ::open("/dev/null", O_RDONLY);
-    const int outFd = stdoutPath.empty() ? ::fileno(out) : ::open(stdoutPath.c_str(), O_WRONLY);
-    ::dup2(in, 0);
-    ::dup2(outFd, 1);
-    ::dup2(::fileno(err), 2);
-    std::vector<char*> argv;
-    std::string binary = ZR_BINARY;
-    argv.push_back(binary.data());
-    std::vector<std::string> words = arguments;
-    for (std::string& w : words) argv.push_back(w.data());
-    argv.push_back(nullptr);
-    std::string lang = "LANG=C.UTF-8";
-    std::string all = "LC_ALL=C.UTF-8";
-    std::string path = "PATH=/usr/bin:/bin";
-    std::vector<std::string> settings = environment;
-    std::vector<char*> env = {lang.data(), all.data(), path.data()};
-    for (std::string& setting : settings) env.push_back(setting.data());
-    env.push_back(nullptr);
-    ::execve(binary.c_str(), argv.data(), env.data());
-    ::_exit(127);
-  }
-  Outcome outcome;
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  outcome.out = ReadAll(out);
-  outcome.err = ReadAll(err);
-  std::fclose(out);
-  std::fclose(err);
-  return outcome;
-}
+using zrtest::Outcome;
+using zrtest::RunZr;
 
 const std::string kTry = "Try 'zr --help'.\n";
 

@@ -13,54 +13,16 @@
 #include <string>
 #include <vector>
 
+#include "command_line/run_zr.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
+using zrtest::Outcome;
 
-std::string ReadAll(std::FILE* file) {
-  std::rewind(file);
-  std::string text;
-  char buffer[4096];
-  for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, got);
-  return text;
-}
-
-// Runs zr in `folder` with `arguments`, no terminal and no standard input.
 Outcome RunZr(const std::vector<std::string>& arguments, const fs::path& folder) {
-  std::FILE* out = std::tmpfile();
-  std::FILE* err = std::tmpfile();
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    if (::chdir(folder.c_str()) != 0) ::_exit(126);
-    const int in = ::open("/dev/null", O_RDONLY);
-    ::dup2(in, 0);
-    ::dup2(::fileno(out), 1);
-    ::dup2(::fileno(err), 2);
-    std::string binary = ZR_BINARY;
-    std::vector<char*> argv{binary.data()};
-    std::vector<std::string> words = arguments;
-    for (std::string& w : words) argv.push_back(w.data());
-    argv.push_back(nullptr);
-    std::string lang = "LC_ALL=C.UTF-8";
-    char* env[] = {lang.data(), nullptr};
-    ::execve(binary.c_str(), argv.data(), env);
-    ::_exit(127);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  Outcome o;
-  o.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  o.out = ReadAll(out);
-  o.err = ReadAll(err);
-  std::fclose(out);
-  std::fclose(err);
-  return o;
+  return zrtest::RunZr(arguments, folder.string());
 }
 
 std::string FileBytes(const fs::path& path) {

@@ -17,6 +17,7 @@
 #include "dataset/dataset.h"
 #include "dataset/dataset_file.h"
 #include "quiz/question_builder.h"
+#include "support/sample_files.h"
 #include "support/test_app.h"
 #include "timeline/chart_layout.h"
 #include "timeline/color_schemes.h"
@@ -25,28 +26,14 @@
 namespace {
 
 namespace fs = std::filesystem;
+using zrtest::SampleFiles;
+using zrtest::FileBytes;
 
 constexpr long kChartLimit = 65506;
 
 // A shipped chart takes at most 80 % of the limit, so that people can be
 // added inside a sample's span before the display refuses it.
 bool WithinShippedShare(long bytes) { return bytes * 5 <= kChartLimit * 4; }
-
-std::vector<fs::path> SampleFiles() {
-  std::vector<fs::path> files;
-  for (const auto& entry : fs::directory_iterator(fs::path(ZR_SOURCE_DIR) / "samples")) {
-    if (entry.is_regular_file() && entry.path().extension() == ".zr1") files.push_back(entry.path());
-  }
-  std::sort(files.begin(), files.end());
-  return files;
-}
-
-std::string FileBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 struct Sample {
   std::string name;

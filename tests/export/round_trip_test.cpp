@@ -18,17 +18,12 @@
 #include "export/json_export.h"
 #include "export/json_import.h"
 #include "robustness/hostile_dataset.h"
+#include "support/sample_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string FileBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
+using zrtest::FileBytes;
 
 std::string Listed(const zr::Diagnostics& d) {
   std::string text;
@@ -68,9 +63,8 @@ void ExpectRoundTrip(const std::string& name, const std::string& zr1) {
 
 TEST(RoundTrip, EveryShippedSample) {
   int samples = 0;
-  for (const auto& entry : fs::directory_iterator(fs::path(ZR_SOURCE_DIR) / "samples")) {
-    if (entry.path().extension() != ".zr1") continue;
-    ExpectRoundTrip(entry.path().filename().string(), FileBytes(entry.path()));
+  for (const fs::path& path : zrtest::SampleFiles()) {
+    ExpectRoundTrip(path.filename().string(), FileBytes(path));
     ++samples;
   }
   EXPECT_GE(samples, 4);

@@ -15,6 +15,7 @@
 #include "dataset/dataset.h"
 #include "dataset/dataset_file.h"
 #include "shell/program.h"
+#include "support/sample_files.h"
 #include "support/screen_text.h"
 #include "support/test_app.h"
 #include "toolkit/cp437.h"
@@ -22,22 +23,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+using zrtest::SampleFiles;
+using zrtest::FileBytes;
 namespace key = tk::key;
-
-std::vector<fs::path> SampleFiles() {
-  std::vector<fs::path> files;
-  for (const auto& entry : fs::directory_iterator(fs::path(ZR_SOURCE_DIR) / "samples"))
-    if (entry.is_regular_file() && entry.path().extension() == ".zr1") files.push_back(entry.path());
-  std::sort(files.begin(), files.end());
-  return files;
-}
-
-std::string FileBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 struct Newcomer {
   std::string name;

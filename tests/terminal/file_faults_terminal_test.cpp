@@ -20,14 +20,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+using zrterm::CopySample;
+using zrterm::ReadFile;
 using zrterm::TmuxSession;
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
 
 // Past the title screen, File > Open, the only dataset of the folder, then
 // out of the viewer back to the menu.
@@ -74,7 +69,7 @@ TEST(TerminalFileFaults, AFileSizeLimitMakesTheSaveFailAndTheProgramGoesOn) {
   zrterm::SessionOptions options;
   options.program = limited.path;
   TmuxSession s(options);
-  fs::copy_file(std::string(ZR_SOURCE_DIR) + "/samples/renaiss.zr1", s.WorkDir() + "/renaiss.zr1");
+  CopySample(s, "renaiss.zr1");
   const std::string original = ReadFile(s.WorkDir() + "/renaiss.zr1");
   OpenTheDataset(s, "renaiss.zr1", "Dante");
   s.SendText("fs");  // File > Save
@@ -130,7 +125,7 @@ class PipeReader {
 // Before, the program died of SIGPIPE (exit 141) at the second report.
 TEST(TerminalFileFaults, APrinterPipeWhoseReaderLeftStopsThePrintAndTheProgramGoesOn) {
   TmuxSession s;
-  fs::copy_file(std::string(ZR_SOURCE_DIR) + "/samples/renaiss.zr1", s.WorkDir() + "/renaiss.zr1");
+  CopySample(s, "renaiss.zr1");
   ASSERT_EQ(::mkfifo((s.WorkDir() + "/zr.prn").c_str(), 0600), 0);
   OpenTheDataset(s, "renaiss.zr1", "Dante");
   // The message gone, the bar waits with Reports chosen.

@@ -11,15 +11,10 @@
 
 namespace {
 
+using zrterm::Repeat;
+using zrterm::kFrameTop;
 using zrterm::TmuxSession;
 
-std::string Repeat(const std::string& s, int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += s;
-  return out;
-}
-
-const std::string kFrameTop = "╒" + Repeat("═", 78) + "╕";
 const std::string kBar = "│ File     People     Event    Display    Play    Select    Reports     Quit   │";
 const std::string kFrameBottom = "╘" + Repeat("═", 78) + "╛";
 

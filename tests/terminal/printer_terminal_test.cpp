@@ -22,14 +22,9 @@
 
 namespace {
 
+using zrterm::CopySample;
+using zrterm::ReadFile;
 using zrterm::TmuxSession;
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
 
 size_t PdfPages(const std::string& pdf) {
   const std::regex page("/Type\\s*/Page[^s]");
@@ -49,7 +44,7 @@ std::string PdfText(const std::string& path) {
 
 // From the title screen: File, Open, the only dataset, and back to the menu.
 void OpenRome(TmuxSession& session) {
-  std::filesystem::copy_file(std::string(ZR_SOURCE_DIR) + "/samples/rome.zr1", session.WorkDir() + "/rome.zr1");
+  CopySample(session, "rome.zr1");
   ASSERT_TRUE(session.WaitForText("Press any key to begin.")) << session.Dump();
   session.SendKeys({"Space"});
   ASSERT_TRUE(session.WaitForText("Load, create or store files")) << session.Dump();

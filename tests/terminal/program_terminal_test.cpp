@@ -9,19 +9,14 @@
 
 namespace {
 
+using zrterm::Repeat;
+using zrterm::kTitleLine;
+using zrterm::kBarText;
+using zrterm::kFrameTop;
 using zrterm::SessionOptions;
 using zrterm::TermCell;
 using zrterm::TmuxSession;
 
-std::string Repeat(const std::string& s, int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += s;
-  return out;
-}
-
-const std::string kTitleLine = "Press any key to begin.";
-const std::string kBarText = " File     People     Event    Display    Play    Select    Reports     Quit   ";
-const std::string kFrameTop = "╒" + Repeat("═", 78) + "╕";
 const std::string kFrameBottom = "╘" + Repeat("═", 78) + "╛";
 
 // How the terminal type shows the PC colours.

@@ -16,18 +16,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+using zrterm::ReadFile;
+using zrterm::CopySample;
 using zrterm::TmuxSession;
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
-void CopySample(TmuxSession& s, const std::string& name) {
-  fs::copy_file(std::string(ZR_SOURCE_DIR) + "/samples/" + name, s.WorkDir() + "/" + name);
-}
 
 // Opens the first dataset of the folder and leaves the viewer.
 void OpenFirstDataset(TmuxSession& s, const std::string& name, const std::string& firstPerson) {

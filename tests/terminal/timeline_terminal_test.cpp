@@ -9,13 +9,9 @@
 
 namespace {
 
+using zrterm::CopySample;
+using zrterm::Repeat;
 using zrterm::TmuxSession;
-
-std::string Repeat(const std::string& s, int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += s;
-  return out;
-}
 
 std::string Blanks(int n) { return std::string(static_cast<size_t>(n), ' '); }
 
@@ -33,7 +29,7 @@ void OpenOnlyDataset(TmuxSession& session) {
 
 TEST(TerminalTimeline, OpenScrollRightAndReadTheRulerAndALabel) {
   TmuxSession session;
-  std::filesystem::copy_file(std::string(ZR_SOURCE_DIR) + "/samples/rome.zr1", session.WorkDir() + "/rome.zr1");
+  CopySample(session, "rome.zr1");
   OpenOnlyDataset(session);
   ASSERT_TRUE(session.WaitForText("<F1> for help, <Esc> to return to menu")) << session.Dump();
   ASSERT_TRUE(session.WaitForText(" Section: People  Item: Cicero")) << session.Dump();
@@ -59,7 +55,7 @@ TEST(TerminalTimeline, OpenScrollRightAndReadTheRulerAndALabel) {
 // on screen is drawn with "=" so that it stays distinct from the single line.
 TEST(TerminalTimeline, WithoutUtf8TheRulersSectionOnScreenStaysDistinct) {
   TmuxSession session(zrterm::ForTerminal("xterm-256color", "C"));
-  std::filesystem::copy_file(std::string(ZR_SOURCE_DIR) + "/samples/rome.zr1", session.WorkDir() + "/rome.zr1");
+  CopySample(session, "rome.zr1");
   OpenOnlyDataset(session);
   ASSERT_TRUE(session.WaitForText(" Section: People  Item: Cicero")) << session.Dump();
   // The ruler's line, cells 8 to 73 (1-based): what each shows.

@@ -337,4 +337,21 @@ void TmuxSession::Resize(int columns, int rows) {
   Tmux({"resize-window", "-t", target_, "-x", std::to_string(columns), "-y", std::to_string(rows)});
 }
 
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+std::string Repeat(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+void CopySample(const TmuxSession& session, const std::string& name) {
+  std::filesystem::copy_file(std::string(ZR_SOURCE_DIR) + "/samples/" + name, session.WorkDir() + "/" + name);
+}
+
 }  // namespace zrterm

@@ -114,4 +114,15 @@ class TmuxSession {
   int rows_;
 };
 
+// What the terminal tests share besides the session.
+std::string ReadFile(const std::string& path);
+std::string Repeat(const std::string& s, int n);
+// Copies samples/NAME into the session's working folder.
+void CopySample(const TmuxSession& session, const std::string& name);
+
+inline const std::string kTitleLine = "Press any key to begin.";
+inline const std::string kBarText =
+    " File     People     Event    Display    Play    Select    Reports     Quit   ";
+inline const std::string kFrameTop = "╒" + Repeat("═", 78) + "╕";
+
 }  // namespace zrterm

@@ -210,18 +210,22 @@ TEST_P(KeyDecoderTable, GivesTheKeysOfTheBytes) {
   EXPECT_EQ(Describe(Decode(c.bytes)), c.expected) << c.name;
 }
 
+// The inputs of `bytes` that arrive in two reads, cut after `cut` bytes.
+std::vector<DecodedInput> DecodeInTwoReads(const std::string& bytes, size_t cut) {
+  KeyDecoder decoder(Xterm());
+  std::vector<DecodedInput> out;
+  decoder.Feed(bytes.substr(0, cut), out);
+  decoder.Feed(bytes.substr(cut), out);
+  decoder.Flush(out);
+  return out;
+}
+
 // Cut anywhere, the same bytes give the same keys: what is incomplete at the
 // end of one read is held for the next.
 TEST_P(KeyDecoderTable, SameKeysWhenTheBytesArriveInTwoReads) {
   const KeyCase& c = GetParam();
-  for (size_t cut = 1; cut < c.bytes.size(); ++cut) {
-    KeyDecoder decoder(Xterm());
-    std::vector<DecodedInput> out;
-    decoder.Feed(c.bytes.substr(0, cut), out);
-    decoder.Feed(c.bytes.substr(cut), out);
-    decoder.Flush(out);
-    EXPECT_EQ(Describe(out), c.expected) << c.name << " cut after " << cut;
-  }
+  for (size_t cut = 1; cut < c.bytes.size(); ++cut)
+    EXPECT_EQ(Describe(DecodeInTwoReads(c.bytes, cut)), c.expected) << c.name << " cut after " << cut;
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, KeyDecoderTable, testing::ValuesIn(kKeyCases),
@@ -313,14 +317,8 @@ class KeyDecoderMouse : public testing::TestWithParam<MouseCase> {};
 TEST_P(KeyDecoderMouse, GivesTheReport) {
   const MouseCase& c = GetParam();
   EXPECT_EQ(Describe(Decode(c.bytes)), c.expected) << c.name;
-  for (size_t cut = 1; cut < c.bytes.size(); ++cut) {
-    KeyDecoder decoder(Xterm());
-    std::vector<DecodedInput> out;
-    decoder.Feed(c.bytes.substr(0, cut), out);
-    decoder.Feed(c.bytes.substr(cut), out);
-    decoder.Flush(out);
-    EXPECT_EQ(Describe(out), c.expected) << c.name << " cut after " << cut;
-  }
+  for (size_t cut = 1; cut < c.bytes.size(); ++cut)
+    EXPECT_EQ(Describe(DecodeInTwoReads(c.bytes, cut)), c.expected) << c.name << " cut after " << cut;
 }
 
 INSTANTIATE_TEST_SUITE_P(Reports, KeyDecoderMouse, testing::ValuesIn(kMouseCases),
