@@ -10,6 +10,7 @@ declare -A may_include=(
   [toolkit]=""
   [dataset]=""
   [export]="dataset toolkit"
+  [drawing]="export dataset toolkit"
   [app]="dataset toolkit"
   [timeline]="app dataset toolkit"
   [selection]="app dataset toolkit"

@@ -17,10 +17,8 @@ std::string ReadAll(std::FILE* file) {
   return text;
 }
 
-}  // namespace
-
-Outcome RunZr(const std::vector<std::string>& arguments, const std::string& folder, const std::string& stdoutPath,
-              const std::vector<std::string>& environment) {
+Outcome Run(const std::string& program, const std::vector<std::string>& arguments, const std::string& folder,
+            const std::string& stdoutPath, const std::vector<std::string>& environment) {
   std::FILE* out = std::tmpfile();
   std::FILE* err = std::tmpfile();
   const pid_t pid = ::fork();
@@ -32,7 +30,7 @@ Outcome RunZr(const std::vector<std::string>& arguments, const std::string& fold
     ::dup2(outFd, 1);
     ::dup2(::fileno(err), 2);
     std::vector<char*> argv;
-    std::string binary = ZR_BINARY;
+    std::string binary = program;
     argv.push_back(binary.data());
     std::vector<std::string> words = arguments;
     for (std::string& w : words) argv.push_back(w.data());
@@ -56,6 +54,17 @@ Outcome RunZr(const std::vector<std::string>& arguments, const std::string& fold
   std::fclose(out);
   std::fclose(err);
   return outcome;
+}
+
+}  // namespace
+
+Outcome RunZr(const std::vector<std::string>& arguments, const std::string& folder, const std::string& stdoutPath,
+              const std::vector<std::string>& environment) {
+  return Run(ZR_BINARY, arguments, folder, stdoutPath, environment);
+}
+
+Outcome RunProgramCopy(const std::string& binary, const std::vector<std::string>& arguments, const std::string& folder) {
+  return Run(binary, arguments, folder, "", {});
 }
 
 }  // namespace zrtest

@@ -18,4 +18,7 @@ struct Outcome {
 Outcome RunZr(const std::vector<std::string>& arguments, const std::string& folder = ".",
               const std::string& stdoutPath = "", const std::vector<std::string>& environment = {});
 
+// The same with another copy of the program.
+Outcome RunProgramCopy(const std::string& binary, const std::vector<std::string>& arguments, const std::string& folder);
+
 }  // namespace zrtest

@@ -56,8 +56,18 @@ for s in greece rome renaiss science composer; do
 done
 [ -f "$prefix/share/man/man1/zr.1" ] || fail "no manual page"
 grep -q "$prefix/share/zr/samples" "$prefix/share/man/man1/zr.1" || fail "the manual page names another samples folder"
-if readelf -S "$prefix/bin/zr" | grep -Eq '\.symtab|\.debug_'; then fail "the installed program is not stripped"; fi
+grep -q "$prefix/lib/zr/zr-drawing.so" "$prefix/share/man/man1/zr.1" || fail "the manual page names another drawing module"
+module="$prefix/lib/zr/zr-drawing.so"
+[ -f "$module" ] || fail "no drawing module $module"
+for f in "$prefix/bin/zr" "$module"; do
+  if readelf -S "$f" | grep -Eq '\.symtab|\.debug_'; then fail "the installed $f is not stripped"; fi
+done
 "$prefix/bin/zr" --version | grep -Eq '^zr [0-9]' || fail "the installed program does not answer --version"
+# The installed program finds its drawing module (and the build folder it
+# was made in is not where it looks).
+(cd "$work" && "$prefix/bin/zr" --export "$work/installed.pdf" "$prefix/share/zr/samples/rome.zr1" > /dev/null) ||
+  fail "the installed program cannot draw"
+head -c 5 "$work/installed.pdf" | grep -q '%PDF-' || fail "the installed program drew no PDF"
 
 mk uninstall PREFIX="$prefix" > "$work/uninstall.log" 2>&1 || { cat "$work/uninstall.log"; fail "make uninstall"; }
 after=$(listing "$prefix")

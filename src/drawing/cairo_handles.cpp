@@ -1,4 +1,4 @@
-#include "export/cairo_handles.h"
+#include "drawing/cairo_handles.h"
 
 namespace zr {
 

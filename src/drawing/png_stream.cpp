@@ -1,4 +1,4 @@
-#include "export/png_stream.h"
+#include "drawing/png_stream.h"
 
 #include <cmath>
 #include <csetjmp>

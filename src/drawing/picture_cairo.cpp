@@ -1,4 +1,4 @@
-#include "export/picture_cairo.h"
+#include "drawing/picture_cairo.h"
 
 #include <cmath>
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "export/cairo_handles.h"
+#include "drawing/cairo_handles.h"
 #include "export/picture_canvas.h"
 
 namespace zr {
