@@ -137,9 +137,13 @@ class Program:
             data = os.read(self.fd, 65536)
         except OSError:
             return 0
+        # The time the output arrived, before this script's own screen model
+        # reads it (parsing a full screen of colour changes takes it about
+        # 3 ms, which is no time of the program's).
+        arrived = time.perf_counter()
         self.screen.feed(data)
         self.total_bytes += len(data)
-        self.last_output = time.perf_counter()
+        self.last_output = arrived
         return len(data)
 
     def sleeping(self):
