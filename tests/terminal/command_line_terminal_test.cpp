@@ -4,9 +4,14 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "terminal/tmux_session.h"
 
@@ -77,6 +82,58 @@ TEST(TerminalCommandLine, TheFileOpensInTheTimelineOnceTheTitleIsLeft) {
   std::ifstream log(s.WorkDir() + "/zr.log");
   std::string all((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
   EXPECT_NE(all.find("After loading rome  "), std::string::npos) << all;
+}
+
+// The cell (row and column from 0) where `text` starts on the screen, or
+// nothing. The rows are UTF-8: a column is a character, not a byte.
+std::optional<std::pair<size_t, size_t>> Find(TmuxSession& s, const std::string& text) {
+  const std::vector<std::string> rows = s.Text();
+  for (size_t r = 0; r < rows.size(); ++r) {
+    const size_t at = rows[r].find(text);
+    if (at == std::string::npos) continue;
+    const auto continuation = [](char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; };
+    const auto before = std::count_if(rows[r].begin(), rows[r].begin() + static_cast<long>(at),
+                                      [&](char c) { return !continuation(c); });
+    return std::make_pair(r, static_cast<size_t>(before));
+  }
+  return std::nullopt;
+}
+
+// A spreadsheet of one's own (name, start, end, faction, and a row of type
+// event), imported, opens in the timeline with each faction in its colour:
+// the first Yellow, the second LtCyan.
+TEST(TerminalCommandLine, AnImportedSpreadsheetShowsItsFactionsInTheirColours) {
+  Prepared files;
+  const std::string csv = files.Write("greeks.csv",
+                                      "name,start,end,faction,type\r\n"
+                                      "Solon,-600,-560,Athens,\r\n"
+                                      "Pericles,-590,-550,Athens,\r\n"
+                                      "Xerxes,-580,-540,Persia,\r\n"
+                                      "Marathon,-570,-570,,event\r\n");
+  const std::string dataset = fs::path(csv).replace_extension(".zr1").string();
+  const std::string import = "'" ZR_BINARY "' --import '" + csv + "' '" + dataset + "' >/dev/null 2>&1";
+  ASSERT_EQ(std::system(import.c_str()), 0);
+  TmuxSession s(WithArguments({dataset}));
+  ASSERT_TRUE(s.WaitForText("Press any key to begin.")) << s.Dump();
+  s.SendKeys({"Space"});
+  ASSERT_TRUE(s.WaitForText("Section: People  Item: Solon")) << s.Dump();
+  const auto cells = s.Cells();
+  // Colours as the terminal numbers them: PC Yellow is bright yellow (11),
+  // PC LtCyan bright cyan (14).
+  for (const auto& [name, colour] : std::vector<std::pair<std::string, int>>{
+           {"Solon", 11}, {"Pericles", 11}, {"Xerxes", 14}}) {
+    SCOPED_TRACE(name);
+    const auto at = Find(s, name);
+    ASSERT_TRUE(at) << s.Dump();
+    for (size_t k = 0; k < name.size(); ++k) {
+      EXPECT_EQ(cells[at->first][at->second + k].fg, colour) << s.Dump();
+    }
+  }
+  ASSERT_TRUE(s.WaitForText("Marathon")) << s.Dump();
+  s.SendKeys({"Escape"});
+  ASSERT_TRUE(s.WaitForText("Load, create or store files")) << s.Dump();
+  s.SendKeys({"q"});
+  EXPECT_EQ(s.WaitForExit(), 0) << s.Dump();
 }
 
 TEST(TerminalCommandLine, AFileTheReaderRefusesLeavesTheProgramWithoutADataset) {
