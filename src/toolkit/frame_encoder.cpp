@@ -17,6 +17,10 @@ uint8_t Background(uint8_t attr) { return static_cast<uint8_t>((attr >> 4) & 0x0
 // a blank's foreground colour.
 bool LooksSame(Cell a, Cell b) { return a == b; }
 
+// A run of cells compared at once: a cell is its two bytes and nothing else.
+static_assert(sizeof(Cell) == 2, "a cell is its character and its attribute");
+bool SameCells(const Cell* a, const Cell* b, size_t count) { return std::memcmp(a, b, count * sizeof(Cell)) == 0; }
+
 }  // namespace
 
 FrameEncoder::FrameEncoder(TerminalCodes codes) : codes_(std::move(codes)) {}
@@ -62,20 +66,21 @@ bool FrameEncoder::RowShown(const CellGrid& next, int rowNext, int rowShown) con
   const Cell* wanted = next.Cells().data() + Index(1, rowNext);
   const Cell* shown = shown_.Cells().data() + Index(1, rowShown);
   const uint8_t* known = known_.data() + Index(1, rowShown);
-  return std::memchr(known, 0, columns) == nullptr && std::equal(wanted, wanted + columns, shown);
+  return std::memchr(known, 0, columns) == nullptr && SameCells(wanted, shown, columns);
 }
 
 // Cells of `row` that would still have to be written if the line were first
-// shifted left (shift 1) or right (shift -1) by one cell, or not at all (0).
-int FrameEncoder::ChangedCells(int row, const CellGrid& next, int shift) const {
+// shifted left (shift 1) or right (shift -1) by one cell, or not at all (0);
+// the count stops once it is above `enough`.
+int FrameEncoder::ChangedCells(int row, const CellGrid& next, int shift, int enough) const {
   const int columns = next.Columns();
   const Cell* wanted = next.Cells().data() + Index(1, row);
   const Cell* shown = shown_.Cells().data() + Index(1, row);
   const uint8_t* known = known_.data() + Index(1, row);
   const size_t width = static_cast<size_t>(columns);
-  if (shift == 0 && std::memchr(known, 0, width) == nullptr && std::equal(wanted, wanted + width, shown)) return 0;
+  if (shift == 0 && std::memchr(known, 0, width) == nullptr && SameCells(wanted, shown, width)) return 0;
   int changed = 0;
-  for (int i = 0; i < columns; ++i) {
+  for (int i = 0; i < columns && changed <= enough; ++i) {
     const int from = i + shift;
     if (from < 0 || from >= columns || !known[from] || !(wanted[i] == shown[from])) ++changed;
   }
@@ -101,10 +106,14 @@ void FrameEncoder::ScrollBlocks(const CellGrid& next, std::string& out) {
       }
       int last = row;
       while (moved(last + 1)) ++last;
-      // Lines row .. last + 1 form the region.
-      int saved = 0;
-      for (int r = row; r <= last + 1; ++r) saved += ChangedCells(r, next, 0);
-      if (last > row && saved > kScrollWorth) ScrollBlock(row, last + 1, up, out);
+      // Lines row .. last + 1 form the region; it is scrolled when that
+      // saves writing more than a few cells.
+      if (last > row) {
+        int saved = 0;
+        for (int r = row; r <= last + 1 && saved <= kScrollWorth; ++r)
+          saved += ChangedCells(r, next, 0, kScrollWorth - saved);
+        if (saved > kScrollWorth) ScrollBlock(row, last + 1, up, out);
+      }
       row = last + 2;
     }
   }
@@ -161,19 +170,22 @@ void FrameEncoder::WriteChanges(int row, const CellGrid& next, std::string& out)
     // A short gap of cells already right in the current colours is written
     // over when that is shorter than moving across it.
     if (at_ && at_->row == row && at_->col < col && pen_) {
+      // The move across the gap, as MoveTo would write it on this line.
+      const std::string move = codes_.moveToColumn ? codes_.moveToColumn(col) : codes_.moveTo(row, col);
       size_t gapBytes = 0;
       bool writable = true;
-      for (int c = at_->col; c < col && writable; ++c) {
+      for (int c = at_->col; c < col && writable && gapBytes <= move.size(); ++c) {
         const Cell cell = next.At(c, row);
         writable = LooksSame(cell, Cell{cell.ch, *pen_}) &&
                    (!UsesLineDrawing() || lineDrawingOn_ == codes_.lineDrawing[cell.ch]);
         gapBytes += codes_.glyph[cell.ch].size();
       }
-      const size_t moveBytes = codes_.moveToColumn ? codes_.moveToColumn(col).size() : codes_.moveTo(row, col).size();
-      if (writable && gapBytes <= moveBytes) {
+      if (writable && gapBytes <= move.size()) {
         for (int c = at_->col; c < col; ++c) out += codes_.glyph[next.At(c, row).ch];
-        at_->col = col;
+      } else {
+        out += move;
       }
+      at_->col = col;
     }
     const Cell cell = wanted[col - 1];
     if (codes_.lastCellScrolls && row == next.Rows() && col == columns) {

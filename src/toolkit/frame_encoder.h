@@ -8,6 +8,7 @@
 #pragma once
 #include <array>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -67,7 +68,7 @@ class FrameEncoder {
   void AddStyles(uint8_t styles, std::string& out) const;
   void SetLineDrawing(bool on, std::string& out);
   bool UsesLineDrawing() const { return !codes_.enterLineDrawing.empty(); }
-  int ChangedCells(int row, const CellGrid& next, int shift) const;
+  int ChangedCells(int row, const CellGrid& next, int shift, int enough = std::numeric_limits<int>::max()) const;
   // Whether line `rowNext` of `next` is known to be on line `rowShown`.
   bool RowShown(const CellGrid& next, int rowNext, int rowShown) const;
   size_t Index(int col, int row) const {
