@@ -1,5 +1,6 @@
 #include "toolkit/term/key_decoder.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "toolkit/cp437.h"
@@ -175,6 +176,18 @@ bool Utf8Follows(uint8_t lead, size_t index, uint8_t byte) {
 KeyDecoder::KeyDecoder(KeyDecoderOptions options) : options_(std::move(options)) {
   // Empty strings would match everywhere.
   std::erase_if(options_.keyStrings, [](const auto& entry) { return entry.first.empty(); });
+  // Sorted by their bytes, so that the strings a sequence begins with, and
+  // those it may still grow into, are found by binary search; of two equal
+  // strings the one listed first stays first, and wins.
+  std::stable_sort(options_.keyStrings.begin(), options_.keyStrings.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& entry : options_.keyStrings) longestKeyString_ = std::max(longestKeyString_, entry.first.size());
+}
+
+// The first key string not less than `bytes`.
+std::vector<std::pair<std::string, uint16_t>>::const_iterator KeyDecoder::FirstNotBefore(std::string_view bytes) const {
+  return std::lower_bound(options_.keyStrings.begin(), options_.keyStrings.end(), bytes,
+                          [](const auto& entry, std::string_view b) { return std::string_view(entry.first) < b; });
 }
 
 void KeyDecoder::SetTerminalSize(int columns, int rows) {
@@ -217,21 +230,24 @@ KeyDecoder::Step KeyDecoder::DecodeAt(size_t& at, bool final, std::vector<Decode
 KeyDecoder::Step KeyDecoder::DecodeKeyString(size_t& at, bool final, std::vector<DecodedInput>& out,
                                              bool& matched) const {
   const std::string_view rest = std::string_view(held_).substr(at);
+  const auto end = options_.keyStrings.end();
+  if (!final) {
+    // The strings that begin with `rest` sort together, from the first not
+    // before it; one of them longer than `rest` means more may follow.
+    auto grows = FirstNotBefore(rest);
+    while (grows != end && grows->first == rest) ++grows;
+    if (grows != end && grows->first.starts_with(rest)) return Step::NeedMore;
+  }
   size_t longest = 0;
   uint16_t word = 0;
-  bool couldGrow = false;
-  for (const auto& [bytes, keyWord] : options_.keyStrings) {
-    if (bytes[0] != rest[0]) continue;  // most strings differ at once
-    if (rest.size() >= bytes.size()) {
-      if (bytes.size() > longest && rest.compare(0, bytes.size(), bytes) == 0) {
-        longest = bytes.size();
-        word = keyWord;
-      }
-    } else if (std::string_view(bytes).compare(0, rest.size(), rest) == 0) {
-      couldGrow = true;
+  for (size_t length = std::min(rest.size(), longestKeyString_); length > 0 && longest == 0; --length) {
+    const std::string_view head = rest.substr(0, length);
+    const auto found = FirstNotBefore(head);
+    if (found != end && found->first == head) {
+      longest = length;
+      word = found->second;
     }
   }
-  if (couldGrow && !final) return Step::NeedMore;
   if (longest == 0) return Step::Done;
   matched = true;
   at += longest;

@@ -70,6 +70,7 @@ class KeyDecoder {
   void Decode(bool final, std::vector<DecodedInput>& out);
   Step DecodeAt(size_t& at, bool final, std::vector<DecodedInput>& out) const;
   Step DecodeKeyString(size_t& at, bool final, std::vector<DecodedInput>& out, bool& matched) const;
+  std::vector<std::pair<std::string, uint16_t>>::const_iterator FirstNotBefore(std::string_view bytes) const;
   Step DecodeEscape(size_t& at, std::vector<DecodedInput>& out) const;
   Step DecodeCsi(size_t& at, std::vector<DecodedInput>& out) const;
   Step DecodeX10Mouse(size_t& at, std::vector<DecodedInput>& out) const;
@@ -77,7 +78,8 @@ class KeyDecoder {
   void AddMouse(int code, int col, int row, bool release, std::vector<DecodedInput>& out) const;
   void AddCharacter(char32_t ch, std::vector<DecodedInput>& out) const;
 
-  KeyDecoderOptions options_;
+  KeyDecoderOptions options_;  // its key strings sorted by their bytes
+  size_t longestKeyString_ = 0;
   std::string held_;
   int columns_ = 80;
   int rows_ = 25;
