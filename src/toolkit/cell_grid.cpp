@@ -50,19 +50,17 @@ void CellGrid::CopyFrom(const CellGrid& source, int srcCol, int srcRow, const Re
       std::fill_n(cells_.begin() + static_cast<long>(Index(left, row)), right - left + 1, outside);
       continue;
     }
-    for (int col = left; col <= right;) {
-      const int sc = first + (col - left);
-      if (sc >= 1 && sc <= source.columns_) {
-        // The run of columns the source has, copied at once.
-        const int run = std::min(right - col + 1, source.columns_ - sc + 1);
-        const auto from = source.cells_.begin() + static_cast<long>(source.Index(sc, sr));
-        std::copy_n(from, run, cells_.begin() + static_cast<long>(Index(col, row)));
-        col += run;
-      } else {
-        cells_[Index(col, row)] = outside;
-        ++col;
-      }
-    }
+    // Three runs: the columns left of the source, those it has (copied at
+    // once), those right of it.
+    const int width = right - left + 1;
+    if (width <= 0) continue;
+    const int before = std::clamp(1 - first, 0, width);
+    const int start = first + before;  // the first source column copied
+    const int inside = std::clamp(source.columns_ - start + 1, 0, width - before);
+    const auto to = cells_.begin() + static_cast<long>(Index(left, row));
+    std::fill_n(to, before, outside);
+    if (inside > 0) std::copy_n(source.cells_.begin() + static_cast<long>(source.Index(start, sr)), inside, to + before);
+    std::fill_n(to + before + inside, width - before - inside, outside);
   }
 }
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "support/screen_text.h"
 
 namespace {
@@ -70,6 +73,38 @@ TEST(ChartScreen, CopyFillsWhatLiesBeyondTheChart) {
   EXPECT_EQ(zrtest::AttrAt(screen, 12, 6), 0x04);
   EXPECT_TRUE(zrtest::AllAttr(screen, tk::Rect{13, 5, 13, 7}, 0x1F));
   EXPECT_TRUE(zrtest::AllAttr(screen, tk::Rect{10, 7, 13, 7}, 0x1F));
+}
+
+// Where the source lies left of, across or right of the rectangle, or the
+// rectangle runs off the grid: the source's columns land where they belong
+// and every other cell of the rectangle is the fill.
+TEST(CellGrid, CopyPutsTheSourceColumnsInPlaceAndFillsTheRest) {
+  struct Case {
+    int srcCol;
+    tk::Rect dest;
+    std::string row;
+  };
+  const std::vector<Case> cases = {
+      {1, tk::Rect{2, 1, 7, 1}, "#abcde.#"},   // the source, then one column past it
+      {-1, tk::Rect{2, 1, 7, 1}, "#..abcd#"},  // two columns before it
+      {4, tk::Rect{2, 1, 7, 1}, "#de....#"},   // its last two
+      {6, tk::Rect{2, 1, 7, 1}, "#......#"},   // wholly right of it
+      {-7, tk::Rect{2, 1, 7, 1}, "#......#"},  // wholly left of it
+      {1, tk::Rect{-1, 1, 3, 1}, "cde#####"},  // off the grid's left edge
+      {2, tk::Rect{6, 1, 12, 1}, "#####bcd"},  // off its right edge
+  };
+  tk::CellGrid source(1, 5);
+  source.Write(1, 1, "abcde", 0x02);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "from column " << c.srcCol << " into " << c.dest.left << ".." << c.dest.right);
+    tk::CellGrid grid(1, 8, tk::Cell{'#', 0x70});
+    grid.CopyFrom(source, c.srcCol, 1, c.dest, tk::Cell{'.', 0x1F});
+    EXPECT_EQ(grid.RowText(1), c.row);
+    for (int col = 1; col <= 8; ++col) {
+      const char ch = c.row[static_cast<size_t>(col - 1)];
+      EXPECT_EQ(grid.At(col, 1).attr, ch == '#' ? 0x70 : ch == '.' ? 0x1F : 0x02) << "column " << col;
+    }
+  }
 }
 
 }  // namespace
