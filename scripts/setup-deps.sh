@@ -15,11 +15,11 @@ have_cmd g++ || need+=(g++)
 have_cmd cmake || need+=(cmake)
 have_cmd make || need+=(make)
 have_pkg libncurses-dev || need+=(libncurses-dev)
-have_pkg nlohmann-json3-dev || need+=(nlohmann-json3-dev)
+have_pkg nlohmann-json3-dev || need+=(nlohmann-json3-dev)  # find_package(nlohmann_json)
 have_pkg libutf8proc-dev || need+=(libutf8proc-dev)
 # Pictures and PDF printouts: Cairo and Pango, PNG rows through libpng, the
 # DejaVu fonts found through fontconfig.
-have_cmd pkg-config || need+=(pkg-config)
+have_cmd pkg-config || need+=(pkg-config)  # find_package(PkgConfig), for Cairo, Pango, libpng, libxml2
 have_pkg libcairo2-dev || need+=(libcairo2-dev)
 have_pkg libpango1.0-dev || need+=(libpango1.0-dev)
 have_pkg libpng-dev || need+=(libpng-dev)
