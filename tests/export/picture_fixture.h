@@ -4,6 +4,7 @@
 
 #include "dataset/dataset.h"
 #include "export/picture_layout.h"
+#include "support/records.h"
 
 namespace zrtest {
 
@@ -31,30 +32,20 @@ inline void NameTables(zr::Dataset& d) {
 
 inline zr::PersonRec& Person(zr::Dataset& d, std::string name, int16_t start, int16_t end, int16_t faction = 1,
                              int16_t vocation = 1) {
-  zr::PersonRec& p = d.Person(++d.personCount);
-  p.name = std::move(name);
-  p.startYear = start;
-  p.endYear = end;
+  zr::PersonRec& p = zrtest::AppendPerson(d, std::move(name), start, end);
   p.faction = faction;
   p.vocation = vocation;
   p.selected = true;
-  zr::WidenYearRange(d, start);
-  zr::WidenYearRange(d, end);
   return p;
 }
 
 inline zr::EventRec& Event(zr::Dataset& d, std::string name, int16_t start, int16_t end, int16_t group = 1,
                            int16_t nation1 = 1, int16_t nation2 = 1) {
-  zr::EventRec& e = d.Event(++d.eventCount);
-  e.name = std::move(name);
-  e.startYear = start;
-  e.endYear = end;
+  zr::EventRec& e = zrtest::AppendEvent(d, std::move(name), start, end);
   e.group = group;
   e.nation1 = nation1;
   e.nation2 = nation2;
   e.selected = true;
-  zr::WidenYearRange(d, start);
-  zr::WidenYearRange(d, end);
   return e;
 }
 

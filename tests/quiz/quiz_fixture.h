@@ -5,29 +5,18 @@
 #include <string>
 
 #include "dataset/dataset.h"
+#include "support/records.h"
 
 namespace quiztest {
 
 inline void AddPerson(zr::Dataset& d, const std::string& name, int16_t start, int16_t end,
                       const std::string& desc = "") {
-  zr::PersonRec& p = d.Person(++d.personCount);
-  p.name = name;
-  p.startYear = start;
-  p.endYear = end;
-  p.description1 = desc;
-  zr::WidenYearRange(d, start);
-  zr::WidenYearRange(d, end);
+  zrtest::AppendPerson(d, name, start, end).description1 = desc;
 }
 
 inline void AddEvent(zr::Dataset& d, const std::string& name, int16_t start, int16_t end,
                      const std::string& desc = "") {
-  zr::EventRec& e = d.Event(++d.eventCount);
-  e.name = name;
-  e.startYear = start;
-  e.endYear = end;
-  e.description1 = desc;
-  zr::WidenYearRange(d, start);
-  zr::WidenYearRange(d, end);
+  zrtest::AppendEvent(d, name, start, end).description1 = desc;
 }
 
 // Person 1 is the one asked about; 2 and 7 lived before, 3 to 6 overlap 1.

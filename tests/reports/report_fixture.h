@@ -7,29 +7,20 @@
 #include "app/printer.h"
 #include "dataset/dataset.h"
 #include "dataset/io_error.h"
+#include "support/records.h"
 #include "support/test_app.h"
 
 namespace zrtest {
 
 inline zr::PersonRec& AddPerson(zr::Dataset& d, std::string name, int16_t start, int16_t end, bool selected = true) {
-  zr::PersonRec& p = d.Person(++d.personCount);
-  p.name = std::move(name);
-  p.startYear = start;
-  p.endYear = end;
+  zr::PersonRec& p = AppendPerson(d, std::move(name), start, end);
   p.selected = selected;
-  zr::WidenYearRange(d, start);
-  zr::WidenYearRange(d, end);
   return p;
 }
 
 inline zr::EventRec& AddEvent(zr::Dataset& d, std::string name, int16_t start, int16_t end, bool selected = true) {
-  zr::EventRec& e = d.Event(++d.eventCount);
-  e.name = std::move(name);
-  e.startYear = start;
-  e.endYear = end;
+  zr::EventRec& e = AppendEvent(d, std::move(name), start, end);
   e.selected = selected;
-  zr::WidenYearRange(d, start);
-  zr::WidenYearRange(d, end);
   return e;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "dataset/dataset.h"
+#include "support/records.h"
 #include "toolkit/chart_screen.h"
 #include "toolkit/cp437.h"
 
@@ -18,36 +19,24 @@ struct Years {
 
 inline zr::PersonRec& AddPerson(zr::Dataset& d, const std::string& name, Years y, int16_t faction = 1,
                                 int16_t vocation = 1) {
-  zr::PersonRec& p = d.Person(++d.personCount);
-  p = zr::PersonRec{};
-  p.name = name;
-  p.startYear = y.start;
-  p.endYear = y.end;
+  zr::PersonRec& p = zrtest::AppendPerson(d, name, y.start, y.end);
   p.startKind = y.startKind;
   p.endKind = y.endKind;
   p.faction = faction;
   p.vocation = vocation;
   p.selected = true;
-  zr::WidenYearRange(d, y.start);
-  zr::WidenYearRange(d, y.end);
   return p;
 }
 
 inline zr::EventRec& AddEvent(zr::Dataset& d, const std::string& name, Years y, int16_t group = 1,
                               int16_t nation1 = 1, int16_t nation2 = 1) {
-  zr::EventRec& e = d.Event(++d.eventCount);
-  e = zr::EventRec{};
-  e.name = name;
-  e.startYear = y.start;
-  e.endYear = y.end;
+  zr::EventRec& e = zrtest::AppendEvent(d, name, y.start, y.end);
   e.startKind = y.startKind;
   e.endKind = y.endKind;
   e.group = group;
   e.nation1 = nation1;
   e.nation2 = nation2;
   e.selected = true;
-  zr::WidenYearRange(d, y.start);
-  zr::WidenYearRange(d, y.end);
   return e;
 }
 
