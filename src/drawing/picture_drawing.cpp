@@ -13,6 +13,7 @@
 #include "pictures/picture_layout.h"
 #include "pictures/picture_export.h"
 #include "pictures/picture_svg.h"
+#include "text/unicode_text.h"
 
 namespace zr {
 namespace {
