@@ -245,10 +245,19 @@ class Viewer {
   void ToRightEnd() { pos_.leftColumn = static_cast<int16_t>(std::max(charts_.chartWidth - 99, 1)); }
 
   void ScrollUp() {
-    if (ActiveTop() > 1) --ActiveTop();
+    if (ActiveTop() <= 1) return;
+    --ActiveTop();
+    HintScrolled(false);
   }
   void ScrollDown() {
-    if (ActiveTop() < LowestTop()) ++ActiveTop();
+    if (ActiveTop() >= LowestTop()) return;
+    ++ActiveTop();
+    HintScrolled(true);
+  }
+  // The active window's lines move by one: the terminal may scroll them.
+  void HintScrolled(bool up) {
+    const tk::Rect w = ActiveWindow();
+    ctx_.ui.Scrolled(w.top, w.bottom, up);
   }
   void ToBottom() { ActiveTop() = static_cast<int16_t>(std::max(LowestTop(), 1)); }
   // The top row that puts the chart's last line on the window's last line.

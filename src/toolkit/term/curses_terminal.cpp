@@ -246,6 +246,7 @@ void CursesTerminal::Present(const Screen& screen) {
   if (!s.active) return;
   s.presented = screen;
   s.Update();
+  s.presented.scrolled.reset();  // shown: a frame drawn again for the pointer scrolls nothing
 }
 
 Input CursesTerminal::WaitInput() {

@@ -69,6 +69,8 @@ Display::Display(const TerminalCodes& codes, DisplaySetup setup, int fd, int col
 }
 
 void Display::Resize(int columns, int rows) {
+  // A scroll region the old frames left is given back with the next write.
+  if (encoder_ && encoder_->MayHaveScrollRegion()) releaseRegion_ = true;
   columns_ = columns;
   rows_ = rows;
   offset_ = TooSmall() ? Point{0, 0} : Point{(columns - kScreenColumns) / 2, (rows - kScreenRows) / 2};
@@ -80,24 +82,9 @@ tk::FrameCodes Display::MakeFrameCodes() const {
   tk::FrameCodes c;
   const TerminalCodes& codes = codes_;
   const Point off = offset_;
-  // Moves are filled in once for each cell of the screen, not at every frame.
-  auto moves = std::make_shared<std::vector<std::string>>(static_cast<size_t>(kScreenRows * kScreenColumns));
-  c.moveTo = [&codes, off, moves](int row, int col) {
-    if (row < 1 || row > kScreenRows || col < 1 || col > kScreenColumns)
-      return codes.MoveTo(row + off.row, col + off.col);
-    std::string& move = (*moves)[static_cast<size_t>((row - 1) * kScreenColumns + col - 1)];
-    if (move.empty()) move = codes.MoveTo(row + off.row, col + off.col);
-    return move;
-  };
-  if (codes.HasColumnMove()) {
-    auto columns = std::make_shared<std::vector<std::string>>(static_cast<size_t>(kScreenColumns));
-    c.moveToColumn = [&codes, off, columns](int col) {
-      if (col < 1 || col > kScreenColumns) return codes.MoveToColumn(col + off.col);
-      std::string& move = (*columns)[static_cast<size_t>(col - 1)];
-      if (move.empty()) move = codes.MoveToColumn(col + off.col);
-      return move;
-    };
-  }
+  // The encoder fills each code in once, at its first use.
+  c.moveTo = [&codes, off](int row, int col) { return codes.MoveTo(row + off.row, col + off.col); };
+  if (codes.HasColumnMove()) c.moveToColumn = [&codes, off](int col) { return codes.MoveToColumn(col + off.col); };
   c.carriageReturn = off.col == 0 ? codes.carriageReturn : std::string();
   c.resetAttributes = codes.resetAttributes;
   for (int pc = 0; pc < 16; ++pc) {
@@ -128,18 +115,20 @@ tk::FrameCodes Display::MakeFrameCodes() const {
     c.insertChar = codes.insertChar;
   }
   c.backgroundErase = codes.backgroundErase;
+  // A terminal that repeats a character takes ECMA-48 codes (rep is one),
+  // attribute codes joined too.
+  if (codes.HasRepeat()) {
+    c.repeatLast = [&codes](int count) { return codes.RepeatLast(count); };
+    c.joinAttributes = true;
+  }
   if (fills && codes.HasScrollRegion()) {
-    auto regions = std::make_shared<std::vector<std::string>>(static_cast<size_t>(kScreenRows * kScreenRows));
-    c.scrollRegion = [&codes, regions](int top, int bottom) {
-      if (top < 1 || bottom > kScreenRows || top > bottom) return codes.ScrollRegion(top, bottom);
-      std::string& region = (*regions)[static_cast<size_t>((top - 1) * kScreenRows + bottom - 1)];
-      if (region.empty()) region = codes.ScrollRegion(top, bottom);
-      return region;
-    };
+    c.scrollRegion = [&codes](int top, int bottom) { return codes.ScrollRegion(top, bottom); };
     c.scrollForward = codes.ind;
     c.scrollReverse = codes.ri;
   }
   c.lastCellScrolls = fills && codes.LastCellScrolls();
+  c.lineDown = codes.lineDown;
+  c.wrapsAtOnce = codes.autoMargins && !codes.newlineGlitch;
   return c;
 }
 
@@ -177,11 +166,13 @@ CellGrid Display::Composed(const Screen& screen, std::optional<Point> mouseCell)
 
 void Display::Show(const Screen& screen, std::optional<Point> mouseCell) {
   if (stopped_) return;
-  std::string out;
+  std::string& out = out_;
+  out.clear();
   if (!started_) {
     out += StartStrings();
     started_ = true;
   }
+  ReleaseScrollRegion(out);
   if (TooSmall()) {
     ShowEnlargeRequest(out);
     Write(out);
@@ -202,9 +193,9 @@ void Display::Show(const Screen& screen, std::optional<Point> mouseCell) {
   // The screen's own cells where nothing is drawn over them or changed.
   const bool asDrawn = !mouseCell && setup_.utf8 && setup_.colors != ColorMode::Monochrome;
   if (asDrawn) {
-    out += encoder_->Encode(screen.cells, cursorAt);
+    encoder_->Encode(screen.cells, cursorAt, out, screen.scrolled);
   } else {
-    out += encoder_->Encode(Composed(screen, mouseCell), cursorAt);
+    encoder_->Encode(Composed(screen, mouseCell), cursorAt, out, screen.scrolled);
   }
   if (cursorShown_ != showCursor && showCursor) out += codes_.showCursor;
   cursorShown_ = showCursor;
@@ -244,6 +235,8 @@ void Display::Stop() {
   stopped_ = true;
   if (!started_) return;  // nothing was written, nothing to undo
   std::string out;
+  if (encoder_->MayHaveScrollRegion()) releaseRegion_ = true;
+  ReleaseScrollRegion(out);
   if (setup_.mouse) {
     out += kMotionTrackingOff;
     out += codes_.MouseReporting(false);
@@ -257,6 +250,12 @@ void Display::Stop() {
   out += codes_.showCursor;
   out += codes_.exitFullScreen;
   Write(out);
+}
+
+void Display::ReleaseScrollRegion(std::string& out) {
+  if (!releaseRegion_) return;
+  out += codes_.ScrollRegion(1, rows_);  // the cursor goes home; every frame moves it first
+  releaseRegion_ = false;
 }
 
 void Display::Write(const std::string& bytes) {

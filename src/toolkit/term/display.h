@@ -53,6 +53,7 @@ class Display {
   void Write(const std::string& bytes);
   std::string StartStrings() const;
   void ShowEnlargeRequest(std::string& out);
+  void ReleaseScrollRegion(std::string& out);
 
   const TerminalCodes& codes_;
   DisplaySetup setup_;
@@ -67,6 +68,8 @@ class Display {
   bool clearFirst_ = true;      // the terminal shows what was there before
   bool requestShown_ = false;   // the request to enlarge is on the terminal
   std::optional<bool> cursorShown_;
+  bool releaseRegion_ = false;  // the terminal may scroll in less than its screen
+  std::string out_;             // the bytes of a frame, kept for the next
 };
 
 }  // namespace tk::term
