@@ -83,7 +83,9 @@ TEST_F(DisplayTest, RunsTakeTheTerminalsRepeatCodeWhereItHasOne) {
   ASSERT_TRUE(tmux) << error;
   Display plain(*tmux, DisplaySetup{}, pipe_.WriteEnd(), 80, 25);
   plain.Show(screen, std::nullopt);
-  EXPECT_GT(Written().size(), 80u * 25u);
+  const std::string full = Written();
+  EXPECT_GT(full.size(), 80u * 25u);
+  EXPECT_EQ(full.find("\r\n"), std::string::npos) << "each line is begun with a move, as before";
 }
 
 // A window that scrolls by a line, as the frame says: the region is set at

@@ -115,11 +115,13 @@ tk::FrameCodes Display::MakeFrameCodes() const {
     c.insertChar = codes.insertChar;
   }
   c.backgroundErase = codes.backgroundErase;
-  // A terminal that repeats a character takes ECMA-48 codes (rep is one),
-  // attribute codes joined too.
+  // A terminal that repeats a character is a current one that takes
+  // ECMA-48 codes (rep is one): attribute codes joined, and line feeds and
+  // moves from a line's end as moves. Any other keeps the bytes it had.
   if (codes.HasRepeat()) {
     c.repeatLast = [&codes](int count) { return codes.RepeatLast(count); };
     c.joinAttributes = true;
+    c.lineDown = codes.lineDown;
   }
   if (fills && codes.HasScrollRegion()) {
     c.scrollRegion = [&codes](int top, int bottom) { return codes.ScrollRegion(top, bottom); };
@@ -127,7 +129,6 @@ tk::FrameCodes Display::MakeFrameCodes() const {
     c.scrollReverse = codes.ri;
   }
   c.lastCellScrolls = fills && codes.LastCellScrolls();
-  c.lineDown = codes.lineDown;
   c.wrapsAtOnce = codes.autoMargins && !codes.newlineGlitch;
   return c;
 }

@@ -317,7 +317,7 @@ void FrameEncoder::WriteChanges(int row, const CellGrid& next, std::string& out)
       at_ = Point{col + 1, row};
     } else {
       at_.reset();  // the terminal may be waiting to wrap
-      if (!codes_.wrapsAtOnce) atLineEnd_ = row;
+      if (!codes_.wrapsAtOnce && !codes_.lineDown.empty()) atLineEnd_ = row;
     }
   }
 }

@@ -54,9 +54,10 @@ struct FrameCodes {
   std::string scrollReverse;  // at the region's top line: all move down one
   // The character just written, `count` times more; null when none.
   std::function<std::string(int count)> repeatLast;
-  // One line down in the same column (empty when none), and whether writing
-  // a line's last cell moves the cursor to the next line at once (instead of
-  // leaving it there until the next character).
+  // One line down in the same column (empty when none: then a cursor that
+  // wrote a line's last cell is not moved from there either), and whether
+  // writing a line's last cell moves the cursor to the next line at once
+  // (instead of leaving it there until the next character).
   std::string lineDown;
   bool wrapsAtOnce = false;
   // Attribute codes that are ECMA-48 sequences (ESC [ numbers m) may be
