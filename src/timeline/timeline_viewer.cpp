@@ -136,7 +136,19 @@ class Viewer {
     KeepCurrentInRange(ctx_.dataset, pos_.activeSection);
   }
 
-  void Paint() const { PaintViewerFrame(ctx_.ui.cells(), ctx_.dataset, charts_, pos_); }
+  // The whole frame, or after a scroll by a line only the window that moved:
+  // nothing else of the frame changes with it.
+  void Paint() {
+    const bool sameElsewhere = painted_ && painted_->activeSection == pos_.activeSection &&
+                               painted_->leftColumn == pos_.leftColumn;
+    if (scrolledOnly_ && sameElsewhere) {
+      PaintChartWindow(ctx_.ui.cells(), charts_, pos_, pos_.activeSection);
+    } else {
+      PaintViewerFrame(ctx_.ui.cells(), ctx_.dataset, charts_, pos_);
+    }
+    painted_ = pos_;
+    scrolledOnly_ = false;
+  }
 
   // Acts on one input; false when the user leaves. The active section's
   // current item always names a record afterwards.
@@ -258,6 +270,7 @@ class Viewer {
   void HintScrolled(bool up) {
     const tk::Rect w = ActiveWindow();
     ctx_.ui.Scrolled(w.top, w.bottom, up);
+    scrolledOnly_ = true;
   }
   void ToBottom() { ActiveTop() = static_cast<int16_t>(std::max(LowestTop(), 1)); }
   // The top row that puts the chart's last line on the window's last line.
@@ -277,6 +290,8 @@ class Viewer {
   AppContext& ctx_;
   const TimelineCharts& charts_;
   ViewerPosition pos_;
+  bool scrolledOnly_ = false;  // since the last paint, only the active window scrolled
+  std::optional<ViewerPosition> painted_;
 };
 
 }  // namespace
@@ -299,13 +314,22 @@ void DrawYearRuler(tk::CellGrid& cells, int16_t minYear, int16_t chartWidth, int
   cells.Write(1, kRulerLine, line, kRulerAttr);
 }
 
+void PaintChartWindow(tk::CellGrid& cells, const TimelineCharts& charts, const ViewerPosition& position,
+                      int section) {
+  const tk::Cell fill{' ', StatusAttr(position.activeSection)};
+  if (section == kPeopleSection) {
+    charts.people.CopyTo(cells, position.topRow[0], position.leftColumn, kPeopleWindow, fill);
+  } else {
+    charts.events.CopyTo(cells, position.topRow[1], position.leftColumn, kEventsWindow, fill);
+  }
+}
+
 void PaintViewerFrame(tk::CellGrid& cells, const Dataset& dataset, const TimelineCharts& charts,
                       const ViewerPosition& position) {
   DrawYearRuler(cells, dataset.minYear, charts.chartWidth, position.leftColumn);
   DrawStatusLine(cells, dataset, position.activeSection);
-  const tk::Cell fill{' ', StatusAttr(position.activeSection)};
-  charts.people.CopyTo(cells, position.topRow[0], position.leftColumn, kPeopleWindow, fill);
-  charts.events.CopyTo(cells, position.topRow[1], position.leftColumn, kEventsWindow, fill);
+  PaintChartWindow(cells, charts, position, kPeopleSection);
+  PaintChartWindow(cells, charts, position, kEventsSection);
 }
 
 void SelectByRow(Dataset& dataset, int section, int t) {

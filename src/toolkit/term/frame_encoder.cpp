@@ -103,11 +103,15 @@ void FrameEncoder::Encode(const CellGrid& next, std::optional<Point> cursor, std
   }
   const size_t width = static_cast<size_t>(columns);
   for (int row = 1; row <= rows; ++row) {
+    // A line of which nothing is known (scrolled in, or at first) is written
+    // whole; a shift needs cells known to be right on it.
+    if (std::memchr(known_.data() + Index(1, row), 1, width) == nullptr) {
+      WriteChanges(row, next, out);
+      continue;
+    }
     const int unshifted = ChangedCells(row, next, 0);
     if (unshifted == 0) continue;
-    // A shift needs cells known to be right on the line.
-    const bool anyKnown = std::memchr(known_.data() + Index(1, row), 1, width) != nullptr;
-    if (codes_.backgroundErase && unshifted > kShiftWorth && anyKnown) {
+    if (codes_.backgroundErase && unshifted > kShiftWorth) {
       for (const int shift : {1, -1}) {
         const bool can = shift > 0 ? !codes_.deleteChar.empty() : !codes_.insertChar.empty();
         if (can && ChangedCells(row, next, shift, unshifted - kShiftWorth) + kShiftWorth < unshifted) {
@@ -313,6 +317,20 @@ void FrameEncoder::WriteChanges(int row, const CellGrid& next, std::string& out)
     shown_.Set(col, row, cell);
     known_[base + static_cast<size_t>(col - 1)] = 1;
     col = RepeatRun(row, col, last, next, out);
+    // The cells after it that are written just as they are go out at once:
+    // in the same attribute and set, not right already (that is a gap for
+    // the loop to weigh), and not beginning a run (for RepeatRun to weigh).
+    while (col < last) {
+      const size_t i = static_cast<size_t>(col);  // the next cell
+      const Cell after = wanted[i];
+      if (after.attr != cell.attr || (known_[base + i] && LooksSame(after, shown[i]))) break;
+      if (UsesLineDrawing() && codes_.lineDrawing[after.ch] != codes_.lineDrawing[cell.ch]) break;
+      if (col + 2 < last && wanted[i + 1] == after && wanted[i + 2] == after) break;
+      out += codes_.glyph[after.ch];
+      shown_.Data()[base + i] = after;
+      known_[base + i] = 1;
+      ++col;
+    }
     if (col < columns) {
       at_ = Point{col + 1, row};
     } else {
