@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/menu_ops.h"
 #include "app/message.h"
@@ -40,6 +41,9 @@ void KeepCurrentInRange(Dataset& d, int section) {
   int16_t& current = CurrentItem(d, section);
   if (current < 1 || current > SectionCount(d, section)) current = 1;
 }
+
+// S or s: a study session, from the viewer the menu opened.
+bool IsStudyKey(uint16_t key) { return key == tk::key::ForChar('S') || key == tk::key::ForChar('s'); }
 
 int16_t RowOf(const Dataset& d, int section, int n) {
   return section == kPeopleSection ? d.Person(n).row : d.Event(n).row;
@@ -132,8 +136,27 @@ class PointerShown {
 // active section, painting and the actions of keys and buttons.
 class Viewer {
  public:
-  Viewer(AppContext& ctx, const TimelineCharts& charts) : ctx_(ctx), charts_(charts) {
+  Viewer(AppContext& ctx, const TimelineCharts& charts, bool studyKey)
+      : ctx_(ctx), charts_(charts), studyKey_(studyKey) {
     KeepCurrentInRange(ctx_.dataset, pos_.activeSection);
+  }
+
+  // Makes record `item` of `section` current and active, and scrolls its
+  // window so that its chart line is near the middle and the sideways scroll
+  // so that its label begins in screen column 21, as far as the chart allows.
+  void Focus(int section, int item) {
+    Dataset& d = ctx_.dataset;
+    if (item < 1 || item > SectionCount(d, section)) return;
+    pos_.activeSection = section;
+    CurrentItem(d, section) = static_cast<int16_t>(item);
+    const int row = RowOf(d, section, item);
+    if (row >= 1) {
+      const int top = std::clamp(row - (ActiveWindow().Height() - 1) / 2, 1, std::max(LowestTop(), 1));
+      ActiveTop() = static_cast<int16_t>(top);
+    }
+    const int column = section == kPeopleSection ? d.Person(item).column : d.Event(item).column;
+    const int left = std::clamp(column - 20, 1, std::max(charts_.chartWidth - 79, 1));
+    pos_.leftColumn = static_cast<int16_t>(left);
   }
 
   void Paint() const { PaintViewerFrame(ctx_.ui.cells(), ctx_.dataset, charts_, pos_); }
@@ -171,9 +194,18 @@ class Viewer {
       case k::Del: pos_.activeSection = kEventsSection; break;
       case k::KeypadPlus: StepItem(+1); break;
       case k::KeypadMinus: StepItem(-1); break;
-      default: break;
+      default:
+        if (studyKey_ && IsStudyKey(key) && ctx_.studySession) StudyHere();
+        break;
     }
     return true;
+  }
+
+  // A study session on the open dataset; the viewer then goes on where it was.
+  void StudyHere() {
+    ctx_.studySession(ctx_);
+    ctx_.ui.ShowMouseCursor(true);
+    KeepCurrentInRange(ctx_.dataset, pos_.activeSection);
   }
 
   bool ActOnMouse(const tk::Input& in) {
@@ -267,7 +299,45 @@ class Viewer {
 
   AppContext& ctx_;
   const TimelineCharts& charts_;
+  bool studyKey_;
   ViewerPosition pos_;
+};
+
+// Every record drawn for as long as this lives; then each record's selected
+// flag, chart line and column are put back as they were.
+class EveryRecordDrawn {
+ public:
+  explicit EveryRecordDrawn(Dataset& d) : d_(d) {
+    for (int n = 1; n <= SectionCount(d_, kPeopleSection); ++n) Keep(d_.Person(n));
+    for (int n = 1; n <= SectionCount(d_, kEventsSection); ++n) Keep(d_.Event(n));
+  }
+  ~EveryRecordDrawn() {
+    size_t i = 0;
+    for (int n = 1; n <= SectionCount(d_, kPeopleSection) && i < kept_.size(); ++n) PutBack(d_.Person(n), kept_[i++]);
+    for (int n = 1; n <= SectionCount(d_, kEventsSection) && i < kept_.size(); ++n) PutBack(d_.Event(n), kept_[i++]);
+  }
+  EveryRecordDrawn(const EveryRecordDrawn&) = delete;
+  EveryRecordDrawn& operator=(const EveryRecordDrawn&) = delete;
+
+ private:
+  struct Kept {
+    bool selected;
+    int16_t row;
+    int16_t column;
+  };
+  template <typename Rec>
+  void Keep(Rec& r) {
+    kept_.push_back({r.selected, r.row, r.column});
+    r.selected = true;
+  }
+  template <typename Rec>
+  static void PutBack(Rec& r, const Kept& k) {
+    r.selected = k.selected;
+    r.row = k.row;
+    r.column = k.column;
+  }
+  Dataset& d_;
+  std::vector<Kept> kept_;
 };
 
 }  // namespace
@@ -371,13 +441,31 @@ void ShowTimeline(AppContext& ctx) {
   ShowMessage(ctx, "<F1> for help, <Esc> to return to menu", ctx.shell.messageSeconds);
 
   {
-    Viewer viewer(ctx, *charts);
+    Viewer viewer(ctx, *charts, true);
     do {
       viewer.Paint();
     } while (viewer.Act(ctx.ui.ReadInput()));
   }
   ReleaseCharts(charts);
   ShowMenuAndHelpLine(ctx);
+}
+
+void ShowRecordInTimeline(AppContext& ctx, int section, int item) {
+  const tk::CellGrid before = ctx.ui.cells();
+  PointerShown pointer(ctx.ui);
+  EveryRecordDrawn everyRecord(ctx.dataset);
+  ctx.ui.cells().Fill(tk::Cell{' ', kViewerBackgroundAttr});
+  std::optional<TimelineCharts> charts = LayOutChartsOrSayWhy(ctx);
+  if (charts) {
+    ShowMessage(ctx, "<F1> for help, <Esc> to return to the card", ctx.shell.messageSeconds);
+    Viewer viewer(ctx, *charts, false);
+    viewer.Focus(section, item);
+    do {
+      viewer.Paint();
+    } while (viewer.Act(ctx.ui.ReadInput()));
+  }
+  ReleaseCharts(charts);
+  ctx.ui.cells() = before;
 }
 
 }  // namespace zr

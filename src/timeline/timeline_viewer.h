@@ -16,6 +16,12 @@ namespace zr {
 // Esc or both mouse buttons, then gives the screen back to the menu. Returns
 // at once, after the layout's messages, when the charts cannot be built.
 void ShowTimeline(AppContext& ctx);
+// The viewer on one record for a study session (its T key): every record is
+// drawn whatever the selection, the record is the current item of its
+// section, active and scrolled into view; Esc gives back the screen as it
+// was, with the menu still hidden. The selection and the records' chart
+// lines are left as they were; the current item stays the record shown.
+void ShowRecordInTimeline(AppContext& ctx, int section, int item);
 // The charts in the user's colour schemes; when they cannot be built, the two
 // messages that say why (2 and 3 message units) and nothing.
 std::optional<TimelineCharts> LayOutChartsOrSayWhy(AppContext& ctx);
