@@ -17,8 +17,9 @@ declare -A may_include=(
   [reports]="app export dataset toolkit"
   [entry]="selection app dataset toolkit"
   [quiz]="timeline app dataset toolkit"
+  [study]="timeline app dataset toolkit"
   [files]="timeline app dataset toolkit"
-  [shell]="files quiz entry reports selection timeline export app dataset toolkit"
+  [shell]="files study quiz entry reports selection timeline export app dataset toolkit"
 )
 
 status=0
