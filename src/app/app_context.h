@@ -77,9 +77,10 @@ struct AppContext {
   tk::MenuBar menu{tk::Rect{2, 2, 79, 2}};
   // Tests only: called each time the main loop is about to run the menu.
   std::function<void()> beforeMenu;
-  // A study session on the open dataset, started from the timeline viewer
-  // (its S key); set by the shell, empty where no session can be run.
-  std::function<void(AppContext&)> studySession;
+  // A study session on the open dataset (the timeline viewer's S key, and
+  // the session of --study): "" once held, else why none could start. Set by
+  // the shell; empty where no session can be run.
+  std::function<std::string(AppContext&)> studySession;
 };
 
 }  // namespace zr
