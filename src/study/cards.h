@@ -3,14 +3,21 @@
 // Each person gives "When was P born?" and "When did P die?", each event
 // "When did E happen?"; an event whose start year some person was alive in
 // (and three people were not) gives "Who was alive when E happened?".
-// "Which came first?" asks of two records with different start years; a
-// pair is asked when the FNV-1a 64-bit hash of its two record keys is a
-// multiple of M, where M is half the power of two at or above the number of
-// records (at least 1). Whether a pair is asked thus depends on the pair and
-// on that power of two alone: adding or removing a record keeps every other
-// pair's card (only crossing a power of two changes M, and halving M keeps
-// every card while doubling it keeps half of them). About n/2 to n pairs of
-// n records are asked, never more than n.
+// "Which came first?" asks of two records with different start years. A
+// pair is asked when its hash is a multiple of M, M being the power of two
+// at or above the number of records; the pair's hash is
+// made from the FNV-1a 64-bit hashes of its two record keys (splitmix64's
+// finaliser), whatever their order. Whether a pair is asked thus depends on
+// the pair and on that power of two alone: adding or removing a record keeps
+// every other pair's card (only crossing a power of two changes M: halving
+// it keeps every card, doubling it keeps half of them). n records give about
+// n/4 to n/2 pairs, never more than n.
+//
+// The people offered for "Who was alive" and the place of the right one come
+// from the card's key: among the people alive in the event's start year the
+// one whose hash with the key is the least, and the three people not alive
+// then (born after it or dead before it) with the least such hashes. People
+// whose end year is before their start year are never offered.
 #pragma once
 #include <cstdint>
 #include <string>

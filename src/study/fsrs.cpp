@@ -11,7 +11,7 @@ namespace {
 int G(Grade grade) { return static_cast<int>(grade); }
 
 double ClampDifficulty(double d) { return std::clamp(d, kMinDifficulty, kMaxDifficulty); }
-double ClampStability(double s) { return std::max(s, kMinStability); }
+double ClampStability(double s) { return std::clamp(s, kMinStability, kMaxStability); }
 
 }  // namespace
 
@@ -72,8 +72,10 @@ double Fsrs::RecallStability(double difficulty, double stability, double retriev
 double Fsrs::ForgetStability(double difficulty, double stability, double retrievability) const {
   const double forgot = w_[11] * std::pow(difficulty, -w_[12]) * (std::pow(stability + 1.0, w_[13]) - 1.0) *
                         std::exp(w_[14] * (1.0 - retrievability));
-  const double ceiling = stability / std::exp(w_[17] * w_[18]);
-  return ClampStability(std::min(forgot, ceiling));
+  // A lapse never makes the memory stronger than it was. (With learning
+  // steps within a day the bound would be lower by exp(w17 * w18); they
+  // are not used.)
+  return ClampStability(std::min(forgot, stability));
 }
 
 CardState Fsrs::Review(const CardState& card, Grade grade, int64_t now) const {
@@ -95,11 +97,11 @@ CardState Fsrs::Review(const CardState& card, Grade grade, int64_t now) const {
     next.difficulty = NextDifficulty(card.difficulty, grade);
     if (grade == Grade::Again) ++next.lapses;
   }
-  // The grades' intervals in order: Again at most Hard's, and each grade
-  // at least a day past the one below it.
+  // The grades' intervals in order: Hard, Good and Easy each at least a day
+  // past the grade below it. (Again's is never longer than Hard's: its
+  // stability is below the card's, Hard's not.)
   std::array<int32_t, 4> interval{};
   for (size_t g = 0; g < 4; ++g) interval[g] = Interval(stability[g]);
-  interval[0] = std::min(interval[0], interval[1]);
   for (size_t g = 1; g < 4; ++g) interval[g] = std::max(interval[g], interval[g - 1] + 1);
   next.stability = stability[static_cast<size_t>(G(grade) - 1)];
   next.due = DayOf(now) + interval[static_cast<size_t>(G(grade) - 1)];

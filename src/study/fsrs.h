@@ -23,6 +23,7 @@ inline constexpr double kMinRetention = 0.70;
 inline constexpr double kMaxRetention = 0.97;
 inline constexpr int32_t kMaximumInterval = 36500;  // days
 inline constexpr double kMinStability = 0.001;
+inline constexpr double kMaxStability = 36500.0;
 inline constexpr double kMinDifficulty = 1.0;
 inline constexpr double kMaxDifficulty = 10.0;
 
@@ -58,6 +59,7 @@ class Fsrs {
 
   // The days until the next review for a stability, before the grades'
   // intervals are put in order: at least 1, at most the maximum interval.
+  // Putting them in order may take Good and Easy a day or two past it.
   int32_t Interval(double stability) const;
 
   double InitialStability(Grade grade) const;
