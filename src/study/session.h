@@ -33,7 +33,7 @@ struct SessionTally {
 
 class Session {
  public:
-  // `cards` must outlive the session.
+  // `cards` and `fsrs` must outlive the session.
   Session(const std::vector<Card>& cards, const std::unordered_map<std::string, CardState>& states, const Fsrs& fsrs,
           int64_t now, int newLimit = kDefaultNewCards);
 
@@ -64,7 +64,7 @@ class Session {
   };
   const std::vector<Card>& cards_;
   const Fsrs& fsrs_;
-  std::unordered_map<std::string, CardState> states_;  // the cards of this session, as they stand
+  std::unordered_map<std::string, CardState> states_;  // the due cards of this session, as they stand
   std::vector<Item> queue_;
   size_t position_ = 0;
   SessionTally tally_;
