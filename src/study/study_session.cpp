@@ -316,7 +316,7 @@ class StudyScreen {
 
   static std::string GradeLine(Grade grade) {
     return "Grade " + std::to_string(static_cast<int>(grade)) + " " + GradeName(grade) +
-           "    1 Again  2 Hard  3 Good  4 Easy   Enter keeps it   T timeline";
+           "   1 Again 2 Hard 3 Good 4 Easy   Enter keeps it   T timeline";
   }
 
   Settled ShowAnswer(const Card& card, const GivenAnswer& given) {

@@ -203,7 +203,9 @@ class Viewer {
 
   // A study session on the open dataset; the viewer then goes on where it was.
   void StudyHere() {
+    const tk::CellGrid before = ctx_.ui.cells();
     ctx_.studySession(ctx_);
+    ctx_.ui.cells() = before;
     ctx_.ui.ShowMouseCursor(true);
     KeepCurrentInRange(ctx_.dataset, pos_.activeSection);
   }

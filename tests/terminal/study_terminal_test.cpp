@@ -176,7 +176,8 @@ bool Gone(int pid) { return ::kill(pid, 0) != 0; }
 // A right answer looked at on the timeline and kept, a close one graded Good
 // instead of Hard, a wrong one that comes back once more at the end, then
 // the summary with its figures; every first answer is in the file with the
-// due day FSRS-6 gives a new card: Again 1 day, Hard 1, Good 2, Easy 8.
+// due day FSRS-6 gives a new card without learning steps: Again 1 day, then
+// each grade at least a day past the one below it (Hard 2, Good 3, Easy 8).
 TEST(TerminalStudy, RightCloseAndWrongAnswersAGradeChangedTheTimelineAndTheSummary) {
   TmuxSession s(StudyRun({"--study", "--study-file", "small.study"}));
   ASSERT_TRUE(s.WaitForText("Press any key to begin.")) << s.Dump();
@@ -244,10 +245,13 @@ TEST(TerminalStudy, RightCloseAndWrongAnswersAGradeChangedTheTimelineAndTheSumma
                          "   close 1   wrong 1"))
       << s.Dump();
   EXPECT_TRUE(s.Contains("Retention today: no reviews yet (asked for 90%)")) << s.Dump();
-  // Tomorrow the wrong card, the day after every other one.
-  EXPECT_TRUE(s.Contains("Wed 06 Jan  █ 1")) << s.Dump();
-  EXPECT_TRUE(s.Contains("Thu 07 Jan  " + zrterm::Repeat("█", 36) + " " + std::to_string(answered - 1))) << s.Dump();
-  EXPECT_TRUE(s.Contains("Fri 08 Jan   0")) << s.Dump();
+  // Tomorrow the wrong card, in three days every other one: the longest bar
+  // is 36 cells, the others in proportion, rounded up.
+  const int most = answered - 1;
+  EXPECT_TRUE(s.Contains("Wed 06 Jan " + zrterm::Repeat("█", (36 + most - 1) / most) + " 1")) << s.Dump();
+  EXPECT_TRUE(s.Contains("Thu 07 Jan  0")) << s.Dump();
+  EXPECT_TRUE(s.Contains("Fri 08 Jan " + zrterm::Repeat("█", 36) + " " + std::to_string(most))) << s.Dump();
+  EXPECT_TRUE(s.Contains("Sat 09 Jan  0")) << s.Dump();
   s.SendKeys({"Space"});
   EXPECT_EQ(s.WaitForExit(), 0) << s.Dump();
 
@@ -268,7 +272,7 @@ TEST(TerminalStudy, RightCloseAndWrongAnswersAGradeChangedTheTimelineAndTheSumma
     } else {
       ++good;
       EXPECT_EQ(f[2], "3") << lines[i];
-      EXPECT_EQ(f[3], "2027-01-07") << lines[i];
+      EXPECT_EQ(f[3], "2027-01-08") << lines[i];
     }
   }
   EXPECT_EQ(again, 1);
