@@ -15,7 +15,8 @@
 //
 // The people offered for "Who was alive" and the place of the right one come
 // from the card's key: among the people alive in the event's start year the
-// one whose hash with the key is the least, and the three people not alive
+// one whose hash with the key (the splitmix64 finaliser of the key's FNV-1a
+// hash and the person's mixed key hash) is the least, and the three not alive
 // then (born after it or dead before it) with the least such hashes. People
 // whose end year is before their start year are never offered.
 #pragma once

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -82,6 +83,10 @@ void AppendUtf8(std::string& out, std::string_view cp437) {
 }
 
 bool FromUtf8(std::string_view utf8, std::string& out) {
+  if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<uint8_t>(c) < 0x80; })) {
+    out.assign(utf8);
+    return true;
+  }
   out.clear();
   out.reserve(utf8.size());
   for (size_t i = 0; i < utf8.size();) {
