@@ -30,7 +30,6 @@ uint64_t Mix(uint64_t x) {
 
 constexpr uint64_t kPairOdd = 0x9e3779b97f4a7c15ull;
 
-
 // A record once, under its key.
 struct Distinct {
   RecordRef ref;
@@ -162,8 +161,8 @@ void AddContemporary(const Dataset& d, const std::vector<Distinct>& records, std
       for (const Candidate& c : notAlive) {
         if (chosen.size() == 4) break;
         const std::string& name = RecordName(d, c.person->ref);
-        const bool sameName = std::any_of(chosen.begin(), chosen.end(),
-                                          [&](const Distinct* x) { return RecordName(d, x->ref) == name; });
+        const bool sameName =
+            std::any_of(chosen.begin(), chosen.end(), [&](const Distinct* x) { return RecordName(d, x->ref) == name; });
         if (!sameName) chosen.push_back(c.person);
       }
       return chosen.size() == 4 || keepAll || notAliveCount <= kKept;
@@ -235,16 +234,11 @@ std::vector<Card> MakeCards(const Dataset& dataset) {
 std::string QuestionText(const Card& card, const Dataset& dataset) {
   const std::string& name = RecordName(dataset, card.record);
   switch (card.kind) {
-    case CardKind::EventYear:
-      return "When did " + name + " happen?";
-    case CardKind::Birth:
-      return "When was " + name + " born?";
-    case CardKind::Death:
-      return "When did " + name + " die?";
-    case CardKind::WhichFirst:
-      return "Which came first?";
-    case CardKind::Contemporary:
-      return "Who was alive when " + name + " happened?";
+    case CardKind::EventYear: return "When did " + name + " happen?";
+    case CardKind::Birth: return "When was " + name + " born?";
+    case CardKind::Death: return "When did " + name + " die?";
+    case CardKind::WhichFirst: return "Which came first?";
+    case CardKind::Contemporary: return "Who was alive when " + name + " happened?";
   }
   return {};
 }

@@ -65,9 +65,7 @@ struct Card {
   // year it asks about (WhichFirst: the earlier of the two).
   int16_t timelineYear = 0;
 
-  bool IsYearCard() const {
-    return kind == CardKind::EventYear || kind == CardKind::Birth || kind == CardKind::Death;
-  }
+  bool IsYearCard() const { return kind == CardKind::EventYear || kind == CardKind::Birth || kind == CardKind::Death; }
 };
 
 // Every card of the dataset, in timeline order: by timelineYear, then key.

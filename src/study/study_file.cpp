@@ -20,6 +20,7 @@ namespace {
 
 constexpr std::string_view kHeaderStart = "# zr study 1 ";
 constexpr std::string_view kFilePrefix = "# zr study ";
+constexpr uint64_t kMegabyte = 1024ull * 1024;
 
 std::string FolderOf(const std::string& path) {
   const size_t slash = path.rfind('/');
@@ -168,7 +169,8 @@ std::string DefaultStudyFilePath(std::string_view datasetPath, std::string_view 
   }
   while (base.size() > 1 && base.back() == '/') base.pop_back();
   if (base == "/") base.clear();
-  std::string name(datasetPath.substr(datasetPath.rfind('/') == std::string_view::npos ? 0 : datasetPath.rfind('/') + 1));
+  std::string name(
+      datasetPath.substr(datasetPath.rfind('/') == std::string_view::npos ? 0 : datasetPath.rfind('/') + 1));
   if (name.size() > 4) {
     std::string extension = name.substr(name.size() - 4);
     for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -179,7 +181,9 @@ std::string DefaultStudyFilePath(std::string_view datasetPath, std::string_view 
   return base + "/zr/" + name + "-" + hash + ".study";
 }
 
-std::string HeaderLine(std::string_view datasetPath) { return std::string(kHeaderStart) + std::string(datasetPath) + "\n"; }
+std::string HeaderLine(std::string_view datasetPath) {
+  return std::string(kHeaderStart) + std::string(datasetPath) + "\n";
+}
 
 std::string ReviewLine(const Review& review) {
   std::string line = FormatTime(review.time);
@@ -294,12 +298,13 @@ StudyFileOpening StudyFile::Open(const std::string& path, const std::string& dat
   }
   if (!S_ISREG(st.st_mode)) return fail(path + ": not a regular file");
   if ((st.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0) {
-    return fail(path + ": the study file is read-only, so answers could not be kept; make it writable or choose "
-                       "another with --study-file");
+    return fail(path +
+                ": the study file is read-only, so answers could not be kept; make it writable or choose "
+                "another with --study-file");
   }
   if (static_cast<uint64_t>(st.st_size) > kStudyFileLimit) {
-    return fail(path + ": the study file is larger than " + std::to_string(kStudyFileLimit / (1024 * 1024)) +
-                " MB (" + std::to_string(st.st_size) + " bytes)");
+    return fail(path + ": the study file is larger than " + std::to_string(kStudyFileLimit / kMegabyte) + " MB (" +
+                std::to_string(st.st_size) + " bytes)");
   }
   fd = ::open(target.c_str(), O_RDWR | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) {
@@ -325,7 +330,7 @@ StudyFileOpening StudyFile::Open(const std::string& path, const std::string& dat
   }
   bytes.resize(got);
   if (got > kStudyFileLimit) {
-    return fail(path + ": the study file is larger than " + std::to_string(kStudyFileLimit / (1024 * 1024)) + " MB");
+    return fail(path + ": the study file is larger than " + std::to_string(kStudyFileLimit / kMegabyte) + " MB");
   }
 
   if (bytes.empty()) {
@@ -370,8 +375,7 @@ StudyFileOpening StudyFile::Open(const std::string& path, const std::string& dat
     const int reopened = ::open(target.c_str(), O_RDWR | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
     if (reopened < 0) return fail(SystemError(path, "cannot open", errno));
     file.reset(new StudyFile(path, reopened));
-    opening.warnings.push_back(path + ": the study file named " + std::string(named) + "; it now names " +
-                               datasetPath);
+    opening.warnings.push_back(path + ": the study file named " + std::string(named) + "; it now names " + datasetPath);
     bytes = std::move(rewritten);
     StudyFileReader::Read(*file, bytes, header.size(), opening.warnings);
     opening.file = std::move(file);

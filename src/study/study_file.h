@@ -53,8 +53,8 @@ std::string HeaderLine(std::string_view datasetPath);
 class StudyFile;
 
 struct StudyFileOpening {
-  std::unique_ptr<StudyFile> file;  // null when it could not be opened
-  std::string error;                // why not, naming the file
+  std::unique_ptr<StudyFile> file;    // null when it could not be opened
+  std::string error;                  // why not, naming the file
   std::vector<std::string> warnings;  // what was passed over (a torn last line)
 };
 

@@ -47,10 +47,10 @@ std::vector<std::string> Order(Session& session) {
 }
 
 TEST(StudySession, DueCardsLeastLikelyRememberedFirstThenNewOnesEarliestFirst) {
-  const std::vector<Card> cards = {YearCard("late new", 500), YearCard("early new", -500), YearCard("middle new", 0),
-                                   YearCard("due, well known", 10), YearCard("due, weak", 20),
-                                   YearCard("overdue, weak", 30), YearCard("due tomorrow", 40),
-                                   YearCard("also early new", -500)};
+  const std::vector<Card> cards = {YearCard("late new", 500),    YearCard("early new", -500),
+                                   YearCard("middle new", 0),    YearCard("due, well known", 10),
+                                   YearCard("due, weak", 20),    YearCard("overdue, weak", 30),
+                                   YearCard("due tomorrow", 40), YearCard("also early new", -500)};
   const int64_t today = DayOf(kNow);
   const std::unordered_map<std::string, CardState> states = {
       {"due, well known", Reviewed(kNow - 30 * kDay, today, 30)},
@@ -129,8 +129,10 @@ TEST(StudySession, AMonthOfDailySessionsKeepsTheScheduleInTheFile) {
   zrtest::TempDir dir;
   Dataset d;
   for (int i = 0; i < 12; ++i) {
-    AppendPerson(d, "Person " + std::to_string(i), static_cast<int16_t>(-500 + i * 20), static_cast<int16_t>(-440 + i * 20));
-    AppendEvent(d, "Event " + std::to_string(i), static_cast<int16_t>(-490 + i * 20), static_cast<int16_t>(-490 + i * 20));
+    AppendPerson(d, "Person " + std::to_string(i), static_cast<int16_t>(-500 + i * 20),
+                 static_cast<int16_t>(-440 + i * 20));
+    AppendEvent(d, "Event " + std::to_string(i), static_cast<int16_t>(-490 + i * 20),
+                static_cast<int16_t>(-490 + i * 20));
   }
   const std::vector<Card> cards = MakeCards(d);
   const std::string dataset = dir.Path() + "/d.zr1";
@@ -204,12 +206,12 @@ TEST(StudyStats, FiguresOfAHistory) {
     StudyFileOpening o = StudyFile::Open(path, dataset, false);
     ASSERT_TRUE(o.file);
     const Review reviews[] = {
-        review(kNow - 40 * kDay, "a", Grade::Good, today - 35, 1),     // long ago
+        review(kNow - 40 * kDay, "a", Grade::Good, today - 35, 1),              // long ago
         review(kNow - 29 * kDay - 7 * 3600, "a", Grade::Again, today - 28, 2),  // 29 days ago: counts
-        review(kNow - 3 * kDay, "a", Grade::Good, today, 3),           // due today
-        review(kNow - 2 * kDay, "b", Grade::Good, today + 7, 1),       // a first review: no retention
+        review(kNow - 3 * kDay, "a", Grade::Good, today, 3),                    // due today
+        review(kNow - 2 * kDay, "b", Grade::Good, today + 7, 1),                // a first review: no retention
         review(kNow - 1 * kDay, "c", Grade::Hard, today + 8, 4),
-        review(kNow - 1 * kDay, "gone", Grade::Good, today, 2),        // a card no longer in the dataset
+        review(kNow - 1 * kDay, "gone", Grade::Good, today, 2),  // a card no longer in the dataset
     };
     for (const Review& r : reviews) ASSERT_EQ(o.file->Append(r), "");
   }
