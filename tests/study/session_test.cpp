@@ -160,7 +160,7 @@ TEST(StudySession, AMonthOfDailySessionsKeepsTheScheduleInTheFile) {
       }
       clock.Advance(7);
     }
-    clock.Set(kNow + (day + 1) * kDay + (day % 5) * 3600);
+    clock.Set(kNow + (day + 1) * kDay + (day % 5) * int64_t{3600});
   }
   EXPECT_GT(asked, 200);
   StudyFileOpening last = StudyFile::Open(path, dataset, false);
@@ -206,10 +206,10 @@ TEST(StudyStats, FiguresOfAHistory) {
     StudyFileOpening o = StudyFile::Open(path, dataset, false);
     ASSERT_TRUE(o.file);
     const Review reviews[] = {
-        review(kNow - 40 * kDay, "a", Grade::Good, today - 35, 1),              // long ago
-        review(kNow - 29 * kDay - 7 * 3600, "a", Grade::Again, today - 28, 2),  // 29 days ago: counts
-        review(kNow - 3 * kDay, "a", Grade::Good, today, 3),                    // due today
-        review(kNow - 2 * kDay, "b", Grade::Good, today + 7, 1),                // a first review: no retention
+        review(kNow - 40 * kDay, "a", Grade::Good, today - 35, 1),                       // long ago
+        review(kNow - 29 * kDay - 7 * int64_t{3600}, "a", Grade::Again, today - 28, 2),  // 29 days ago: counts
+        review(kNow - 3 * kDay, "a", Grade::Good, today, 3),                             // due today
+        review(kNow - 2 * kDay, "b", Grade::Good, today + 7, 1),                         // a first review: no retention
         review(kNow - 1 * kDay, "c", Grade::Hard, today + 8, 4),
         review(kNow - 1 * kDay, "gone", Grade::Good, today, 2),  // a card no longer in the dataset
     };
