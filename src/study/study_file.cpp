@@ -158,6 +158,38 @@ uint32_t Fnv1a32(std::string_view bytes) {
   return h;
 }
 
+std::string AbsoluteDatasetPath(std::string_view path, std::string_view currentFolder) {
+  std::string joined =
+      !path.empty() && path.front() == '/' ? std::string(path) : std::string(currentFolder) + "/" + std::string(path);
+  std::vector<std::string_view> parts;
+  const std::string_view all(joined);
+  for (size_t at = 0; at <= all.size();) {
+    size_t slash = all.find('/', at);
+    if (slash == std::string_view::npos) slash = all.size();
+    const std::string_view part = all.substr(at, slash - at);
+    at = slash + 1;
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+      continue;
+    }
+    parts.push_back(part);
+  }
+  std::string out;
+  for (const std::string_view part : parts) {
+    out += '/';
+    out += part;
+  }
+  return out.empty() ? "/" : out;
+}
+
+std::string AbsoluteDatasetPath(std::string_view path) {
+  if (!path.empty() && path.front() == '/') return AbsoluteDatasetPath(path, "/");
+  char folder[4096];
+  if (!::getcwd(folder, sizeof folder)) return {};
+  return AbsoluteDatasetPath(path, folder);
+}
+
 std::string DefaultStudyFilePath(std::string_view datasetPath, std::string_view stateHome, std::string_view home) {
   std::string base;
   if (!stateHome.empty() && stateHome.front() == '/') {

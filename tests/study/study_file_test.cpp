@@ -85,6 +85,25 @@ TEST(StudyFile, DefaultPlaceIsTheStateFolderAndAHashOfTheDatasetsPath) {
   EXPECT_EQ(DefaultStudyFilePath("/d/notes.txt", "/s", "").substr(0, 16), "/s/zr/notes.txt-");
 }
 
+TEST(StudyFile, TheDatasetIsKnownByItsAbsolutePath) {
+  struct Case {
+    const char* path;
+    const char* folder;
+    const char* absolute;
+  };
+  const Case cases[] = {
+      {"greece.zr1", "/home/ann", "/home/ann/greece.zr1"},
+      {"./class/../greece.zr1", "/home/ann/", "/home/ann/greece.zr1"},
+      {"../../../../x.zr1", "/home/ann", "/x.zr1"},
+      {"/srv//class/./greece.zr1", "/home/ann", "/srv/class/greece.zr1"},
+      {"sub/dir/", "/h", "/h/sub/dir"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(AbsoluteDatasetPath(c.path, c.folder), c.absolute) << c.path;
+  zrtest::TempDir dir;  // works in it
+  EXPECT_EQ(AbsoluteDatasetPath("greece.zr1"), fs::current_path().string() + "/greece.zr1");
+  EXPECT_EQ(AbsoluteDatasetPath("/a/../b.zr1"), "/b.zr1");
+}
+
 TEST(StudyFile, MadeWithPrivateFoldersAndAHeader) {
   zrtest::TempDir dir;
   const std::string dataset = dir.Path() + "/greece.zr1";
