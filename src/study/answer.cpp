@@ -81,12 +81,9 @@ YearReading ReadYear(std::string_view text) {
 
 int16_t CloseTolerance(DateKind kind) {
   switch (kind) {
-    case kApproximate:
-      return kApproximateTolerance;
-    case kReign:
-      return kReignTolerance;
-    default:
-      return kExactTolerance;
+    case kApproximate: return kApproximateTolerance;
+    case kReign: return kReignTolerance;
+    default: return kExactTolerance;
   }
 }
 
@@ -108,12 +105,9 @@ Verdict JudgeChoice(const Card& card, int choice) {
 
 Grade GradeOf(Verdict verdict) {
   switch (verdict) {
-    case Verdict::Right:
-      return Grade::Good;
-    case Verdict::Close:
-      return Grade::Hard;
-    default:
-      return Grade::Again;
+    case Verdict::Right: return Grade::Good;
+    case Verdict::Close: return Grade::Hard;
+    default: return Grade::Again;
   }
 }
 

@@ -28,11 +28,7 @@ uint64_t Mix(uint64_t x) {
   return x;
 }
 
-// A hash of two hashes that does not depend on their order.
-uint64_t PairHash(uint64_t a, uint64_t b) {
-  if (a > b) std::swap(a, b);
-  return Mix(Mix(a) ^ (b * 0x9e3779b97f4a7c15ull));
-}
+constexpr uint64_t kPairOdd = 0x9e3779b97f4a7c15ull;
 
 // A record once, under its key.
 struct Distinct {
@@ -71,17 +67,27 @@ Card YearCard(CardKind kind, const char* word, const Distinct& r, int16_t year, 
 void AddWhichFirst(const std::vector<Distinct>& records, std::vector<Card>& cards) {
   const size_t n = records.size();
   if (n < 2) return;
-  const uint64_t modulus = std::bit_ceil(static_cast<uint64_t>(n));
+  const uint64_t mask = std::bit_ceil(static_cast<uint64_t>(n)) - 1;
   struct Pair {
     uint64_t hash;
     size_t a, b;
   };
+  // A pair's hash, whatever the order of its records, is
+  // Mix(Mix(lesser hash) ^ greater hash * kPairOdd); both halves are made
+  // once per record.
+  std::vector<uint64_t> mixed(n), scaled(n);
+  for (size_t i = 0; i < n; ++i) {
+    mixed[i] = Mix(records[i].hash);
+    scaled[i] = records[i].hash * kPairOdd;
+  }
   std::vector<Pair> pairs;
   for (size_t i = 0; i < n; ++i) {
+    const int16_t start = records[i].start;
+    const uint64_t hi = records[i].hash;
     for (size_t j = i + 1; j < n; ++j) {
-      if (records[i].start == records[j].start) continue;
-      const uint64_t h = PairHash(records[i].hash, records[j].hash);
-      if (h % modulus == 0) pairs.push_back({h, i, j});
+      if (records[j].start == start) continue;
+      const uint64_t h = hi < records[j].hash ? Mix(mixed[i] ^ scaled[j]) : Mix(mixed[j] ^ scaled[i]);
+      if ((h & mask) == 0) pairs.push_back({h, i, j});
     }
   }
   // Never more pairs than records (only a rare run of hashes reaches it).
@@ -108,8 +114,12 @@ void AddWhichFirst(const std::vector<Distinct>& records, std::vector<Card>& card
 
 void AddContemporary(const Dataset& d, const std::vector<Distinct>& records, std::vector<Card>& cards) {
   std::vector<const Distinct*> people;
+  std::vector<uint64_t> mixed;  // each person's hash, mixed once
   for (const Distinct& r : records) {
-    if (!r.ref.isEvent && r.start <= r.end) people.push_back(&r);
+    if (!r.ref.isEvent && r.start <= r.end) {
+      people.push_back(&r);
+      mixed.push_back(Mix(r.hash));
+    }
   }
   struct Candidate {
     uint64_t rank;
@@ -130,8 +140,9 @@ void AddContemporary(const Dataset& d, const std::vector<Distinct>& records, std
       Candidate right{0, nullptr};
       notAlive.clear();
       size_t notAliveCount = 0;
-      for (const Distinct* p : people) {
-        const Candidate candidate{PairHash(cardHash, p->hash), p};
+      for (size_t k = 0; k < people.size(); ++k) {
+        const Distinct* p = people[k];
+        const Candidate candidate{Mix(cardHash ^ mixed[k]), p};
         if (p->start <= year && year <= p->end) {
           if (!right.person || candidate.rank < right.rank) right = candidate;
           continue;
@@ -150,8 +161,8 @@ void AddContemporary(const Dataset& d, const std::vector<Distinct>& records, std
       for (const Candidate& c : notAlive) {
         if (chosen.size() == 4) break;
         const std::string& name = RecordName(d, c.person->ref);
-        const bool sameName = std::any_of(chosen.begin(), chosen.end(),
-                                          [&](const Distinct* x) { return RecordName(d, x->ref) == name; });
+        const bool sameName =
+            std::any_of(chosen.begin(), chosen.end(), [&](const Distinct* x) { return RecordName(d, x->ref) == name; });
         if (!sameName) chosen.push_back(c.person);
       }
       return chosen.size() == 4 || keepAll || notAliveCount <= kKept;
@@ -223,16 +234,11 @@ std::vector<Card> MakeCards(const Dataset& dataset) {
 std::string QuestionText(const Card& card, const Dataset& dataset) {
   const std::string& name = RecordName(dataset, card.record);
   switch (card.kind) {
-    case CardKind::EventYear:
-      return "When did " + name + " happen?";
-    case CardKind::Birth:
-      return "When was " + name + " born?";
-    case CardKind::Death:
-      return "When did " + name + " die?";
-    case CardKind::WhichFirst:
-      return "Which came first?";
-    case CardKind::Contemporary:
-      return "Who was alive when " + name + " happened?";
+    case CardKind::EventYear: return "When did " + name + " happen?";
+    case CardKind::Birth: return "When was " + name + " born?";
+    case CardKind::Death: return "When did " + name + " die?";
+    case CardKind::WhichFirst: return "Which came first?";
+    case CardKind::Contemporary: return "Who was alive when " + name + " happened?";
   }
   return {};
 }

@@ -15,7 +15,8 @@
 //
 // The people offered for "Who was alive" and the place of the right one come
 // from the card's key: among the people alive in the event's start year the
-// one whose hash with the key is the least, and the three people not alive
+// one whose hash with the key (the splitmix64 finaliser of the key's FNV-1a
+// hash and the person's mixed key hash) is the least, and the three not alive
 // then (born after it or dead before it) with the least such hashes. People
 // whose end year is before their start year are never offered.
 #pragma once
@@ -64,9 +65,7 @@ struct Card {
   // year it asks about (WhichFirst: the earlier of the two).
   int16_t timelineYear = 0;
 
-  bool IsYearCard() const {
-    return kind == CardKind::EventYear || kind == CardKind::Birth || kind == CardKind::Death;
-  }
+  bool IsYearCard() const { return kind == CardKind::EventYear || kind == CardKind::Birth || kind == CardKind::Death; }
 };
 
 // Every card of the dataset, in timeline order: by timelineYear, then key.

@@ -38,8 +38,7 @@ std::optional<int64_t> ReadDate(std::string_view text) {
 }  // namespace
 
 int64_t SystemClock::Now() const {
-  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-      .count();
+  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
 int64_t DayOf(int64_t seconds) { return FloorDiv(seconds, kSecondsPerDay); }
@@ -96,8 +95,8 @@ std::optional<int64_t> ParseTime(std::string_view text) {
   }
   const std::optional<int64_t> day = ReadDate(text);
   int64_t hour = 0, minute = 0, second = 0;
-  if (!day || !ReadDigits(text, 11, 2, hour) || !ReadDigits(text, 14, 2, minute) ||
-      !ReadDigits(text, 17, 2, second) || hour > 23 || minute > 59 || second > 59) {
+  if (!day || !ReadDigits(text, 11, 2, hour) || !ReadDigits(text, 14, 2, minute) || !ReadDigits(text, 17, 2, second) ||
+      hour > 23 || minute > 59 || second > 59) {
     return std::nullopt;
   }
   return *day * kSecondsPerDay + hour * 3600 + minute * 60 + second;

@@ -35,7 +35,8 @@ Session::Session(const std::vector<Card>& cards, const std::unordered_map<std::s
     if (cards[a].timelineYear != cards[b].timelineYear) return cards[a].timelineYear < cards[b].timelineYear;
     return cards[a].key < cards[b].key;
   });
-  if (fresh.size() > static_cast<size_t>(std::max(0, newLimit))) fresh.resize(static_cast<size_t>(std::max(0, newLimit)));
+  if (fresh.size() > static_cast<size_t>(std::max(0, newLimit)))
+    fresh.resize(static_cast<size_t>(std::max(0, newLimit)));
   queue_.reserve(due.size() + fresh.size() + 8);
   for (const Due& d : due) queue_.push_back({d.card, false, false});
   for (size_t i : fresh) queue_.push_back({i, true, false});
@@ -48,15 +49,9 @@ std::optional<Review> Session::Answer(Verdict verdict, Grade grade, int64_t now)
   const Card& card = cards_[item.card];
   ++tally_.answered;
   switch (verdict) {
-    case Verdict::Right:
-      ++tally_.right;
-      break;
-    case Verdict::Close:
-      ++tally_.close;
-      break;
-    case Verdict::Wrong:
-      ++tally_.wrong;
-      break;
+    case Verdict::Right: ++tally_.right; break;
+    case Verdict::Close: ++tally_.close; break;
+    case Verdict::Wrong: ++tally_.wrong; break;
   }
   if (!item.isNew) {
     ++tally_.reviewsAnswered;

@@ -27,7 +27,7 @@ struct SessionTally {
   int right = 0;
   int close = 0;
   int wrong = 0;
-  int reviewsAnswered = 0;  // first answers of cards that were not new
+  int reviewsAnswered = 0;    // first answers of cards that were not new
   int reviewsRemembered = 0;  // ... of which not Again
 };
 
@@ -51,8 +51,8 @@ class Session {
   // was, `grade` the grade finally given (the verdict's, or another chosen).
   std::optional<Review> Answer(Verdict verdict, Grade grade, int64_t now);
 
-  int DueLeft() const;   // cards due today not asked yet
-  int NewLeft() const;   // new cards not asked yet
+  int DueLeft() const;  // cards due today not asked yet
+  int NewLeft() const;  // new cards not asked yet
   int Done() const { return static_cast<int>(position_); }
   const SessionTally& Tally() const { return tally_; }
 

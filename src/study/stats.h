@@ -15,10 +15,10 @@ namespace zr::study {
 
 struct StudyStats {
   std::string studyFile;
-  int cards = 0;       // the dataset's cards
-  int newCards = 0;    // never reviewed
-  int dueToday = 0;    // due today or earlier
-  int dueIn7Days = 0;  // due on or before the 7th day from today, today's included
+  int cards = 0;          // the dataset's cards
+  int newCards = 0;       // never reviewed
+  int dueToday = 0;       // due today or earlier
+  int dueIn7Days = 0;     // due on or before the 7th day from today, today's included
   int reviews30Days = 0;  // reviews of the last 30 days (today and the 29 before)
   // The share of those reviews not graded Again, among the reviews of
   // cards that had been reviewed before (a card's first review does not

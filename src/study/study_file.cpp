@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -19,6 +20,7 @@ namespace {
 
 constexpr std::string_view kHeaderStart = "# zr study 1 ";
 constexpr std::string_view kFilePrefix = "# zr study ";
+constexpr uint64_t kMegabyte = 1024ull * 1024;
 
 std::string FolderOf(const std::string& path) {
   const size_t slash = path.rfind('/');
@@ -82,6 +84,10 @@ void AppendUtf8(std::string& out, std::string_view cp437) {
 }
 
 bool FromUtf8(std::string_view utf8, std::string& out) {
+  if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<uint8_t>(c) < 0x80; })) {
+    out.assign(utf8);
+    return true;
+  }
   out.clear();
   out.reserve(utf8.size());
   for (size_t i = 0; i < utf8.size();) {
@@ -152,6 +158,38 @@ uint32_t Fnv1a32(std::string_view bytes) {
   return h;
 }
 
+std::string AbsoluteDatasetPath(std::string_view path, std::string_view currentFolder) {
+  std::string joined =
+      !path.empty() && path.front() == '/' ? std::string(path) : std::string(currentFolder) + "/" + std::string(path);
+  std::vector<std::string_view> parts;
+  const std::string_view all(joined);
+  for (size_t at = 0; at <= all.size();) {
+    size_t slash = all.find('/', at);
+    if (slash == std::string_view::npos) slash = all.size();
+    const std::string_view part = all.substr(at, slash - at);
+    at = slash + 1;
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+      continue;
+    }
+    parts.push_back(part);
+  }
+  std::string out;
+  for (const std::string_view part : parts) {
+    out += '/';
+    out += part;
+  }
+  return out.empty() ? "/" : out;
+}
+
+std::string AbsoluteDatasetPath(std::string_view path) {
+  if (!path.empty() && path.front() == '/') return AbsoluteDatasetPath(path, "/");
+  char folder[4096];
+  if (!::getcwd(folder, sizeof folder)) return {};
+  return AbsoluteDatasetPath(path, folder);
+}
+
 std::string DefaultStudyFilePath(std::string_view datasetPath, std::string_view stateHome, std::string_view home) {
   std::string base;
   if (!stateHome.empty() && stateHome.front() == '/') {
@@ -163,7 +201,8 @@ std::string DefaultStudyFilePath(std::string_view datasetPath, std::string_view 
   }
   while (base.size() > 1 && base.back() == '/') base.pop_back();
   if (base == "/") base.clear();
-  std::string name(datasetPath.substr(datasetPath.rfind('/') == std::string_view::npos ? 0 : datasetPath.rfind('/') + 1));
+  std::string name(
+      datasetPath.substr(datasetPath.rfind('/') == std::string_view::npos ? 0 : datasetPath.rfind('/') + 1));
   if (name.size() > 4) {
     std::string extension = name.substr(name.size() - 4);
     for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -174,7 +213,9 @@ std::string DefaultStudyFilePath(std::string_view datasetPath, std::string_view 
   return base + "/zr/" + name + "-" + hash + ".study";
 }
 
-std::string HeaderLine(std::string_view datasetPath) { return std::string(kHeaderStart) + std::string(datasetPath) + "\n"; }
+std::string HeaderLine(std::string_view datasetPath) {
+  return std::string(kHeaderStart) + std::string(datasetPath) + "\n";
+}
 
 std::string ReviewLine(const Review& review) {
   std::string line = FormatTime(review.time);
@@ -289,12 +330,13 @@ StudyFileOpening StudyFile::Open(const std::string& path, const std::string& dat
   }
   if (!S_ISREG(st.st_mode)) return fail(path + ": not a regular file");
   if ((st.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0) {
-    return fail(path + ": the study file is read-only, so answers could not be kept; make it writable or choose "
-                       "another with --study-file");
+    return fail(path +
+                ": the study file is read-only, so answers could not be kept; make it writable or choose "
+                "another with --study-file");
   }
   if (static_cast<uint64_t>(st.st_size) > kStudyFileLimit) {
-    return fail(path + ": the study file is larger than " + std::to_string(kStudyFileLimit / (1024 * 1024)) +
-                " MB (" + std::to_string(st.st_size) + " bytes)");
+    return fail(path + ": the study file is larger than " + std::to_string(kStudyFileLimit / kMegabyte) + " MB (" +
+                std::to_string(st.st_size) + " bytes)");
   }
   fd = ::open(target.c_str(), O_RDWR | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) {
@@ -320,7 +362,7 @@ StudyFileOpening StudyFile::Open(const std::string& path, const std::string& dat
   }
   bytes.resize(got);
   if (got > kStudyFileLimit) {
-    return fail(path + ": the study file is larger than " + std::to_string(kStudyFileLimit / (1024 * 1024)) + " MB");
+    return fail(path + ": the study file is larger than " + std::to_string(kStudyFileLimit / kMegabyte) + " MB");
   }
 
   if (bytes.empty()) {
@@ -365,8 +407,7 @@ StudyFileOpening StudyFile::Open(const std::string& path, const std::string& dat
     const int reopened = ::open(target.c_str(), O_RDWR | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
     if (reopened < 0) return fail(SystemError(path, "cannot open", errno));
     file.reset(new StudyFile(path, reopened));
-    opening.warnings.push_back(path + ": the study file named " + std::string(named) + "; it now names " +
-                               datasetPath);
+    opening.warnings.push_back(path + ": the study file named " + std::string(named) + "; it now names " + datasetPath);
     bytes = std::move(rewritten);
     StudyFileReader::Read(*file, bytes, header.size(), opening.warnings);
     opening.file = std::move(file);

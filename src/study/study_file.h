@@ -38,6 +38,14 @@ struct Review {
 // FNV-1a, 32 bits.
 uint32_t Fnv1a32(std::string_view bytes);
 
+// The absolute path a study file names its dataset by: `path` taken from
+// `currentFolder` when relative, with "." and ".." parts and doubled slashes
+// taken out (symbolic links are left as they are: the dataset is known by
+// the name the user gives it). The second form takes the process's current
+// folder; empty when it cannot be had.
+std::string AbsoluteDatasetPath(std::string_view path, std::string_view currentFolder);
+std::string AbsoluteDatasetPath(std::string_view path);
+
 // The default study file of a dataset. `datasetPath` is absolute;
 // `stateHome` and `home` are the values of XDG_STATE_HOME and HOME (empty
 // when unset). Empty when neither gives an absolute folder.
@@ -53,8 +61,8 @@ std::string HeaderLine(std::string_view datasetPath);
 class StudyFile;
 
 struct StudyFileOpening {
-  std::unique_ptr<StudyFile> file;  // null when it could not be opened
-  std::string error;                // why not, naming the file
+  std::unique_ptr<StudyFile> file;    // null when it could not be opened
+  std::string error;                  // why not, naming the file
   std::vector<std::string> warnings;  // what was passed over (a torn last line)
 };
 

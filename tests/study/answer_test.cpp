@@ -11,10 +11,10 @@ TEST(StudyAnswer, ReadsYearsInEveryForm) {
     int16_t year;
   };
   const Case cases[] = {
-      {"-480", -480}, {"480", 480},      {"+12", 12},        {"  -480 ", -480},  {"- 480", -480},
-      {"480 BC", -480}, {"480 bce", -480}, {"480BC", -480},  {"bc 480", -480},   {" 480   B C ", -480},
-      {"AD 9", 9},      {"ad9", 9},        {"9 AD", 9},       {"9 ce", 9},        {"0", 0},
-      {"32767", 32767}, {"-32768", -32768}, {"32768 BC", -32768}, {"1066", 1066}, {"0001 AD", 1},
+      {"-480", -480},   {"480", 480},       {"+12", 12},          {"  -480 ", -480}, {"- 480", -480},
+      {"480 BC", -480}, {"480 bce", -480},  {"480BC", -480},      {"bc 480", -480},  {" 480   B C ", -480},
+      {"AD 9", 9},      {"ad9", 9},         {"9 AD", 9},          {"9 ce", 9},       {"0", 0},
+      {"32767", 32767}, {"-32768", -32768}, {"32768 BC", -32768}, {"1066", 1066},    {"0001 AD", 1},
   };
   for (const Case& c : cases) {
     const YearReading r = ReadYear(c.text);
@@ -60,13 +60,20 @@ TEST(StudyAnswer, CloseBandGrowsWithTheYearsKind) {
     Verdict verdict;
   };
   const Case cases[] = {
-      {-480, -480, kNormal, Verdict::Right},      {-478, -480, kNormal, Verdict::Close},
-      {-482, -480, kNormal, Verdict::Close},      {-477, -480, kNormal, Verdict::Wrong},
-      {-490, -480, kApproximate, Verdict::Close}, {-470, -480, kApproximate, Verdict::Close},
-      {-491, -480, kApproximate, Verdict::Wrong}, {-480, -480, kApproximate, Verdict::Right},
-      {-485, -480, kReign, Verdict::Close},       {-486, -480, kReign, Verdict::Wrong},
-      {-482, -480, 7, Verdict::Close},            {-483, -480, 7, Verdict::Wrong},
-      {32767, -32768, kApproximate, Verdict::Wrong}, {480, -480, kNormal, Verdict::Wrong},
+      {-480, -480, kNormal, Verdict::Right},
+      {-478, -480, kNormal, Verdict::Close},
+      {-482, -480, kNormal, Verdict::Close},
+      {-477, -480, kNormal, Verdict::Wrong},
+      {-490, -480, kApproximate, Verdict::Close},
+      {-470, -480, kApproximate, Verdict::Close},
+      {-491, -480, kApproximate, Verdict::Wrong},
+      {-480, -480, kApproximate, Verdict::Right},
+      {-485, -480, kReign, Verdict::Close},
+      {-486, -480, kReign, Verdict::Wrong},
+      {-482, -480, 7, Verdict::Close},
+      {-483, -480, 7, Verdict::Wrong},
+      {32767, -32768, kApproximate, Verdict::Wrong},
+      {480, -480, kNormal, Verdict::Wrong},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(JudgeYear(c.typed, c.right, c.kind), c.verdict) << c.typed << " for " << c.right << " kind " << c.kind;

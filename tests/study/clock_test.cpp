@@ -11,11 +11,8 @@ TEST(StudyClock, DaysAndTimesReadBackAsWritten) {
     const char* text;
   };
   const Case cases[] = {
-      {0, "1970-01-01T00:00:00Z"},
-      {1798450200, "2026-12-28T09:30:00Z"},
-      {951782400, "2000-02-29T00:00:00Z"},
-      {-1, "1969-12-31T23:59:59Z"},
-      {4107542399, "2100-02-28T23:59:59Z"},
+      {0, "1970-01-01T00:00:00Z"},  {1798450200, "2026-12-28T09:30:00Z"}, {951782400, "2000-02-29T00:00:00Z"},
+      {-1, "1969-12-31T23:59:59Z"}, {4107542399, "2100-02-28T23:59:59Z"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(FormatTime(c.seconds), c.text);
@@ -28,12 +25,13 @@ TEST(StudyClock, DaysAndTimesReadBackAsWritten) {
 }
 
 TEST(StudyClock, RefusesTimesOfAnyOtherForm) {
-  for (const char* text : {"2027-01-05T09:30:00", "2027-01-05 09:30:00Z", "2027-02-29T00:00:00Z",
-                           "2027-13-01T00:00:00Z", "2027-01-05T24:00:00Z", "2027-01-05T09:30:00.5Z",
-                           "2027-01-0xT09:30:00Z", ""}) {
+  for (const char* text :
+       {"2027-01-05T09:30:00", "2027-01-05 09:30:00Z", "2027-02-29T00:00:00Z", "2027-13-01T00:00:00Z",
+        "2027-01-05T24:00:00Z", "2027-01-05T09:30:00.5Z", "2027-01-0xT09:30:00Z", ""}) {
     EXPECT_FALSE(ParseTime(text)) << text;
   }
-  for (const char* text : {"2027-1-05", "2027-01-32", "2027/01/05", "2027-01-05 "}) EXPECT_FALSE(ParseDay(text)) << text;
+  for (const char* text : {"2027-1-05", "2027-01-32", "2027/01/05", "2027-01-05 "})
+    EXPECT_FALSE(ParseDay(text)) << text;
 }
 
 TEST(StudyClock, FixedClockMovesOnlyWhenTold) {

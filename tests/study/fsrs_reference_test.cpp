@@ -35,7 +35,7 @@ constexpr int64_t kDay = kSecondsPerDay;
 constexpr int64_t kHour = 3600;
 
 // Reviews at the given day offsets (each at the hour given) with grades.
-History At(std::string name, std::vector<std::pair<double, int>> reviews) {
+History At(std::string name, const std::vector<std::pair<double, int>>& reviews) {
   History h{std::move(name), {}};
   for (const auto& [days, grade] : reviews) h.steps.push_back({kStart + static_cast<int64_t>(days * kDay), grade});
   return h;
@@ -83,12 +83,13 @@ std::vector<History> Histories(double retention) {
       At("easy to the longest interval", {{0, 4}, {8, 4}, {100, 4}, {1500, 4}, {20000, 4}, {60000, 4}}),
       // 23:59 and then 00:01 the next day: a calendar day apart.
       {"just before and after midnight",
-       {{kStart - 9 * kHour - 30 * 60 + kDay - 60, 3}, {kStart - 9 * kHour - 30 * 60 + kDay + 60, 3},
-        {kStart - 9 * kHour - 30 * 60 + 4 * kDay - 1, 2}}},
+       {{kStart - 9 * kHour - kHour / 2 + kDay - 60, 3},
+        {kStart - 9 * kHour - kHour / 2 + kDay + 60, 3},
+        {kStart - 9 * kHour - kHour / 2 + 4 * kDay - 1, 2}}},
   };
   for (uint32_t seed = 1; seed <= 12; ++seed) {
-    all.push_back(Studied("a long history, seed " + std::to_string(seed), seed, 20 + static_cast<int>(seed) * 5,
-                          retention));
+    all.push_back(
+        Studied("a long history, seed " + std::to_string(seed), seed, 20 + static_cast<int>(seed) * 5, retention));
   }
   return all;
 }
@@ -151,7 +152,8 @@ TEST(SchedulerReference, DefaultWeightsAreTheReferences) {
   const nlohmann::json out = RunReference({}, kDefaultRetention);
   ASSERT_FALSE(out.is_null());
   ASSERT_EQ(out["weights"].size(), kDefaultWeights.size());
-  for (size_t i = 0; i < kDefaultWeights.size(); ++i) EXPECT_EQ(out["weights"][i].get<double>(), kDefaultWeights[i]) << "w" << i;
+  for (size_t i = 0; i < kDefaultWeights.size(); ++i)
+    EXPECT_EQ(out["weights"][i].get<double>(), kDefaultWeights[i]) << "w" << i;
 }
 
 TEST_P(SchedulerAgainstReference, EveryStateAfterEveryReview) {

@@ -85,6 +85,25 @@ TEST(StudyFile, DefaultPlaceIsTheStateFolderAndAHashOfTheDatasetsPath) {
   EXPECT_EQ(DefaultStudyFilePath("/d/notes.txt", "/s", "").substr(0, 16), "/s/zr/notes.txt-");
 }
 
+TEST(StudyFile, TheDatasetIsKnownByItsAbsolutePath) {
+  struct Case {
+    const char* path;
+    const char* folder;
+    const char* absolute;
+  };
+  const Case cases[] = {
+      {"greece.zr1", "/home/ann", "/home/ann/greece.zr1"},
+      {"./class/../greece.zr1", "/home/ann/", "/home/ann/greece.zr1"},
+      {"../../../../x.zr1", "/home/ann", "/x.zr1"},
+      {"/srv//class/./greece.zr1", "/home/ann", "/srv/class/greece.zr1"},
+      {"sub/dir/", "/h", "/h/sub/dir"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(AbsoluteDatasetPath(c.path, c.folder), c.absolute) << c.path;
+  zrtest::TempDir dir;  // works in it
+  EXPECT_EQ(AbsoluteDatasetPath("greece.zr1"), fs::current_path().string() + "/greece.zr1");
+  EXPECT_EQ(AbsoluteDatasetPath("/a/../b.zr1"), "/b.zr1");
+}
+
 TEST(StudyFile, MadeWithPrivateFoldersAndAHeader) {
   zrtest::TempDir dir;
   const std::string dataset = dir.Path() + "/greece.zr1";
@@ -117,8 +136,9 @@ TEST(StudyFile, AnswersAreAppendedAndReadBackExactly) {
     EXPECT_EQ(opening.file->Reviews().size(), 3u);
   }
   const std::string bytes = Slurp(path);
-  EXPECT_EQ(bytes.substr(0, bytes.find('\n', bytes.find('\n') + 1) + 1),
-            "# zr study 1 " + dataset + "\n2027-01-05T09:30:00Z\twhen|e|Marathon|-490\t3\t2027-01-08\t2.5\t5.25\t1\t0\n");
+  EXPECT_EQ(
+      bytes.substr(0, bytes.find('\n', bytes.find('\n') + 1) + 1),
+      "# zr study 1 " + dataset + "\n2027-01-05T09:30:00Z\twhen|e|Marathon|-490\t3\t2027-01-08\t2.5\t5.25\t1\t0\n");
   // Code page 437 names are written as UTF-8.
   EXPECT_NE(bytes.find("\tborn|p|Caf\xc3\xa9|-3\t1\t2027-01-08\t0.33333333333333331\t"), std::string::npos);
   StudyFileOpening again = StudyFile::Open(path, dataset, false);
@@ -137,18 +157,18 @@ TEST(StudyFile, LinesThatDoNotReadAreRefused) {
   const std::string good = "2027-01-05T09:30:00Z\tk\t3\t2027-01-08\t2.5\t5.25\t1\t0";
   EXPECT_TRUE(ParseReviewLine(good, r));
   for (const char* bad : {
-           "2027-01-05T09:30:00Z\tk\t5\t2027-01-08\t2.5\t5.25\t1\t0",      // grade
-           "2027-01-05T09:30:00Z\tk\t3\t2027-01-08\t2.5\t5.25\t1",         // a field short
-           "2027-01-05T09:30:00Z\tk\t3\t2027-01-08\t2.5\t5.25\t1\t0\t9",   // a field more
-           "2027-01-05T09:30:00Z\t\t3\t2027-01-08\t2.5\t5.25\t1\t0",       // no key
-           "2027-01-05 09:30:00Z\tk\t3\t2027-01-08\t2.5\t5.25\t1\t0",      // time
-           "2027-01-05T09:30:00Z\tk\t3\t2027-01-32\t2.5\t5.25\t1\t0",      // due
-           "2027-01-05T09:30:00Z\tk\t3\t2027-01-08\t-2.5\t5.25\t1\t0",     // stability
+           "2027-01-05T09:30:00Z\tk\t5\t2027-01-08\t2.5\t5.25\t1\t0",     // grade
+           "2027-01-05T09:30:00Z\tk\t3\t2027-01-08\t2.5\t5.25\t1",        // a field short
+           "2027-01-05T09:30:00Z\tk\t3\t2027-01-08\t2.5\t5.25\t1\t0\t9",  // a field more
+           "2027-01-05T09:30:00Z\t\t3\t2027-01-08\t2.5\t5.25\t1\t0",      // no key
+           "2027-01-05 09:30:00Z\tk\t3\t2027-01-08\t2.5\t5.25\t1\t0",     // time
+           "2027-01-05T09:30:00Z\tk\t3\t2027-01-32\t2.5\t5.25\t1\t0",     // due
+           "2027-01-05T09:30:00Z\tk\t3\t2027-01-08\t-2.5\t5.25\t1\t0",    // stability
            "2027-01-05T09:30:00Z\tk\t3\t2027-01-08\tnan\t5.25\t1\t0",
-           "2027-01-05T09:30:00Z\tk\t3\t2027-01-08\t2.5\t11\t1\t0",        // difficulty
-           "2027-01-05T09:30:00Z\tk\t3\t2027-01-08\t2.5\t5.25\t0\t0",      // reps
-           "2027-01-05T09:30:00Z\tk\t3\t2027-01-08\t2.5\t5.25\t1\t2",      // lapses
-           "2027-01-05T09:30:00Z\tk\xff\t3\t2027-01-08\t2.5\t5.25\t1\t0",  // not UTF-8
+           "2027-01-05T09:30:00Z\tk\t3\t2027-01-08\t2.5\t11\t1\t0",                // difficulty
+           "2027-01-05T09:30:00Z\tk\t3\t2027-01-08\t2.5\t5.25\t0\t0",              // reps
+           "2027-01-05T09:30:00Z\tk\t3\t2027-01-08\t2.5\t5.25\t1\t2",              // lapses
+           "2027-01-05T09:30:00Z\tk\xff\t3\t2027-01-08\t2.5\t5.25\t1\t0",          // not UTF-8
            "2027-01-05T09:30:00Z\tk\xe2\x82\xac\t3\t2027-01-08\t2.5\t5.25\t1\t0",  // not in code page 437
            "2027-01-05T09:30:00Z\tk\t3\t2027-01-08\t2.5x\t5.25\t1\t0",
        }) {
@@ -222,7 +242,8 @@ TEST(StudyFile, RefusesFilesItCannotKeepAHistoryIn) {
   };
   const Case cases[] = {
       {"name,year\nMarathon,-490\n", path + ": not a zr study file (its first line is \"name,year\")"},
-      {"# zr study 2 " + dataset + "\n", path + ": a study file of another version of zr (\"# zr study 2 " + dataset + "\")"},
+      {"# zr study 2 " + dataset + "\n",
+       path + ": a study file of another version of zr (\"# zr study 2 " + dataset + "\")"},
   };
   for (const Case& c : cases) {
     Spit(path, c.bytes);
