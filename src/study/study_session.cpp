@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <optional>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "app/menu_ops.h"
@@ -447,17 +445,11 @@ StudyFilePlace PlaceOfStudyFile(const std::string& datasetFile, const StudySetti
     place.error = "The dataset has no file name yet: save it first";
     return place;
   }
-  std::error_code failed;
-  std::filesystem::path absolute = std::filesystem::absolute(datasetFile, failed);
-  if (!failed) {
-    const std::filesystem::path resolved = std::filesystem::weakly_canonical(absolute, failed);
-    if (!failed) absolute = resolved;
-  }
-  if (failed) {
-    place.error = "Cannot find the folder of " + datasetFile + ": " + failed.message();
+  place.datasetPath = AbsoluteDatasetPath(datasetFile);
+  if (place.datasetPath.empty()) {
+    place.error = "Cannot tell the folder of " + datasetFile;
     return place;
   }
-  place.datasetPath = absolute.lexically_normal().string();
   place.given = !settings.studyFile.empty();
   place.studyFile = place.given ? settings.studyFile
                                 : DefaultStudyFilePath(place.datasetPath, EnvironmentValue("XDG_STATE_HOME"),

@@ -30,9 +30,9 @@ inline constexpr int kForecastDays = 7;
 inline constexpr int kLongestBar = 36;
 
 // Where the history of the dataset file `datasetFile` is kept: the dataset's
-// absolute path (links resolved, so that every way of naming it finds one
-// history), the study file (the one the settings name, else the default
-// place under XDG_STATE_HOME or HOME), and whether the settings named it.
+// absolute path, the study file (the one the settings name, else the
+// default place under XDG_STATE_HOME or HOME), and whether the settings
+// named it.
 // `error` says why there is none.
 struct StudyFilePlace {
   std::string datasetPath;
