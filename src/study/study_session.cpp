@@ -152,8 +152,8 @@ struct Settled {
 
 class StudyScreen {
  public:
-  StudyScreen(AppContext& ctx, const Clock& clock, const std::vector<Card>& cards, StudyFile& file,
-              Session& session, std::string title)
+  StudyScreen(AppContext& ctx, const Clock& clock, const std::vector<Card>& cards, StudyFile& file, Session& session,
+              std::string title)
       : ctx_(ctx),
         d_(ctx.dataset),
         clock_(clock),
@@ -167,6 +167,8 @@ class StudyScreen {
     tk::Ui& ui = ctx_.ui;
     HideMenuAndHelpLine(ctx_);
     ui.HideCursor();
+    // Nothing of a session takes the mouse (T's timeline shows its pointer).
+    ui.ShowMouseCursor(false);
     ui.cells().Fill(tk::Cell{' ', kDesktopAttr});
     {
       tk::WindowSetup progressSetup = PopUpSetup(ctx_, kProgressWindow, tk::PromptColors);
@@ -225,9 +227,7 @@ class StudyScreen {
     w.Write(2, 6, "Press " + keys + " to answer   q ends the session   Esc gives up and ends it");
   }
 
-  GivenAnswer Ask(tk::Window& w, const Card& card) {
-    return card.IsYearCard() ? AskYear(w, card) : AskChoice(card);
-  }
+  GivenAnswer Ask(tk::Window& w, const Card& card) { return card.IsYearCard() ? AskYear(w, card) : AskChoice(card); }
 
   GivenAnswer AskYear(tk::Window& w, const Card& card) {
     const tk::Rect in = w.Interior();
@@ -267,8 +267,8 @@ class StudyScreen {
       if (in.key == tk::key::Esc) return {GivenAnswer::Kind::GaveUp, Verdict::Wrong, ""};
       if (IsLetterKey(in.key, 'q')) return {GivenAnswer::Kind::Quit, Verdict::Wrong, ""};
       int digit = 0;
-      if (IsDigitKey(in.key, 1, choices, digit)) return {GivenAnswer::Kind::Answered, JudgeChoice(card, digit),
-                                                         std::to_string(digit)};
+      if (IsDigitKey(in.key, 1, choices, digit))
+        return {GivenAnswer::Kind::Answered, JudgeChoice(card, digit), std::to_string(digit)};
     }
   }
 
@@ -377,16 +377,18 @@ class StudyScreen {
     setup.title = " Session summary ";
     tk::Window w(ctx_.ui, setup);
     const SessionTally& t = session_.Tally();
-    w.Write(2, 1, "Cards answered " + std::to_string(t.answered) + ":   right " + std::to_string(t.right) +
-                      "   close " + std::to_string(t.close) + "   wrong " + std::to_string(t.wrong));
+    w.Write(2, 1,
+            "Cards answered " + std::to_string(t.answered) + ":   right " + std::to_string(t.right) + "   close " +
+                std::to_string(t.close) + "   wrong " + std::to_string(t.wrong));
     int reviews = 0, remembered = 0;
     TodaysRetention(reviews, remembered);
     const std::string asked = "asked for " + Percent(ctx_.shell.study.retention);
     if (reviews == 0) {
       w.Write(2, 3, "Retention today: no reviews yet (" + asked + ")");
     } else {
-      w.Write(2, 3, "Retention today " + Percent(static_cast<double>(remembered) / reviews) + ", " +
-                        std::to_string(remembered) + " of " + std::to_string(reviews) + " reviews (" + asked + ")");
+      w.Write(2, 3,
+              "Retention today " + Percent(static_cast<double>(remembered) / reviews) + ", " +
+                  std::to_string(remembered) + " of " + std::to_string(reviews) + " reviews (" + asked + ")");
     }
     w.Write(2, 5, "Reviews due on the next 7 days:");
     const std::vector<int> due = DueByDay(cards_, file_.States(), clock_.Now(), kForecastDays);
@@ -469,8 +471,7 @@ std::string RunStudySession(AppContext& ctx, const Clock& clock) {
     ShowMessage(ctx, Cut(warning, kMessageRoom), static_cast<int16_t>(2 * ctx.shell.messageSeconds));
   const std::vector<Card> cards = MakeCards(ctx.dataset);
   if (cards.empty()) return Refuse(ctx, "No cards: the dataset has no records to study");
-  const double retention =
-      RetentionInRange(ctx.shell.study.retention) ? ctx.shell.study.retention : kDefaultRetention;
+  const double retention = RetentionInRange(ctx.shell.study.retention) ? ctx.shell.study.retention : kDefaultRetention;
   const Fsrs fsrs(retention);
   Session session(cards, opening.file->States(), fsrs, clock.Now(), ctx.shell.study.newCards);
   StudyScreen screen(ctx, clock, cards, *opening.file, session, "Study: " + BaseName(ctx.dataset.fileName));

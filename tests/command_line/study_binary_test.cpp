@@ -71,10 +71,10 @@ TEST_F(StudyStatsBinary, WithoutAHistoryEveryCardIsNewAndNothingIsMade) {
   const Outcome o = Run({"--stats", "rome.zr1"}, {"XDG_STATE_HOME=" + (folder_ / "state").string()});
   EXPECT_EQ(o.exitCode, 0) << o.err;
   EXPECT_EQ(o.err, "");
-  const std::regex shape(
-      "study file: " + (folder_ / "state").string() + "/zr/rome-[0-9a-f]{8}\\.study\n"
-      "cards: ([0-9]+)\nnew: ([0-9]+)\ndue today: 0\ndue in 7 days: 0\n"
-      "reviews in the last 30 days: 0\nmeasured retention: none\n");
+  const std::regex shape("study file: " + (folder_ / "state").string() +
+                         "/zr/rome-[0-9a-f]{8}\\.study\n"
+                         "cards: ([0-9]+)\nnew: ([0-9]+)\ndue today: 0\ndue in 7 days: 0\n"
+                         "reviews in the last 30 days: 0\nmeasured retention: none\n");
   std::smatch m;
   ASSERT_TRUE(std::regex_match(o.out, m, shape)) << o.out;
   EXPECT_EQ(m[1], m[2]);
@@ -124,6 +124,8 @@ TEST_F(StudyStatsBinary, AHistoryThatCannotBeReadIsNamedOnStandardError) {
   };
   const std::vector<Case> cases = {
       {{"--stats", "absent.zr1"}, "absent.zr1"},
+      // --study's FILE is checked as the FILE of zr FILE, before the terminal.
+      {{"--study", "absent.zr1"}, "zr: absent.zr1: No such file or directory\n"},
       {{"--stats", "--study-file", "folder/", "rome.zr1"}, "folder"},
   };
   fs::create_directories(folder_ / "folder");
@@ -142,7 +144,8 @@ TEST_F(StudyStatsBinary, AHistoryThatCannotBeReadIsNamedOnStandardError) {
 TEST_F(StudyStatsBinary, WrongStudyOptionsAreRefused) {
   const std::string hint = "Try 'zr --help'.\n";
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
-      {{"--retention", "0.5", "--study", "rome.zr1"}, "zr: option '--retention': '0.5' is not a number from 0.70 to 0.97\n"},
+      {{"--retention", "0.5", "--study", "rome.zr1"},
+       "zr: option '--retention': '0.5' is not a number from 0.70 to 0.97\n"},
       {{"--new", "1000", "rome.zr1"}, "zr: option '--new': '1000' is not a whole number from 0 to 999\n"},
       {{"--study"}, "zr: --study needs the dataset FILE to study\n"},
       {{"--stats"}, "zr: --stats needs the dataset FILE\n"},

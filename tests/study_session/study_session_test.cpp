@@ -89,7 +89,7 @@ struct StudyScreens : ::testing::Test {
   // Types the answer of `quality` to `card`.
   void Script(const st::Card& card, Answer quality) {
     if (card.IsYearCard()) {
-      const int year = quality == Answer::Right ? card.answerYear
+      const int year = quality == Answer::Right   ? card.answerYear
                        : quality == Answer::Close ? card.answerYear + st::CloseTolerance(card.answerKind)
                                                   : card.answerYear + 100;
       app.term.Type(std::to_string(year)).Key(Enter);
@@ -187,7 +187,7 @@ TEST_F(StudyScreens, RightCloseAndWrongAnswersWithTheirGradesAndTheFile) {
   const int rightCount = static_cast<int>(std::count(plan.begin(), plan.end(), Answer::Right));
   const int closeCount = static_cast<int>(std::count(plan.begin(), plan.end(), Answer::Close));
   EXPECT_EQ(TextAt(summary, 12, 5, 47), "Cards answered 3:   right " + std::to_string(rightCount) + "   close " +
-                                             std::to_string(closeCount) + "   wrong 1");
+                                            std::to_string(closeCount) + "   wrong 1");
 
   const std::vector<std::string> lines = FileLines();
   ASSERT_EQ(lines.size(), 4u);
@@ -225,15 +225,14 @@ TEST_F(StudyScreens, TheAnswerShowsTheDateTheDescriptionAndTheNeighbours) {
   EXPECT_EQ(Run(), "");
   const tk::Screen* wrong = AnswerScreen("Wrong");
   ASSERT_NE(wrong, nullptr);
-  EXPECT_EQ(RectText(*wrong, tk::Rect{4, 15, 77, 20}),
-            (std::vector<std::string>{
-                Padded("Wrong: you said 480 BC.", 74),
-                Padded("Marathon: 490 BC", 74),
-                Padded("The Athenians beat the Persians", 74),
-                Padded("on the plain of Marathon", 74),
-                Padded("Before: Pericles, born 495 BC, died 429 BC", 74),
-                Padded("After:  Salamis, 480 BC", 74),
-            }));
+  EXPECT_EQ(RectText(*wrong, tk::Rect{4, 15, 77, 20}), (std::vector<std::string>{
+                                                           Padded("Wrong: you said 480 BC.", 74),
+                                                           Padded("Marathon: 490 BC", 74),
+                                                           Padded("The Athenians beat the Persians", 74),
+                                                           Padded("on the plain of Marathon", 74),
+                                                           Padded("Before: Pericles, born 495 BC, died 429 BC", 74),
+                                                           Padded("After:  Salamis, 480 BC", 74),
+                                                       }));
   // q once the answer is shown keeps the grade and ends the session.
   const std::vector<std::string> lines = FileLines();
   EXPECT_EQ(Fields(lines.back())[1], marathon->key);
@@ -360,6 +359,28 @@ TEST_F(StudyScreens, TheSummaryGivesTodaysRetentionAndTheForecast) {
     }
   }
   EXPECT_EQ(due[0], 1);  // the card graded Hard the day before
+}
+
+// A history whose last line was torn (the program was killed while writing
+// it): a warning for two seconds, the session as usual, and the next answer
+// on a line of its own.
+TEST_F(StudyScreens, ATornLastLineIsPassedOverWithAWarning) {
+  const std::vector<const st::Card*> order = Order();
+  const std::string header = "# zr study 1 " + app.dir.Path() + "/small.zr1\n";
+  app.dir.Write("small.study", header + "2027-01-04T08:00:00Z\t" + order[0]->key + "\t3\t2027-01-0");
+  Script(*order[0], Answer::Right);
+  app.term.Key(Enter).Key(ForChar('q')).Key(Enter);
+  EXPECT_EQ(Run(), "");
+  bool warned = false;
+  for (const auto& delay : app.term.Delays())
+    warned = warned || (delay.milliseconds == 2000 && ScreenContains(delay.shown, "small.study"));
+  EXPECT_TRUE(warned);
+  // The torn line was no review: the card is new and asked first.
+  EXPECT_NE(TextAt(app.term.WaitScreens().front(), 4, 6, 74).find("─ New card ─"), std::string::npos);
+  const std::vector<std::string> lines = FileLines();
+  ASSERT_EQ(lines.size(), 3u) << app.dir.Read("small.study");
+  EXPECT_EQ(Fields(lines[2]).size(), 8u) << lines[2];
+  EXPECT_EQ(Fields(lines[2])[1], order[0]->key);
 }
 
 // S in the viewer: a session on the open dataset; the viewer then goes on

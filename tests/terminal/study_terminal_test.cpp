@@ -50,8 +50,8 @@ void WriteDataset(const std::string& work) {
     std::ofstream csv(work + "/small.csv", std::ios::binary);
     csv << "name,start,end,type,description\r\n";
     for (const auto& [name, span] : Records())
-      csv << name << "," << span.start << "," << span.end << "," << (span.event ? "event" : "") << ",About "
-          << name << "\r\n";
+      csv << name << "," << span.start << "," << span.end << "," << (span.event ? "event" : "") << ",About " << name
+          << "\r\n";
   }
   const std::string import = "cd '" + work + "' && '" ZR_BINARY "' --import small.csv small.zr1 >/dev/null 2>&1";
   ASSERT_EQ(std::system(import.c_str()), 0);
@@ -105,9 +105,9 @@ std::string Title(const std::string& text) { return "─ " + text + " ─"; }
 
 struct Asked {
   bool yearCard = false;
-  int year = 0;          // year cards: the right year
-  int rightChoice = 0;   // choice cards
-  std::string record;    // the record the answer is about
+  int year = 0;         // year cards: the right year
+  int rightChoice = 0;  // choice cards
+  std::string record;   // the record the answer is about
 };
 
 // Reads the question on the screen and works out its answer.
@@ -138,7 +138,9 @@ std::optional<Asked> ReadQuestion(TmuxSession& s) {
 
 // Waits for a question window, reads it and answers it.
 std::optional<Asked> Answer(TmuxSession& s, Quality quality) {
-  if (!s.WaitUntil([&] { return s.Contains(Title("New card")) || s.Contains(Title("Review")) || s.Contains(Title("Once more")); }))
+  if (!s.WaitUntil([&] {
+        return s.Contains(Title("New card")) || s.Contains(Title("Review")) || s.Contains(Title("Once more"));
+      }))
     return std::nullopt;
   std::optional<Asked> a = ReadQuestion(s);
   if (!a) return std::nullopt;
@@ -304,9 +306,7 @@ TEST(TerminalStudy, QAndEscAtAQuestionEndTheSessionEarly) {
   // first of the others is asked; Esc gives it up.
   TmuxSession s(StudyRun({"--study", "--study-file", "small.study"}));
   // The dataset is made anew in the new folder; the history comes along.
-  {
-    std::ofstream(s.WorkDir() + "/small.study", std::ios::binary) << study;
-  }
+  { std::ofstream(s.WorkDir() + "/small.study", std::ios::binary) << study; }
   ASSERT_TRUE(s.WaitForText("Press any key to begin.")) << s.Dump();
   s.SendKeys({"Space"});
   ASSERT_TRUE(s.WaitForText(Title("New card"))) << s.Dump();
