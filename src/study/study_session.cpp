@@ -331,7 +331,15 @@ class StudyScreen {
     w.Write(2, 6, Cut(NeighbourLine("After:  ", timeline_.After(record)), 74));
     w.Write(2, 8, GradeLine(proposed));
     for (;;) {
-      const tk::Input in = ctx_.ui.ReadInput();
+      tk::Input in;
+      try {
+        in = ctx_.ui.ReadInput();
+      } catch (const tk::HangupRequested&) {
+        // The terminal went (or the program was told to end) with the answer
+        // on the screen: it is kept with the grade proposed.
+        Keep(given.verdict, proposed);
+        throw;
+      }
       if (in.kind != tk::InputKind::Key) continue;
       int digit = 0;
       if (IsDigitKey(in.key, 1, 4, digit)) {
@@ -341,8 +349,14 @@ class StudyScreen {
       }
       if (in.key == tk::key::Enter) return {proposed, false};
       if (in.key == tk::key::Esc || IsLetterKey(in.key, 'q')) return {proposed, true};
-      if (IsLetterKey(in.key, 't'))
-        ShowRecordInTimeline(ctx_, record.isEvent ? kEventsSection : kPeopleSection, record.number);
+      if (IsLetterKey(in.key, 't')) {
+        try {
+          ShowRecordInTimeline(ctx_, record.isEvent ? kEventsSection : kPeopleSection, record.number);
+        } catch (const tk::HangupRequested&) {
+          Keep(given.verdict, proposed);
+          throw;
+        }
+      }
     }
   }
 

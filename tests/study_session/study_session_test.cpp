@@ -383,6 +383,38 @@ TEST_F(StudyScreens, ATornLastLineIsPassedOverWithAWarning) {
   EXPECT_EQ(Fields(lines[2])[1], order[0]->key);
 }
 
+// A hangup while an answer is on the screen, or while T's timeline shows
+// its record: the answer is kept with the grade proposed before the program
+// ends; one at a question loses nothing but the answer being typed.
+TEST_F(StudyScreens, AHangupKeepsTheAnswerOnTheScreen) {
+  const std::vector<const st::Card*> order = Order();
+  ASSERT_GE(order.size(), 3u);
+  Script(*order[0], Answer::Wrong);
+  app.term.Push(tk::Input::Hangup());
+  EXPECT_THROW(Run(), tk::HangupRequested);
+  std::vector<std::string> lines = FileLines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(Fields(lines[1])[1], order[0]->key);
+  EXPECT_EQ(Fields(lines[1])[2], "1");
+
+  // The next session: the first new card is the second of the order; T,
+  // then the hangup in the timeline.
+  Script(*order[1], Answer::Right);
+  app.term.Key(ForChar('t')).Push(tk::Input::Hangup());
+  EXPECT_THROW(Run(), tk::HangupRequested);
+  lines = FileLines();
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(Fields(lines[2])[1], order[1]->key);
+  EXPECT_EQ(Fields(lines[2])[2], "3");
+  // Every record's selection and chart line as they were.
+  for (int n = 1; n <= app.dataset().eventCount; ++n) EXPECT_TRUE(app.dataset().Event(n).selected);
+
+  // At a question, with an answer half typed: nothing more is written.
+  app.term.Type("12").Push(tk::Input::Hangup());
+  EXPECT_THROW(Run(), tk::HangupRequested);
+  EXPECT_EQ(FileLines().size(), 3u);
+}
+
 // S in the viewer: a session on the open dataset; the viewer then goes on
 // where it was.
 TEST_F(StudyScreens, SInTheViewerHoldsASessionAndTheViewerGoesOn) {
