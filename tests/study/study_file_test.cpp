@@ -202,6 +202,19 @@ TEST(StudyFile, ATornLastLineIsPassedOverAndTheNextAnswerStartsALine) {
   EXPECT_EQ(again.warnings[0], path + " line 3: not a review, passed over: " + shown);
 }
 
+// A line cut short within its last field still reads, but is not whole.
+TEST(StudyFile, ALastLineWithoutItsLineEndIsNotTaken) {
+  zrtest::TempDir dir;
+  const std::string dataset = dir.Path() + "/greece.zr1";
+  const std::string path = dir.Path() + "/greece.study";
+  const std::string cut = "2027-01-05T09:30:00Z\twhen|e|Marathon|-490\t1\t2027-01-06\t0.5\t6.5\t12\t1";
+  Spit(path, HeaderLine(dataset) + cut);
+  StudyFileOpening opening = StudyFile::Open(path, dataset, false);
+  ASSERT_TRUE(opening.file) << opening.error;
+  EXPECT_EQ(opening.warnings.size(), 1u);
+  EXPECT_TRUE(opening.file->Reviews().empty());
+}
+
 TEST(StudyFile, AFileOfAnotherDatasetIsRefusedUnlessGivenExplicitly) {
   zrtest::TempDir dir;
   const std::string dataset = dir.Path() + "/greece.zr1";
