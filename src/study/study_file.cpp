@@ -452,4 +452,16 @@ std::string StudyFile::Append(const Review& review) {
   return {};
 }
 
+StudyFileOpening OpenStudyHistory(const std::string& datasetPath, const std::string& studyFile,
+                                  std::string_view stateHome, std::string_view home) {
+  const std::string dataset = AbsoluteDatasetPath(datasetPath);
+  if (dataset.empty()) {
+    StudyFileOpening opening;
+    opening.error = datasetPath + ": cannot tell the dataset's absolute path";
+    return opening;
+  }
+  if (!studyFile.empty()) return StudyFile::Open(studyFile, dataset, true, false);
+  return StudyFile::Open(DefaultStudyFilePath(dataset, stateHome, home), dataset, false, true);
+}
+
 }  // namespace zr::study

@@ -331,6 +331,26 @@ TEST(StudyFile, ALinkPlantedByAnotherUserIsNotFollowed) {
   EXPECT_EQ(Slurp(victim), "mine\n");
 }
 
+TEST(StudyFile, AHistoryIsOpenedWhereTheCommandLineAndTheEnvironmentSay) {
+  zrtest::TempDir dir;  // works in it
+  const std::string dataset = fs::current_path().string() + "/greece.zr1";
+  StudyFileOpening byDefault = OpenStudyHistory("./greece.zr1", "", dir.Path() + "/state", "/nowhere");
+  ASSERT_TRUE(byDefault.file) << byDefault.error;
+  EXPECT_EQ(byDefault.file->Path(), DefaultStudyFilePath(dataset, dir.Path() + "/state", ""));
+  EXPECT_EQ(Slurp(byDefault.file->Path()), HeaderLine(dataset));
+  StudyFileOpening given = OpenStudyHistory("greece.zr1", "mine.study", "", "");
+  ASSERT_TRUE(given.file) << given.error;
+  EXPECT_EQ(given.file->Path(), "mine.study");
+  EXPECT_EQ(Slurp("mine.study"), HeaderLine(dataset));
+  // A given file's folder is not made.
+  StudyFileOpening missing = OpenStudyHistory("greece.zr1", "no/such/mine.study", "", "");
+  EXPECT_FALSE(missing.file);
+  EXPECT_EQ(missing.error, "no/such/mine.study: cannot create: No such file or directory");
+  EXPECT_FALSE(fs::exists("no"));
+  EXPECT_EQ(OpenStudyHistory("greece.zr1", "", "", "").error,
+            "no place for the study file: neither XDG_STATE_HOME nor HOME names a folder");
+}
+
 TEST(StudyFile, TwoStudentsOfOneSharedDatasetKeepTheirOwnHistories) {
   zrtest::TempDir dir;
   const std::string dataset = dir.Path() + "/class/greece.zr1";
