@@ -46,7 +46,7 @@ int BoundedCount(int16_t count) { return std::clamp<int>(count, 0, kMaxRecords);
 // Draws the selected records of one table on lines 1, 2, 3 ... and gives
 // every record not drawn row 0.
 template <typename Record, typename LabelOf>
-void DrawRecords(Dataset& dataset, ColorSchemes schemes, tk::ChartScreen& chart, int16_t kind,
+void DrawRecords(Dataset& dataset, ColorSchemes schemes, tk::ChartScreen& chart, TableKind kind,
                  std::array<Record, kMaxRecords>& records, int count, LabelOf labelOf) {
   chart.Fill(kChartBlank);
   int16_t line = 1;
