@@ -41,8 +41,9 @@ void KeepCurrentInRange(Dataset& d, int section) {
   if (current < 1 || current > SectionCount(d, section)) current = 1;
 }
 
-int16_t RowOf(const Dataset& d, int section, int n) {
-  return section == kPeopleSection ? d.Person(n).row : d.Event(n).row;
+// The chart line record n of the section is drawn on; 0 when it is not drawn.
+int16_t LineOf(const TimelineCharts& charts, int section, int n) {
+  return section == kPeopleSection ? charts.PersonPlace(n).line : charts.EventPlace(n).line;
 }
 
 std::string Padded(std::string text, size_t width) {
@@ -181,7 +182,7 @@ class Viewer {
     ActivateUnder(in.at.row);
     if (in.button == tk::MouseButton::Right) {
       KeepCurrentInRange(ctx_.dataset, pos_.activeSection);
-      SelectByRow(ctx_.dataset, pos_.activeSection, ActiveTop() + in.at.row - ActiveWindow().top);
+      SelectByRow(ctx_.dataset, charts_, pos_.activeSection, ActiveTop() + in.at.row - ActiveWindow().top);
       ShowDetails(ctx_, pos_.activeSection);
     } else if (in.button == tk::MouseButton::Left) {
       LeftClick(in.at);
@@ -257,8 +258,8 @@ class Viewer {
   // Keypad + and -: the record drawn on the next or previous line.
   void StepItem(int direction) {
     Dataset& d = ctx_.dataset;
-    const int row = RowOf(d, pos_.activeSection, CurrentItem(d, pos_.activeSection));
-    SelectByRow(d, pos_.activeSection, direction > 0 ? row + 1 : (row <= 1 ? row : row - 1));
+    const int row = LineOf(charts_, pos_.activeSection, CurrentItem(d, pos_.activeSection));
+    SelectByRow(d, charts_, pos_.activeSection, direction > 0 ? row + 1 : (row <= 1 ? row : row - 1));
   }
 
   tk::Rect ActiveWindow() const { return pos_.activeSection == kPeopleSection ? kPeopleWindow : kEventsWindow; }
@@ -299,12 +300,12 @@ void PaintViewerFrame(tk::CellGrid& cells, const Dataset& dataset, const Timelin
   charts.events.CopyTo(cells, position.topRow[1], position.leftColumn, kEventsWindow, fill);
 }
 
-void SelectByRow(Dataset& dataset, int section, int t) {
+void SelectByRow(Dataset& dataset, const TimelineCharts& charts, int section, int t) {
   const int count = SectionCount(dataset, section);
   t = std::min(t, count);
   if (t < 1) return;
   for (int n = 1; n <= count; ++n) {
-    if (RowOf(dataset, section, n) == t) {
+    if (LineOf(charts, section, n) == t) {
       CurrentItem(dataset, section) = static_cast<int16_t>(n);
       return;
     }

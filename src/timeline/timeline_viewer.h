@@ -51,7 +51,7 @@ void PaintViewerFrame(tk::CellGrid& cells, const Dataset& dataset, const Timelin
 void DrawYearRuler(tk::CellGrid& cells, int16_t minYear, int16_t chartWidth, int16_t leftColumn);
 // Makes the record drawn on chart line t (cut to the section's count) the
 // current item of the section; nothing changes when no record is on it.
-void SelectByRow(Dataset& dataset, int section, int t);
+void SelectByRow(Dataset& dataset, const TimelineCharts& charts, int section, int t);
 // The details of the section's current item for 4.8 seconds; with the age of
 // the current person at the start of the current event when it applies.
 void ShowDetails(AppContext& ctx, int section);
