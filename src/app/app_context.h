@@ -39,7 +39,11 @@ struct ItemNeed {
 // colour item chosen under People > Colors and Event > Colors, named by the
 // code of that item. They start anew with every run and are never stored.
 enum class PeopleScheme : int16_t { Factions = code::ColorFactions, Vocations = code::ColorVocations };
-enum class EventScheme : int16_t { Group = code::ColorGroup, Nation1 = code::ColorNation1, Nation2 = code::ColorNation2 };
+enum class EventScheme : int16_t {
+  Group = code::ColorGroup,
+  Nation1 = code::ColorNation1,
+  Nation2 = code::ColorNation2
+};
 struct ColorSchemes {
   PeopleScheme people = PeopleScheme::Factions;
   EventScheme events = EventScheme::Group;

@@ -27,8 +27,7 @@ inline constexpr CategoryEdit kEditFactions{TableKind::Factions, &Dataset::facti
 inline constexpr CategoryEdit kEditVocations{TableKind::Vocations, &Dataset::vocations, &Dataset::currentVocation,
                                              "Vocation"};
 inline constexpr CategoryEdit kEditGroups{TableKind::Groups, &Dataset::groups, &Dataset::currentGroup, "Group"};
-inline constexpr CategoryEdit kEditNations{TableKind::Nations, &Dataset::nations, &Dataset::currentNation,
-                                           "Nation"};
+inline constexpr CategoryEdit kEditNations{TableKind::Nations, &Dataset::nations, &Dataset::currentNation, "Nation"};
 
 // Picks an entry of the table and runs the form over it; the dataset is
 // marked changed whatever happens.

@@ -54,7 +54,8 @@ void PrintReport(AppContext& ctx, ReportTexts texts, Listing listing) {
     LineOutput out(ctx.printer);
     PrintPageHeader(out, ctx.dataset);
     std::string message(texts.progress);
-    if (listing.extra == ListingExtra::FileNameInProgress) message += NameThatFits(ctx.dataset.fileName, kMessageRoom - message.size());
+    if (listing.extra == ListingExtra::FileNameInProgress)
+      message += NameThatFits(ctx.dataset.fileName, kMessageRoom - message.size());
     ShowMessage(ctx, message, ctx.shell.messageSeconds);
     listing.body(out, ctx.dataset);
   });

@@ -125,8 +125,10 @@ ChartLayout LayOutCharts(const Dataset& d, ColorSchemes schemes) {
   if (!eventsChart) return ChartLayout{std::nullopt, EventsFailure(d)};
   // A chart that could be created is at most 32753 columns wide, so the width
   // fits in 16 bits from here on.
-  std::vector<ChartPlace> personPlaces = DrawRecords(d, schemes, *peopleChart, table::People, d.people, people, PersonLabel);
-  std::vector<ChartPlace> eventPlaces = DrawRecords(d, schemes, *eventsChart, table::Events, d.events, events, EventLabel);
+  std::vector<ChartPlace> personPlaces =
+      DrawRecords(d, schemes, *peopleChart, table::People, d.people, people, PersonLabel);
+  std::vector<ChartPlace> eventPlaces =
+      DrawRecords(d, schemes, *eventsChart, table::Events, d.events, events, EventLabel);
   return ChartLayout{TimelineCharts{static_cast<int16_t>(width), std::move(*peopleChart), std::move(*eventsChart),
                                     std::move(personPlaces), std::move(eventPlaces)},
                      {}};

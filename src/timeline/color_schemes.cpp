@@ -11,9 +11,7 @@ namespace zr {
 namespace {
 
 // The word the confirmation message uses for a scheme.
-std::string_view SchemeWord(PeopleScheme scheme) {
-  return scheme == PeopleScheme::Vocations ? "vocation" : "faction";
-}
+std::string_view SchemeWord(PeopleScheme scheme) { return scheme == PeopleScheme::Vocations ? "vocation" : "faction"; }
 std::string_view SchemeWord(EventScheme scheme) {
   switch (scheme) {
     case EventScheme::Nation1: return "nation 1";

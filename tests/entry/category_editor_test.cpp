@@ -5,8 +5,8 @@
 
 #include "app/command_codes.h"
 #include "entry_fixture.h"
-#include "timeline/timeline_viewer.h"
 #include "shell/program.h"
+#include "timeline/timeline_viewer.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "app/command_codes.h"
 #include "report_fixture.h"
 #include "reports/print_report.h"
-#include "support/screen_text.h"
 #include "shell/program.h"
+#include "support/screen_text.h"
 
 namespace zrtest {
 namespace {

@@ -138,7 +138,9 @@ TEST(PrintReport, NoPrintsNothingAndSaysNothingMore) {
 // A print command prints what its row names, a listing or a chart: no other
 // command's code can reach it.
 template <typename Code>
-constexpr bool kPrintTakes = requires(zr::AppContext& ctx, Code c) { zr::PrintReport(ctx, zr::ReportTexts{}, c); };
+constexpr bool kPrintTakes = requires(zr::AppContext& ctx, Code c) {
+  zr::PrintReport(ctx, zr::ReportTexts{}, c);
+};
 static_assert(kPrintTakes<zr::ChartKind> && kPrintTakes<zr::Listing> && !kPrintTakes<int16_t> && !kPrintTakes<int>);
 
 TEST(PrintReport, OtherCodesDoNothing) {

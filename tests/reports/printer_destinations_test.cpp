@@ -12,12 +12,12 @@
 #include <regex>
 
 #include "app/command_codes.h"
+#include "printer/printed_text.h"
 #include "report_fixture.h"
 #include "reports/print_report.h"
-#include "printer/printed_text.h"
+#include "shell/program.h"
 #include "support/planted_link.h"
 #include "support/screen_text.h"
-#include "shell/program.h"
 
 namespace zrtest {
 namespace {

@@ -9,8 +9,8 @@
 
 #include "app/command_codes.h"
 #include "selection/shown_messages.h"
-#include "support/test_app.h"
 #include "shell/program.h"
+#include "support/test_app.h"
 
 namespace {
 
