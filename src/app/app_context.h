@@ -45,8 +45,8 @@ enum class EventScheme : int16_t {
   Nation2 = code::ColorNation2
 };
 struct ColorSchemes {
-  PeopleScheme people = PeopleScheme::Factions;
-  EventScheme events = EventScheme::Group;
+  PeopleScheme peopleColorScheme = PeopleScheme::Factions;
+  EventScheme eventColorScheme = EventScheme::Group;
 };
 
 // What the shell and the services below it keep for the whole run: the

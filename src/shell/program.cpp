@@ -15,7 +15,7 @@ namespace {
 
 // The text attribute in force when the program starts (light grey on black),
 // put back on the whole screen at the end.
-constexpr uint8_t kStartTextAttr = 0x07;
+constexpr uint8_t kSavedTextAttr = 0x07;
 
 }  // namespace
 
@@ -60,7 +60,7 @@ void EndProgram(AppContext& ctx) {
   HideMenuAndHelpLine(ctx);
   HideMouse(ctx);
   ctx.ui.HideCursor();
-  ctx.ui.cells().Fill(tk::Cell{' ', static_cast<uint8_t>(kStartTextAttr & 0x0F)});
+  ctx.ui.cells().Fill(tk::Cell{' ', static_cast<uint8_t>(kSavedTextAttr & 0x0F)});
   ctx.ui.Show();
   ctx.log.CloseLog();
 }

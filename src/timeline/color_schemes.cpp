@@ -28,12 +28,12 @@ void SayScheme(AppContext& ctx, std::string_view word) {
 }  // namespace
 
 void SetPeopleScheme(AppContext& ctx, PeopleScheme scheme) {
-  ctx.colorSchemes.people = scheme;
+  ctx.colorSchemes.peopleColorScheme = scheme;
   SayScheme(ctx, SchemeWord(scheme));
 }
 
 void SetEventScheme(AppContext& ctx, EventScheme scheme) {
-  ctx.colorSchemes.events = scheme;
+  ctx.colorSchemes.eventColorScheme = scheme;
   SayScheme(ctx, SchemeWord(scheme));
 }
 
@@ -43,13 +43,13 @@ uint8_t RecordColor(const Dataset& d, ColorSchemes schemes, TableKind kind, int 
   if (kind == table::People) {
     if (n < 1 || n > d.personCount || n > kMaxRecords) return 7;
     const PersonRec& p = d.Person(n);
-    return schemes.people == PeopleScheme::Vocations ? LinkedColor(d.vocations, p.vocation)
+    return schemes.peopleColorScheme == PeopleScheme::Vocations ? LinkedColor(d.vocations, p.vocation)
                                                      : LinkedColor(d.factions, p.faction);
   }
   if (kind == table::Events) {
     if (n < 1 || n > d.eventCount || n > kMaxRecords) return 7;
     const EventRec& e = d.Event(n);
-    switch (schemes.events) {
+    switch (schemes.eventColorScheme) {
       case EventScheme::Nation1: return LinkedColor(d.nations, e.nation1);
       case EventScheme::Nation2: return LinkedColor(d.nations, e.nation2);
       case EventScheme::Group: break;

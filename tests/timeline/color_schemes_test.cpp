@@ -18,13 +18,17 @@ using timelinetest::AddPerson;
 
 TEST(ColorSchemes, StartWithFactionsAndGroups) {
   zrtest::TestApp app;
-  EXPECT_EQ(app.context().colorSchemes.people, zr::PeopleScheme::Factions);
-  EXPECT_EQ(app.context().colorSchemes.events, zr::EventScheme::Group);
+  EXPECT_EQ(app.context().colorSchemes.peopleColorScheme, zr::PeopleScheme::Factions);
+  EXPECT_EQ(app.context().colorSchemes.eventColorScheme, zr::EventScheme::Group);
 }
 
 // Each scheme is named by the code of its colour item.
-int16_t PeopleSchemeCode(zrtest::TestApp& app) { return static_cast<int16_t>(app.context().colorSchemes.people); }
-int16_t EventSchemeCode(zrtest::TestApp& app) { return static_cast<int16_t>(app.context().colorSchemes.events); }
+int16_t PeopleSchemeCode(zrtest::TestApp& app) {
+  return static_cast<int16_t>(app.context().colorSchemes.peopleColorScheme);
+}
+int16_t EventSchemeCode(zrtest::TestApp& app) {
+  return static_cast<int16_t>(app.context().colorSchemes.eventColorScheme);
+}
 
 TEST(ColorSchemes, ChoosingASchemeSaysSoForTwoSeconds) {
   struct Case {
@@ -92,8 +96,8 @@ TEST(ColorSchemes, RecordColourFollowsTheSchemeOfItsKind) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.people) + "/" + std::to_string(c.events));
-    ctx.colorSchemes.people = static_cast<zr::PeopleScheme>(c.people);
-    ctx.colorSchemes.events = static_cast<zr::EventScheme>(c.events);
+    ctx.colorSchemes.peopleColorScheme = static_cast<zr::PeopleScheme>(c.people);
+    ctx.colorSchemes.eventColorScheme = static_cast<zr::EventScheme>(c.events);
     EXPECT_EQ(zr::RecordColor(ctx, zr::table::People, 1), c.person);
     EXPECT_EQ(zr::RecordColor(ctx, zr::table::Events, 1), c.event);
   }
@@ -108,12 +112,12 @@ TEST(ColorSchemes, LinksOrColoursOutOfRangeGiveLightGrey) {
   AddEvent(d, "War", {1910, 1920}, 32767, -32768, 21);
   zr::AppContext& ctx = app.context();
   for (int16_t scheme : {int16_t{49}, int16_t{50}}) {
-    ctx.colorSchemes.people = static_cast<zr::PeopleScheme>(scheme);
+    ctx.colorSchemes.peopleColorScheme = static_cast<zr::PeopleScheme>(scheme);
     EXPECT_EQ(zr::RecordColor(ctx, zr::table::People, 1), 7);
     EXPECT_EQ(zr::RecordColor(ctx, zr::table::People, 2), 7);
   }
   for (int16_t scheme : {int16_t{51}, int16_t{52}, int16_t{53}}) {
-    ctx.colorSchemes.events = static_cast<zr::EventScheme>(scheme);
+    ctx.colorSchemes.eventColorScheme = static_cast<zr::EventScheme>(scheme);
     EXPECT_EQ(zr::RecordColor(ctx, zr::table::Events, 1), 7);
   }
   // Record numbers that name no record.
