@@ -399,6 +399,27 @@ TEST(WriteAsCommand, StoresUnderTheTypedNameOrTheCurrentOne) {
   EXPECT_TRUE(app.dir.Exists("drv.zr1"));
 }
 
+TEST(StoreCommands, SaveFromTheMenuAsksToReplaceAndWriteAsAsksForAName) {
+  App app;
+  WriteSample(app, "a.zr1", "Ann");
+  app.term.Key(Enter).Key(Esc);
+  zr::OpenDataset(app.context());
+  app.term.ForgetHistory();
+
+  app.term.Key(Enter);  // N: nothing replaced
+  zr::Dispatch(app.context(), zr::code::Save);
+  ASSERT_FALSE(app.term.WaitScreens().empty());
+  EXPECT_TRUE(zrtest::ScreenContains(app.term.WaitScreens().at(0), "Replace existing file? (Y/N)  [N] "));
+  EXPECT_FALSE(app.dir.Exists("copy.zr1"));
+
+  app.term.ForgetHistory();
+  app.term.Type("copy").Key(Enter);
+  zr::Dispatch(app.context(), zr::code::WriteAs);
+  EXPECT_EQ(app.d().fileName, "copy.zr1");
+  EXPECT_TRUE(app.dir.Exists("copy.zr1"));
+  for (const auto& shown : app.term.WaitScreens()) EXPECT_FALSE(zrtest::ScreenContains(shown, "Replace"));
+}
+
 TEST(SaveCommand, WithoutAFileNameAsksForOne) {
   App app;
   WriteSample(app, "a.zr1", "Ann");
