@@ -14,11 +14,15 @@ constexpr int16_t kReignTolerance = 5;
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The text in upper case, its blanks gone: "480 bc" is "480BC".
+bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// The text in upper case, its blanks and the dots after letters gone:
+// "480 b.c." is "480BC".
 std::string Squeezed(std::string_view text) {
   std::string out;
   for (char c : text) {
-    if (!IsBlank(c)) out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (IsBlank(c) || (c == '.' && !out.empty() && IsLetter(out.back()))) continue;
+    out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   }
   return out;
 }

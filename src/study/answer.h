@@ -2,7 +2,8 @@
 //
 // A year is typed in the dataset's convention (-480 for 480 BC) or with an
 // era: "480 BC", "480 BCE", "BC 480", "AD 9", "9 AD", "9 CE" (any case,
-// blanks anywhere between the parts). With an era the number is at least 1;
+// blanks anywhere between the parts, dots allowed after the era's letters
+// as in "480 B.C."). With an era the number is at least 1;
 // a year in the dataset's convention fits in 16 bits.
 //
 // An answer is right when it is the year, close when it lies within the

@@ -277,12 +277,14 @@ struct StudyFileReader {
       at = end == std::string_view::npos ? bytes.size() : end + 1;
       if (line.empty()) continue;
       Review review;
-      if (ParseReviewLine(line, review)) {
-        file.states_[review.key] = review.after;
-        file.reviews_.push_back(std::move(review));
-      } else if (last && end == std::string_view::npos) {
+      if (last && end == std::string_view::npos) {
+        // Every answer is written with its line end in one write: a line
+        // without one was cut short, even when what is left reads.
         warnings.push_back(file.path_ + " line " + std::to_string(lineNumber) +
                            ": the last review was not written whole and is passed over: " + Shown(line));
+      } else if (ParseReviewLine(line, review)) {
+        file.states_[review.key] = review.after;
+        file.reviews_.push_back(std::move(review));
       } else {
         warnings.push_back(file.path_ + " line " + std::to_string(lineNumber) +
                            ": not a review, passed over: " + Shown(line));
@@ -448,6 +450,18 @@ std::string StudyFile::Append(const Review& review) {
   reviews_.push_back(review);
   if (::fsync(fd_) != 0) return SystemError(path_, "cannot write the answer to the disk", errno);
   return {};
+}
+
+StudyFileOpening OpenStudyHistory(const std::string& datasetPath, const std::string& studyFile,
+                                  std::string_view stateHome, std::string_view home) {
+  const std::string dataset = AbsoluteDatasetPath(datasetPath);
+  if (dataset.empty()) {
+    StudyFileOpening opening;
+    opening.error = datasetPath + ": cannot tell the dataset's absolute path";
+    return opening;
+  }
+  if (!studyFile.empty()) return StudyFile::Open(studyFile, dataset, true, false);
+  return StudyFile::Open(DefaultStudyFilePath(dataset, stateHome, home), dataset, false, true);
 }
 
 }  // namespace zr::study

@@ -102,4 +102,11 @@ class StudyFile {
   friend struct StudyFileReader;
 };
 
+// The study history of the dataset `datasetPath` (as the user named it):
+// the file `studyFile` when one is given (--study-file; its folder must
+// exist), or else the default place from `stateHome` and `home` (the values
+// of XDG_STATE_HOME and HOME, empty when unset), whose folders are made.
+StudyFileOpening OpenStudyHistory(const std::string& datasetPath, const std::string& studyFile,
+                                  std::string_view stateHome, std::string_view home);
+
 }  // namespace zr::study

@@ -78,7 +78,7 @@ std::vector<History> Histories(double retention) {
       At("a review early", {{0, 3}, {1, 3}, {2, 4}}),
       At("again on the same day", {{0, 3}, {0.5, 3}, {0.55, 1}, {0.6, 4}}),
       At("difficulty down to its floor", {{0, 4}, {8, 4}, {60, 4}, {400, 4}, {3000, 4}, {9000, 4}}),
-      At("difficulty up to its ceiling", {{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}, {7, 2}}),
+      At("difficulty toward its ceiling", {{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}, {7, 2}}),
       At("hard after hard", {{0, 2}, {2, 2}, {5, 2}, {10, 2}, {20, 2}}),
       At("easy to the longest interval", {{0, 4}, {8, 4}, {100, 4}, {1500, 4}, {20000, 4}, {60000, 4}}),
       // 23:59 and then 00:01 the next day: a calendar day apart.

@@ -202,6 +202,19 @@ TEST(StudyFile, ATornLastLineIsPassedOverAndTheNextAnswerStartsALine) {
   EXPECT_EQ(again.warnings[0], path + " line 3: not a review, passed over: " + shown);
 }
 
+// A line cut short within its last field still reads, but is not whole.
+TEST(StudyFile, ALastLineWithoutItsLineEndIsNotTaken) {
+  zrtest::TempDir dir;
+  const std::string dataset = dir.Path() + "/greece.zr1";
+  const std::string path = dir.Path() + "/greece.study";
+  const std::string cut = "2027-01-05T09:30:00Z\twhen|e|Marathon|-490\t1\t2027-01-06\t0.5\t6.5\t12\t1";
+  Spit(path, HeaderLine(dataset) + cut);
+  StudyFileOpening opening = StudyFile::Open(path, dataset, false);
+  ASSERT_TRUE(opening.file) << opening.error;
+  EXPECT_EQ(opening.warnings.size(), 1u);
+  EXPECT_TRUE(opening.file->Reviews().empty());
+}
+
 TEST(StudyFile, AFileOfAnotherDatasetIsRefusedUnlessGivenExplicitly) {
   zrtest::TempDir dir;
   const std::string dataset = dir.Path() + "/greece.zr1";
@@ -316,6 +329,26 @@ TEST(StudyFile, ALinkPlantedByAnotherUserIsNotFollowed) {
     EXPECT_EQ(opening.error, link + ": a symbolic link owned by another user; it is not followed");
   }
   EXPECT_EQ(Slurp(victim), "mine\n");
+}
+
+TEST(StudyFile, AHistoryIsOpenedWhereTheCommandLineAndTheEnvironmentSay) {
+  zrtest::TempDir dir;  // works in it
+  const std::string dataset = fs::current_path().string() + "/greece.zr1";
+  StudyFileOpening byDefault = OpenStudyHistory("./greece.zr1", "", dir.Path() + "/state", "/nowhere");
+  ASSERT_TRUE(byDefault.file) << byDefault.error;
+  EXPECT_EQ(byDefault.file->Path(), DefaultStudyFilePath(dataset, dir.Path() + "/state", ""));
+  EXPECT_EQ(Slurp(byDefault.file->Path()), HeaderLine(dataset));
+  StudyFileOpening given = OpenStudyHistory("greece.zr1", "mine.study", "", "");
+  ASSERT_TRUE(given.file) << given.error;
+  EXPECT_EQ(given.file->Path(), "mine.study");
+  EXPECT_EQ(Slurp("mine.study"), HeaderLine(dataset));
+  // A given file's folder is not made.
+  StudyFileOpening missing = OpenStudyHistory("greece.zr1", "no/such/mine.study", "", "");
+  EXPECT_FALSE(missing.file);
+  EXPECT_EQ(missing.error, "no/such/mine.study: cannot create: No such file or directory");
+  EXPECT_FALSE(fs::exists("no"));
+  EXPECT_EQ(OpenStudyHistory("greece.zr1", "", "", "").error,
+            "no place for the study file: neither XDG_STATE_HOME nor HOME names a folder");
 }
 
 TEST(StudyFile, TwoStudentsOfOneSharedDatasetKeepTheirOwnHistories) {

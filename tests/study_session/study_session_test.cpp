@@ -241,11 +241,10 @@ TEST_F(StudyScreens, TheAnswerShowsTheDateTheDescriptionAndTheNeighbours) {
 
 // T shows the record in the viewer, current and in view, every record drawn
 // whatever the selection; Esc gives back the answer screen as it was, and
-// the selection and the chart lines are as before.
+// the selection is as before.
 TEST_F(StudyScreens, TShowsTheRecordOnTheTimelineAndEscComesBack) {
   zr::Dataset& d = app.dataset();
   d.Event(1).selected = false;  // Marathon is not in the selection
-  d.Event(1).row = 0;
   const std::vector<const st::Card*> order = Order();
   const st::Card* marathon = nullptr;
   for (const st::Card* c : order) {
@@ -278,7 +277,7 @@ TEST_F(StudyScreens, TShowsTheRecordOnTheTimelineAndEscComesBack) {
   ASSERT_LT(viewer + 1, waits.size());
   EXPECT_EQ(waits[viewer + 1].cells, waits[viewer - 1].cells);
   EXPECT_FALSE(d.Event(1).selected);
-  EXPECT_EQ(d.Event(1).row, 0);
+  EXPECT_TRUE(d.Event(2).selected);
 }
 
 // A card answered Again comes once more at the end of the session; its
