@@ -76,8 +76,19 @@ constexpr OptionRow kOptions[] = {
        do {
          const size_t comma = std::min(value.find(',', start), value.size());
          const std::string_view word = value.substr(start, comma - start);
-         if (!ApplyColorsWord(word, line.picture))
+         const PictureOptions before = line.picture;
+         const std::optional<std::string_view> section = ColorsSection(word);
+         if (!section || !ApplyColorsWord(word, line.picture))
            return "'" + std::string(word) + "' is no colour scheme (faction, vocation, group, nation1 or nation2)";
+         // One scheme colours a section: a second one would silently win.
+         const bool people = *section == "people";
+         std::string& taken = people ? line.peopleColorsWord : line.eventColorsWord;
+         const bool changed = people ? before.peopleColors != line.picture.peopleColors
+                                     : before.eventColors != line.picture.eventColors;
+         if (!taken.empty() && changed)
+           return "'" + taken + "' and '" + std::string(word) + "' are both " + (people ? "people" : "event") +
+                  " schemes (give one for people and one for events)";
+         taken = word;
          start = comma + 1;
        } while (start <= value.size());
        line.colorsGiven = true;
