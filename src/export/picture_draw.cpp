@@ -37,8 +37,7 @@ void DrawLegend(const PlacedLegend& legend, double top, Canvas& canvas) {
   for (const LegendPiece& piece : legend.pieces) {
     const double lineTop = top + piece.line * kLegendLineHeight;
     if (piece.swatch) {
-      const Rgb fill = PcColor(piece.color);
-      canvas.Bar(kMargin + piece.x, lineTop + 1, kLegendSwatch, 8, fill);
+      canvas.Bar(kMargin + piece.x, lineTop + 1, kLegendSwatch, 8, LookOf(PcColor(piece.color)));
     } else {
       canvas.Text(kMargin + piece.x, lineTop + 8.5, piece.text, piece.font, kInk, Anchor::Start);
     }
@@ -81,7 +80,8 @@ std::string Tooltip(const PictureItem& item) {
 const char* MarkOf(BarEnd end) { return end == BarEnd::Hatched ? "R" : "?"; }
 
 void DrawItem(const Frame& f, const PictureItem& item, double rowTop, Canvas& canvas) {
-  const Rgb fill = PcColor(item.color);
+  const BarLook look = LookOf(PcColor(item.color));
+  const Rgb fill = look.fill;
   const double centre = rowTop + kLaneHeight / 2;
   const double barTop = centre - kBarHeight / 2;
   const double baseline = centre + 2.9;
@@ -89,16 +89,19 @@ void DrawItem(const Frame& f, const PictureItem& item, double rowTop, Canvas& ca
   const double w = item.barRight - item.barLeft;
   canvas.BeginRecord(item, Tooltip(item));
   if (item.point) {
-    canvas.Diamond(x + w / 2, centre, kBarHeight / 2, fill);
+    canvas.Diamond(x + w / 2, centre, kBarHeight / 2, look);
   } else {
-    canvas.Bar(x, barTop, w, kBarHeight, fill);
-    const double zone = std::min(w / 3, kEndZone);
+    canvas.Bar(x, barTop, w, kBarHeight, look);
+    // The ends are laid inside the outline, which stays whole around them.
+    const double inset = look.outlineWidth / 2;
+    const double zone = std::min(w / 3, kEndZone) - inset;
+    const double innerHeight = kBarHeight - 2 * inset;
     if (item.leftEnd != BarEnd::Solid) {
-      canvas.BarEndOverlay(x, barTop, zone, kBarHeight, item.leftEnd, Side::Left, fill);
+      canvas.BarEndOverlay(x + inset, barTop + inset, zone, innerHeight, item.leftEnd, Side::Left, fill);
       canvas.Text(x - 1, baseline, MarkOf(item.leftEnd), kMarkFont, kInk, Anchor::End);
     }
     if (item.rightEnd != BarEnd::Solid) {
-      canvas.BarEndOverlay(x + w - zone, barTop, zone, kBarHeight, item.rightEnd, Side::Right, fill);
+      canvas.BarEndOverlay(x + w - inset - zone, barTop + inset, zone, innerHeight, item.rightEnd, Side::Right, fill);
       canvas.Text(x + w + 1, baseline, MarkOf(item.rightEnd), kMarkFont, kInk, Anchor::Start);
     }
   }
@@ -110,7 +113,7 @@ void DrawItem(const Frame& f, const PictureItem& item, double rowTop, Canvas& ca
       const double shownRight = std::min(item.barRight, f.view.chartRight);
       const bool fitsShown = item.nameWidth + 8 <= shownRight - shownLeft;
       const double middle = fitsShown ? (shownLeft + shownRight) / 2 : (item.barLeft + item.barRight) / 2;
-      canvas.Text(f.Sx(middle), baseline, item.name, kNameFont, TextOn(fill), Anchor::Middle);
+      canvas.Text(f.Sx(middle), baseline, item.name, kNameFont, look.text, Anchor::Middle);
     } else {
       const double nameX = f.Sx(item.right - item.nameWidth);
       canvas.Text(nameX, baseline, item.name, kNameFont, kInk, Anchor::Start);
