@@ -10,8 +10,8 @@
 #include "drawing/picture_cairo.h"
 #include "drawing/png_stream.h"
 #include "pictures/picture_draw.h"
-#include "pictures/picture_layout.h"
 #include "pictures/picture_export.h"
+#include "pictures/picture_layout.h"
 #include "pictures/picture_svg.h"
 
 namespace zr {
@@ -145,12 +145,13 @@ std::optional<std::string> PdfBytes(const Dataset& dataset, const PictureOptions
   int16_t last = 0;
   RecordYears(dataset, first, last);
   const double pointsPerYear = PagePointsPerYear(last - first + 1, window, WidestTail(dataset, measure));
-  const PictureLayout layout = LayOutPicture(dataset, options, pointsPerYear, measure);
+  const PictureLayout layout = LayOutPicture(dataset, options, pointsPerYear, measure, window);
   PlacedLegend legend;
   legend.pieces = PlaceLegend(layout.legend, window, measure, legend.lines);
   const double room = pageHeight - HeaderHeight(legend.lines) - FooterHeight(false);
   const auto chunks = RowChunks(layout.rows, std::max(room, kLaneHeight));
-  const int columns = std::max(1, static_cast<int>(std::ceil(layout.chartWidth / window)));
+  // The little room the chart keeps after its last record needs no page.
+  const int columns = std::max(1, static_cast<int>(std::ceil((layout.chartWidth - kLaneGap) / window)));
   const size_t pages = static_cast<size_t>(columns) * chunks.size();
 
   std::string bytes;
@@ -199,7 +200,7 @@ std::optional<std::string> PdfBytes(const Dataset& dataset, const PictureOptions
 }  // namespace
 
 std::optional<std::string> DrawPicture(const Dataset& dataset, const PictureOptions& options, PictureFormat format,
-                                        std::string& error) {
+                                       std::string& error) {
   const PangoTexts texts;
   if (format == PictureFormat::Pdf) return PdfBytes(dataset, options, texts, error);
   ImagePlan plan = PlanImage(dataset, options, texts);

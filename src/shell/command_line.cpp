@@ -83,8 +83,8 @@ constexpr OptionRow kOptions[] = {
          // One scheme colours a section: a second one would silently win.
          const bool people = *section == "people";
          std::string& taken = people ? line.peopleColorsWord : line.eventColorsWord;
-         const bool changed = people ? before.peopleColors != line.picture.peopleColors
-                                     : before.eventColors != line.picture.eventColors;
+         const bool changed =
+             people ? before.peopleColors != line.picture.peopleColors : before.eventColors != line.picture.eventColors;
          if (!taken.empty() && changed)
            return "'" + taken + "' and '" + std::string(word) + "' are both " + (people ? "people" : "event") +
                   " schemes (give one for people and one for events)";
