@@ -104,7 +104,7 @@ class FormulaSink : public RowSink {
 
 std::string DatasetCsv(const Dataset& dataset) {
   std::string out = "\xEF\xBB\xBF";
-  out.reserve(640 * 1024);
+  out.reserve(size_t{640} * 1024);
   CsvSink sink(out);
   sink.Header();
   WriteRows(dataset, sink, UnsetEntries::LeftOut);

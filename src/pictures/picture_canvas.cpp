@@ -36,7 +36,7 @@ std::string HexColor(Rgb rgb) {
 }
 
 Rgb Lightened(Rgb fill, double amount) {
-  auto towardsWhite = [amount](uint8_t c) { return static_cast<uint8_t>(c + (255 - c) * amount + 0.5); };
+  auto towardsWhite = [amount](uint8_t c) { return static_cast<uint8_t>(std::lround(c + (255 - c) * amount)); };
   return {towardsWhite(fill.r), towardsWhite(fill.g), towardsWhite(fill.b)};
 }
 
