@@ -1,20 +1,22 @@
 #include "pictures/picture_export.h"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <regex>
 #include <set>
-#include <cmath>
 
 #include "dataset/dataset_file.h"
-#include "shell/export_command.h"
 #include "pictures/picture_canvas.h"
 #include "pictures/picture_fixture.h"
+#include "shell/export_command.h"
 #include "support/failing_file_system.h"
 #include "support/temp_dir.h"
 
@@ -179,6 +181,8 @@ struct SvgText {
 struct SvgBar {
   double x = 0;
   double width = 0;  // 0 for a diamond
+  double y = 0;
+  double height = 0;
   std::string fill;
   std::string stroke;
   std::vector<SvgText> texts;  // of its record
@@ -191,6 +195,8 @@ void CollectBars(xmlNode* node, std::vector<SvgBar>& bars) {
       if (Named(child, "rect")) {
         bar.x = std::stod(Attr(child, "x"));
         bar.width = std::stod(Attr(child, "width"));
+        bar.y = std::stod(Attr(child, "y"));
+        bar.height = std::stod(Attr(child, "height"));
       }
       bar.fill = Attr(child, "fill");
       bar.stroke = Attr(child, "stroke");
@@ -242,6 +248,64 @@ TEST(SvgPicture, EveryColourOfThePaletteStandsOutFromThePage) {
   }
   EXPECT_EQ(fills.size(), 16u);
   EXPECT_EQ(namesOnBars, 16u);
+}
+
+// The PNG is drawn with the look the SVG names: a white bar shows by its
+// outline, which is dark enough against the page in the pixels too.
+TEST(PngPicture, AWhiteBarShowsByItsOutline) {
+  auto d = std::make_unique<zr::Dataset>();
+  NameTables(*d);
+  d->factions[1].color = 15;
+  Person(*d, "Blank", 1900, 1950, 1);
+  const XmlDoc doc = ParseXml(Picture(*d, zr::PictureFormat::Svg));
+  ASSERT_TRUE(doc);
+  std::vector<SvgBar> bars;
+  CollectBars(xmlDocGetRootElement(doc.get()), bars);
+  ASSERT_FALSE(bars.empty());
+  const SvgBar& bar = bars.back();  // the record's, after the legend's swatch
+  ASSERT_EQ(bar.fill, "#FFFFFF");
+  const double middle = bar.y + bar.height / 2;
+
+  zr::PictureOptions options;
+  options.dpi = 144;  // two pixels a point
+  struct Reader {
+    std::string bytes;
+    size_t at = 0;
+  } reader{Picture(*d, zr::PictureFormat::Png, options)};
+  cairo_surface_t* png = cairo_image_surface_create_from_png_stream(
+      [](void* closure, unsigned char* data, unsigned int length) {
+        auto* r = static_cast<Reader*>(closure);
+        if (r->bytes.size() - r->at < length) return CAIRO_STATUS_READ_ERROR;
+        std::memcpy(data, r->bytes.data() + r->at, length);
+        r->at += length;
+        return CAIRO_STATUS_SUCCESS;
+      },
+      &reader);
+  ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
+  cairo_surface_flush(png);
+  const unsigned char* data = cairo_image_surface_get_data(png);
+  const int stride = cairo_image_surface_get_stride(png);
+  auto pixel = [&](double xPoints, double yPoints) {
+    const auto* row =
+        reinterpret_cast<const uint32_t*>(data + static_cast<ptrdiff_t>(std::lround(yPoints * 2)) * stride);
+    const uint32_t w = row[std::lround(xPoints * 2)];
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "#%02X%02X%02X", (w >> 16) & 0xFF, (w >> 8) & 0xFF, w & 0xFF);
+    return std::string(hex);
+  };
+  // Across the bar's row: the darkest pixel near each end is the outline's.
+  std::string darkestLeft = "#FFFFFF";
+  std::string darkestRight = "#FFFFFF";
+  for (double dx = -1; dx <= 1; dx += 0.5) {
+    const std::string left = pixel(bar.x + dx, middle);
+    const std::string right = pixel(bar.x + bar.width + dx, middle);
+    if (Luminance(left) < Luminance(darkestLeft)) darkestLeft = left;
+    if (Luminance(right) < Luminance(darkestRight)) darkestRight = right;
+  }
+  EXPECT_GE(ContrastOf(darkestLeft, "#FFFFFF"), 3.0) << darkestLeft;
+  EXPECT_GE(ContrastOf(darkestRight, "#FFFFFF"), 3.0) << darkestRight;
+  EXPECT_EQ(pixel(bar.x + bar.width / 4, middle), "#FFFFFF");  // the fill itself stays white
+  cairo_surface_destroy(png);
 }
 
 double SvgWidth(const std::string& svg) {
