@@ -186,7 +186,7 @@ void PdfPrinterPage(benchmark::State& state) {
   const auto d = std::make_unique<zr::Dataset>(MakeDataset(zrbench::kFullShape));
   zr::MemoryPrinter chart;
   zr::LineOutput out(chart);
-  zr::PrintChartPages(out, *d, zr::code::ChartPeople);
+  zr::PrintChartPages(out, *d, zr::ChartKind::People);
   const std::string printed = chart.Text();
   const size_t pages = zr::PrintedPages(printed).size();
   zr::RealFileSystem files;
