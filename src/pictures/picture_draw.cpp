@@ -125,9 +125,19 @@ void DrawItem(const Frame& f, const PictureItem& item, double rowTop, Canvas& ca
     canvas.Text(x + w + 1, baseline, MarkOf(item.rightEnd), kMarkFont, kInk, Anchor::Start);
   }
   for (const NameLabel& label : item.labels) {
-    if (!f.Holds(label.left, label.left + label.width)) continue;
+    const double right = label.left + label.width;
+    if (!f.Holds(label.left, right)) continue;
     const std::string text = label.continued ? kContinuedMark + item.name : item.name;
-    canvas.Text(f.Sx(label.left), baseline, text, kNameFont, label.onBar ? look.text : kInk, Anchor::Start);
+    const Rgb color = label.onBar ? look.text : kInk;
+    // Anchored where it stays put in another font (an SVG shown without
+    // DejaVu Sans): centred on its bar, ending before the bar, else starting.
+    if (label.onBar && !label.continued) {
+      canvas.Text(f.Sx((label.left + right) / 2), baseline, text, kNameFont, color, Anchor::Middle);
+    } else if (!label.onBar && right <= item.barLeft) {
+      canvas.Text(f.Sx(right), baseline, text, kNameFont, color, Anchor::End);
+    } else {
+      canvas.Text(f.Sx(label.left), baseline, text, kNameFont, color, Anchor::Start);
+    }
   }
   canvas.EndRecord();
 }
