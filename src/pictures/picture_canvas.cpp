@@ -73,4 +73,13 @@ BarLook LookOf(Rgb fill) {
   return look;
 }
 
+const BarLook& PcLook(uint8_t color) {
+  static const std::array<BarLook, 16> kLooks = [] {
+    std::array<BarLook, 16> looks{};
+    for (uint8_t c = 0; c < 16; ++c) looks[c] = LookOf(PcColor(c));
+    return looks;
+  }();
+  return kLooks[color & 0x0F];
+}
+
 }  // namespace zr

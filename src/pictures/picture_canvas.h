@@ -47,6 +47,8 @@ struct BarLook {
   Rgb text;
 };
 BarLook LookOf(Rgb fill);
+// The look of PC colour 0-15, worked out once.
+const BarLook& PcLook(uint8_t color);
 
 inline constexpr Rgb kInk{0x22, 0x22, 0x22};
 // How much white the lighter end fades to, and the hatching's lines hold.

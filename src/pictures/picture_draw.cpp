@@ -43,7 +43,7 @@ void DrawLegend(const PlacedLegend& legend, double top, Canvas& canvas) {
   for (const LegendPiece& piece : legend.pieces) {
     const double lineTop = top + piece.line * kLegendLineHeight;
     if (piece.swatch) {
-      canvas.Bar(kMargin + piece.x, lineTop + 1, kLegendSwatch, 8, LookOf(PcColor(piece.color)));
+      canvas.Bar(kMargin + piece.x, lineTop + 1, kLegendSwatch, 8, PcLook(piece.color));
     } else {
       canvas.Text(kMargin + piece.x, lineTop + 8.5, piece.text, piece.font, kInk, Anchor::Start);
     }
@@ -86,7 +86,7 @@ std::string Tooltip(const PictureItem& item) {
 const char* MarkOf(BarEnd end) { return end == BarEnd::Hatched ? "R" : "?"; }
 
 void DrawItem(const Frame& f, const PictureItem& item, double rowTop, Canvas& canvas) {
-  const BarLook look = LookOf(PcColor(item.color));
+  const BarLook& look = PcLook(item.color);
   const Rgb fill = look.fill;
   const double centre = rowTop + kLaneHeight / 2;
   const double barTop = centre - kBarHeight / 2;
