@@ -21,9 +21,10 @@ declare -A may_include=(
   [reports]="printer app dataset toolkit text"
   [entry]="selection app dataset toolkit text"
   [quiz]="timeline app dataset toolkit text"
+  [study]="timeline app dataset toolkit text"
   [files]="timeline app dataset toolkit text"
-  [shell]="files quiz entry reports selection timeline interchange pictures printer app dataset toolkit text"
-  [program]="shell files quiz entry reports selection timeline interchange pictures printer app dataset toolkit text"
+  [shell]="files study quiz entry reports selection timeline interchange pictures printer app dataset toolkit text"
+  [program]="shell files study quiz entry reports selection timeline interchange pictures printer app dataset toolkit text"
 )
 
 status=0

@@ -67,9 +67,23 @@ bool IsReadOnly(const std::string& path, const struct stat& st) {
   return (st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0;
 }
 
-// The file a name leads to through symbolic links of the user's own. A link
-// of another user is not followed (ForeignLink). A link to a file that does
-// not exist leads to that name, where writing creates the file.
+mode_t CreationMode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+void SyncFolder(const std::string& folder) {
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);  // the rename is done; this only makes it durable sooner
+  ::close(fd);
+}
+
+}  // namespace
+
+bool MayFollowLink(uint32_t linkOwner) { return linkOwner == static_cast<uint32_t>(::geteuid()); }
+
 IoResult ResolveOwnLinks(const std::string& path, std::string& resolved) {
   resolved = path;
   for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
@@ -88,23 +102,6 @@ IoResult ResolveOwnLinks(const std::string& path, std::string& resolved) {
   }
   return Failure(ELOOP, true, "open");
 }
-
-mode_t CreationMode() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
-}
-
-void SyncFolder(const std::string& folder) {
-  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);  // the rename is done; this only makes it durable sooner
-  ::close(fd);
-}
-
-}  // namespace
-
-bool MayFollowLink(uint32_t linkOwner) { return linkOwner == static_cast<uint32_t>(::geteuid()); }
 
 IoResult OpenForWriting(const std::string& path, WriteOpening how, int& fd) {
   fd = -1;
