@@ -40,6 +40,10 @@ struct CommandLine {
   PictureOptions picture;
   bool dpiGiven = false;
   bool colorsGiven = false;
+  // The scheme words --colors gave for each section, as typed: a second,
+  // different one for the same section is refused.
+  std::string peopleColorsWord;
+  std::string eventColorsWord;
   // --study: a study session on `file` once the title screen is left, and
   // the end of the program with it; --stats: Action::Stats.
   bool study = false;

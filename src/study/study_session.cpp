@@ -174,10 +174,15 @@ class StudyScreen {
       tk::WindowSetup progressSetup = PopUpSetup(ctx_, kProgressWindow, tk::PromptColors);
       progressSetup.title = " " + Cut(title_, 60) + " ";
       tk::Window progress(ui, progressSetup);
-      tk::Window question(ui, PopUpSetup(ctx_, kQuestionWindow, tk::MainColors));
       while (!session_.Finished()) {
         DrawProgress(progress);
         const Card& card = session_.Current();
+        // A window of its own for each card, titled with what the card is.
+        tk::WindowSetup questionSetup = PopUpSetup(ctx_, kQuestionWindow, tk::MainColors);
+        questionSetup.title = session_.CurrentIsRepeat() ? " Once more "
+                              : session_.CurrentIsNew()  ? " New card "
+                                                         : " Review ";
+        tk::Window question(ui, questionSetup);
         DrawQuestion(question, card);
         const GivenAnswer given = Ask(question, card);
         if (given.kind == GivenAnswer::Kind::Quit) break;
@@ -213,9 +218,7 @@ class StudyScreen {
     w.Write(2, 1, text);
   }
 
-  void DrawQuestion(tk::Window& w, const Card& card) {
-    w.Clear();
-    w.SetTitle(session_.CurrentIsRepeat() ? " Once more " : session_.CurrentIsNew() ? " New card " : " Review ");
+  void DrawQuestion(tk::Window& w, const Card& card) const {
     w.Write(2, 1, Cut(QuestionText(card, d_), 70));
     if (card.IsYearCard()) {
       w.Write(2, 6, "Enter answers   q ends the session   Esc gives up and ends it");
