@@ -1,6 +1,7 @@
 #include "study/study_session.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -107,7 +108,7 @@ class TimelineOrder {
   explicit TimelineOrder(const Dataset& d) : d_(d) {
     const int people = std::clamp<int>(d.personCount, 0, kMaxRecords);
     const int events = std::clamp<int>(d.eventCount, 0, kMaxRecords);
-    order_.reserve(static_cast<size_t>(people + events));
+    order_.reserve(static_cast<size_t>(people) + static_cast<size_t>(events));
     for (int n = 1; n <= people; ++n) order_.push_back({false, static_cast<int16_t>(n)});
     for (int n = 1; n <= events; ++n) order_.push_back({true, static_cast<int16_t>(n)});
     std::stable_sort(order_.begin(), order_.end(), [this](const RecordRef& a, const RecordRef& b) {
@@ -376,7 +377,7 @@ class StudyScreen {
     }
   }
 
-  static std::string Percent(double share) { return std::to_string(static_cast<int>(share * 100.0 + 0.5)) + "%"; }
+  static std::string Percent(double share) { return std::to_string(std::lround(share * 100.0)) + "%"; }
 
   static std::string DayLabel(int64_t day) {
     static constexpr const char* kWeekdays[] = {"Thu", "Fri", "Sat", "Sun", "Mon", "Tue", "Wed"};  // day 0: Thursday
