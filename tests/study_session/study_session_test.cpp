@@ -451,6 +451,25 @@ TEST_F(StudyScreens, TheStudyOfTheCommandLineEndsTheProgram) {
   EXPECT_EQ(zr::RunProgram(app.context(), "real.zr1", true), 0);
   EXPECT_TRUE(app.dir.Exists("real.study"));
 
+  // A dataset the reader refuses: its message, then exit status 1.
+  app.dir.Write("big.zr1", "700 -- Number of people in file\r\n0\r\n=== PEOPLE \r\n");
+  {
+    zrtest::TestApp refused;
+    refused.term.Key(Enter);
+    refused.context().studySession = [this](zr::AppContext& c) { return st::RunStudySession(c, clock); };
+    try {
+      zr::RunProgram(refused.context(), app.dir.Path() + "/big.zr1", true);
+      ADD_FAILURE() << "no exit";
+    } catch (const zr::ProgramExit& e) {
+      EXPECT_EQ(e.code, 1);
+      EXPECT_TRUE(e.onStandardError);
+      EXPECT_EQ(e.message, app.dir.Path() + "/big.zr1: not opened");
+    }
+    bool told = false;
+    for (const auto& delay : refused.term.Delays()) told = told || ScreenContains(delay.shown, "has 700 people");
+    EXPECT_TRUE(told);
+  }
+
   // A read-only history: refused with a message, exit status 1.
   ::chmod((app.dir.Path() + "/real.study").c_str(), 0400);
   zrtest::TestApp second;
