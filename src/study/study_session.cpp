@@ -483,7 +483,8 @@ std::string RunStudySession(AppContext& ctx, const Clock& clock) {
   if (!ctx.dataset.loaded) return Refuse(ctx, "No dataset to study: open one first");
   const StudyFilePlace place = PlaceOfStudyFile(ctx.dataset.fileName, ctx.shell.study);
   if (!place.error.empty()) return Refuse(ctx, place.error);
-  StudyFileOpening opening = StudyFile::Open(place.studyFile, place.datasetPath, place.given);
+  StudyFileOpening opening = OpenStudyHistory(ctx.dataset.fileName, ctx.shell.study.studyFile,
+                                              EnvironmentValue("XDG_STATE_HOME"), EnvironmentValue("HOME"));
   if (!opening.file) return Refuse(ctx, opening.error.empty() ? "Cannot open " + place.studyFile : opening.error);
   for (const std::string& warning : opening.warnings)
     ShowMessage(ctx, Cut(warning, kMessageRoom), static_cast<int16_t>(2 * ctx.shell.messageSeconds));
