@@ -175,6 +175,27 @@ std::vector<std::string> Fields(const std::string& line) {
 
 bool Gone(int pid) { return ::kill(pid, 0) != 0; }
 
+// The program under faketime: the child of the faketime process `pid`.
+int ChildOf(int pid) {
+  std::ifstream children("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+  int child = 0;
+  children >> child;
+  return child;
+}
+
+// Closes the terminal and waits until the program has ended.
+void CloseAndWait(TmuxSession& s) {
+  const int faketime = s.ProgramPid();
+  ASSERT_GT(faketime, 0);
+  const int zr = ChildOf(faketime);
+  ASSERT_GT(zr, 0);
+  s.CloseTerminal();
+  const auto deadline = std::chrono::steady_clock::now() + zrterm::kPatience;
+  while (!(Gone(zr) && Gone(faketime)) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_TRUE(Gone(zr));
+}
+
 // A right answer looked at on the timeline and kept, a close one graded Good
 // instead of Hard, a wrong one that comes back once more at the end, then
 // the summary with its figures; every first answer is in the file with the
@@ -337,14 +358,8 @@ TEST(TerminalStudy, AHangupInMidSessionLosesNoAnswerGiven) {
   ASSERT_TRUE(s.WaitForText("Done 2")) << s.Dump();
   // The third answer is being typed when the terminal goes.
   s.SendText("1");
-  const int pid = s.ProgramPid();
-  ASSERT_GT(pid, 0);
   const std::string file = s.WorkDir() + "/small.study";
-  s.CloseTerminal();
-  const auto deadline = std::chrono::steady_clock::now() + zrterm::kPatience;
-  while (!Gone(pid) && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  EXPECT_TRUE(Gone(pid));
+  CloseAndWait(s);
   const std::string study = ReadFile(file);
   const std::vector<std::string> lines = Lines(study);
   ASSERT_EQ(lines.size(), 3u) << study;
@@ -352,6 +367,22 @@ TEST(TerminalStudy, AHangupInMidSessionLosesNoAnswerGiven) {
   EXPECT_EQ(Fields(lines[1])[2], "3");
   EXPECT_EQ(Fields(lines[2])[2], "4");
   EXPECT_EQ(Fields(lines[2])[3], "2027-01-13");  // Easy: 8 days
+}
+
+// The terminal closed while an answer is on the screen, its grade not yet
+// settled: the answer is kept with the grade proposed.
+TEST(TerminalStudy, AHangupWithAnAnswerOnTheScreenKeepsIt) {
+  TmuxSession s(StudyRun({"--study", "--study-file", "small.study"}));
+  ASSERT_TRUE(s.WaitForText("Press any key to begin.")) << s.Dump();
+  s.SendKeys({"Space"});
+  ASSERT_TRUE(Answer(s, Quality::Wrong)) << s.Dump();
+  ASSERT_TRUE(s.WaitForText("Grade 1 Again")) << s.Dump();
+  const std::string file = s.WorkDir() + "/small.study";
+  CloseAndWait(s);
+  const std::vector<std::string> lines = Lines(ReadFile(file));
+  ASSERT_EQ(lines.size(), 2u) << ReadFile(file);
+  EXPECT_EQ(Fields(lines[1])[2], "1");
+  EXPECT_EQ(Fields(lines[1])[3], "2027-01-06");
 }
 
 // S in the timeline: a session on the open dataset, its history in the
