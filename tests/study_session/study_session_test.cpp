@@ -202,6 +202,25 @@ TEST_F(StudyScreens, RightCloseAndWrongAnswersWithTheirGradesAndTheFile) {
   }
 }
 
+// On a terminal without colours the windows take their colour sets'
+// monochrome values.
+TEST(StudyScreensMonochrome, TheWindowsUseTheMonochromeValues) {
+  tk::ScriptedTerminal::Options options;
+  options.monochrome = true;
+  zrtest::TestApp app(options);
+  AddRecords(app.dataset());
+  app.dataset().fileName = app.dir.Path() + "/small.zr1";
+  app.context().shell.study.studyFile = "small.study";
+  const st::FixedClock clock(kNow);
+  app.term.Type("1").Key(Enter).Key(ForChar('q')).Key(Enter);
+  EXPECT_EQ(st::RunStudySession(app.context(), clock), "");
+  const tk::Screen& question = app.term.WaitScreens().front();
+  EXPECT_EQ(zrtest::AttrAt(question, 6, 7), tk::MainColors.text.mono);
+  EXPECT_EQ(zrtest::AttrAt(question, 4, 3), tk::PromptColors.text.mono);
+  const tk::Screen& summary = app.term.WaitScreens().back();
+  EXPECT_EQ(zrtest::AttrAt(summary, 12, 5), tk::PromptColors.text.mono);
+}
+
 // The answer of a year card in full: the right date, the description lines
 // and the records before and after it on the timeline.
 TEST_F(StudyScreens, TheAnswerShowsTheDateTheDescriptionAndTheNeighbours) {
