@@ -481,6 +481,9 @@ StudyFilePlace PlaceOfStudyFile(const std::string& datasetFile, const StudySetti
 
 std::string RunStudySession(AppContext& ctx, const Clock& clock) {
   if (!ctx.dataset.loaded) return Refuse(ctx, "No dataset to study: open one first");
+  // The cards first: a dataset without records makes no history.
+  const std::vector<Card> cards = MakeCards(ctx.dataset);
+  if (cards.empty()) return Refuse(ctx, "No cards: the dataset has no records to study");
   const StudyFilePlace place = PlaceOfStudyFile(ctx.dataset.fileName, ctx.shell.study);
   if (!place.error.empty()) return Refuse(ctx, place.error);
   StudyFileOpening opening = OpenStudyHistory(ctx.dataset.fileName, ctx.shell.study.studyFile,
@@ -488,8 +491,6 @@ std::string RunStudySession(AppContext& ctx, const Clock& clock) {
   if (!opening.file) return Refuse(ctx, opening.error.empty() ? "Cannot open " + place.studyFile : opening.error);
   for (const std::string& warning : opening.warnings)
     ShowMessage(ctx, Cut(warning, kMessageRoom), static_cast<int16_t>(2 * ctx.shell.messageSeconds));
-  const std::vector<Card> cards = MakeCards(ctx.dataset);
-  if (cards.empty()) return Refuse(ctx, "No cards: the dataset has no records to study");
   const double retention = RetentionInRange(ctx.shell.study.retention) ? ctx.shell.study.retention : kDefaultRetention;
   const Fsrs fsrs(retention);
   Session session(cards, opening.file->States(), fsrs, clock.Now(), ctx.shell.study.newCards);

@@ -221,6 +221,22 @@ TEST(StudyScreensMonochrome, TheWindowsUseTheMonochromeValues) {
   EXPECT_EQ(zrtest::AttrAt(summary, 12, 5), tk::PromptColors.text.mono);
 }
 
+// No session without a dataset or without a record: the reason in the
+// message window, and back.
+TEST(StudyScreensRefused, NoDatasetOrNoRecordsHoldsNoSession) {
+  zrtest::TestApp app;
+  const st::FixedClock clock(kNow);
+  EXPECT_EQ(st::RunStudySession(app.context(), clock), "No dataset to study: open one first");
+  app.dataset().loaded = true;
+  app.dataset().fileName = app.dir.Path() + "/empty.zr1";
+  EXPECT_EQ(st::RunStudySession(app.context(), clock), "No cards: the dataset has no records to study");
+  ASSERT_EQ(app.term.Delays().size(), 2u);
+  EXPECT_TRUE(ScreenContains(app.term.Delays()[1].shown, "No cards: the dataset has no records to study"));
+  EXPECT_EQ(app.term.Delays()[1].milliseconds, 3000);
+  EXPECT_EQ(app.term.WaitScreens().size(), 0u);  // nothing waited for a key
+  EXPECT_FALSE(app.dir.Exists("state"));         // and no history was made
+}
+
 // The answer of a year card in full: the right date, the description lines
 // and the records before and after it on the timeline.
 TEST_F(StudyScreens, TheAnswerShowsTheDateTheDescriptionAndTheNeighbours) {
