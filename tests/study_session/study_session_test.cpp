@@ -9,8 +9,10 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/menu_ops.h"
@@ -447,6 +449,86 @@ TEST_F(StudyScreens, AHangupKeepsTheAnswerOnTheScreen) {
   app.term.Type("12").Push(tk::Input::Hangup());
   EXPECT_THROW(Run(), tk::HangupRequested);
   EXPECT_EQ(FileLines().size(), 3u);
+}
+
+// A month of study, a session a day at 09:30, as a student who misses every
+// third answer: each day the cards due are asked first, all of them, then
+// at most two new ones; a card missed comes back the next day and one
+// remembered later than the time before; every first answer is in the file.
+TEST_F(StudyScreens, AMonthOfDailySessions) {
+  app.context().shell.study.newCards = 2;
+  const std::string path = app.dir.Path() + "/small.study";
+  std::map<std::string, int64_t> lastInterval;  // days, by key, after a right answer
+  size_t written = 0;
+  int answers = 0;
+  for (int day = 0; day < 30; ++day) {
+    SCOPED_TRACE("day " + std::to_string(day));
+    clock.Set(kNow + day * st::kSecondsPerDay);
+    const int64_t today = st::DayOf(clock.Now());
+    std::unordered_map<std::string, st::CardState> states;
+    if (app.dir.Exists("small.study")) {
+      st::StudyFileOpening opened = st::StudyFile::Open(path, app.dir.Path() + "/small.zr1", false, false);
+      ASSERT_TRUE(opened.file) << opened.error;
+      states = opened.file->States();
+    }
+    int due = 0;
+    for (const st::Card& c : cards) {
+      const auto found = states.find(c.key);
+      if (found != states.end() && !found->second.IsNew() && found->second.due <= today) ++due;
+    }
+    // The session's order, answered: every third answer of the run wrong,
+    // and a card missed asked once more, answered right.
+    const st::Fsrs fsrs;
+    st::Session replica(cards, states, fsrs, clock.Now(), 2);
+    std::vector<std::pair<std::string, bool>> firsts;  // key, right
+    app.term.ForgetHistory();
+    while (!replica.Finished()) {
+      const st::Card& card = replica.Current();
+      const bool repeat = replica.CurrentIsRepeat();
+      const bool right = repeat || ++answers % 3 != 0;
+      if (!repeat) firsts.emplace_back(card.key, right);
+      Script(card, right ? Answer::Right : Answer::Wrong);
+      app.term.Key(Enter);
+      replica.Answer(right ? st::Verdict::Right : st::Verdict::Wrong, right ? st::Grade::Good : st::Grade::Again,
+                     clock.Now());
+    }
+    app.term.Key(Enter);  // the summary
+    EXPECT_EQ(Run(), "");
+    EXPECT_EQ(TextAt(app.term.WaitScreens().front(), 4, 3, 10 + static_cast<int>(std::to_string(due).size())),
+              "Due left " + std::to_string(due) + " ");
+    EXPECT_EQ(app.term.PendingInputs(), 0u);
+
+    const std::vector<std::string> lines = FileLines();
+    ASSERT_EQ(lines.size(), 1 + written + firsts.size());  // the header, the days before, today's
+    for (size_t i = 0; i < firsts.size(); ++i) {
+      const std::vector<std::string> f = Fields(lines[lines.size() - firsts.size() + i]);
+      ASSERT_EQ(f.size(), 8u);
+      EXPECT_EQ(f[1], firsts[i].first);
+      const int64_t dueDay = *st::ParseDay(f[3]);
+      const auto was = states.find(firsts[i].first);
+      const st::CardState before = was == states.end() ? st::CardState{} : was->second;
+      if (!firsts[i].second) {
+        // Missed: back sooner than had it been remembered.
+        EXPECT_EQ(f[2], "1");
+        EXPECT_LT(dueDay, fsrs.Review(before, st::Grade::Good, clock.Now()).due) << firsts[i].first;
+        EXPECT_GT(dueDay, today);
+        lastInterval.erase(firsts[i].first);
+      } else {
+        // Remembered: later than had it been missed, and never sooner than
+        // the time before.
+        EXPECT_EQ(f[2], "3");
+        EXPECT_GT(dueDay, fsrs.Review(before, st::Grade::Again, clock.Now()).due) << firsts[i].first;
+        const int64_t interval = dueDay - today;
+        const auto last = lastInterval.find(firsts[i].first);
+        if (last != lastInterval.end()) {
+          EXPECT_GE(interval, last->second) << firsts[i].first;
+        }
+        lastInterval[firsts[i].first] = interval;
+      }
+    }
+    written = lines.size() - 1;
+  }
+  EXPECT_GT(written, 20u);
 }
 
 // S in the viewer: a session on the open dataset; the viewer then goes on
