@@ -67,28 +67,6 @@ bool IsReadOnly(const std::string& path, const struct stat& st) {
   return (st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0;
 }
 
-// The file a name leads to through symbolic links of the user's own. A link
-// of another user is not followed (ForeignLink). A link to a file that does
-// not exist leads to that name, where writing creates the file.
-IoResult ResolveOwnLinks(const std::string& path, std::string& resolved) {
-  resolved = path;
-  for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
-    struct stat st {};
-    if (::lstat(resolved.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return {};
-    if (!MayFollowLink(st.st_uid)) return ForeignLink();
-    char target[PATH_MAX];
-    const ssize_t n = ::readlink(resolved.c_str(), target, sizeof target - 1);
-    if (n < 0) return Failure(errno, true, "open");
-    const std::string next(target, static_cast<size_t>(n));
-    if (next.front() == '/') {
-      resolved = next;
-    } else {
-      resolved = FolderOf(resolved).append(next);
-    }
-  }
-  return Failure(ELOOP, true, "open");
-}
-
 mode_t CreationMode() {
   const mode_t mask = ::umask(0);
   ::umask(mask);
@@ -127,6 +105,25 @@ void SyncFolder(const std::string& folder) {
 }  // namespace
 
 bool MayFollowLink(uint32_t linkOwner) { return linkOwner == static_cast<uint32_t>(::geteuid()); }
+
+IoResult ResolveOwnLinks(const std::string& path, std::string& resolved) {
+  resolved = path;
+  for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
+    struct stat st {};
+    if (::lstat(resolved.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return {};
+    if (!MayFollowLink(st.st_uid)) return ForeignLink();
+    char target[PATH_MAX];
+    const ssize_t n = ::readlink(resolved.c_str(), target, sizeof target - 1);
+    if (n < 0) return Failure(errno, true, "open");
+    const std::string next(target, static_cast<size_t>(n));
+    if (next.front() == '/') {
+      resolved = next;
+    } else {
+      resolved = FolderOf(resolved).append(next);
+    }
+  }
+  return Failure(ELOOP, true, "open");
+}
 
 IoResult OpenForWriting(const std::string& path, WriteOpening how, int& fd) {
   fd = -1;

@@ -142,4 +142,10 @@ int WriteUnlessEnded(int fd, std::string_view bytes, const std::function<bool()>
 // link of the user's own.
 bool MayFollowLink(uint32_t linkOwner);
 
+// The file a name leads to through symbolic links of the user's own. A link
+// of another user is not followed (error 5, "symbolic link owned by another
+// user"). A link to a file that does not exist leads to that name, where
+// writing creates the file.
+IoResult ResolveOwnLinks(const std::string& path, std::string& resolved);
+
 }  // namespace zr

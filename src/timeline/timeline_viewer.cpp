@@ -20,29 +20,33 @@ constexpr int kRulerScale = 65;  // the ruler's scale has 66 cells, 0 to 65
 
 bool Within(int v, int low, int high) { return v >= low && v <= high; }
 
-int SectionCount(const Dataset& d, int section) {
+int SectionCount(const Dataset& d, Section section) {
   return std::clamp<int>(section == kPeopleSection ? d.personCount : d.eventCount, 0, kMaxRecords);
 }
 
-int16_t& CurrentItem(Dataset& d, int section) {
+int16_t& CurrentItem(Dataset& d, Section section) {
   return section == kPeopleSection ? d.currentPerson : d.currentEvent;
 }
 
 // The other section's current item, when it names a record.
-std::optional<int> ExistingItem(const Dataset& d, int section) {
+std::optional<int> ExistingItem(const Dataset& d, Section section) {
   const int n = section == kPeopleSection ? d.currentPerson : d.currentEvent;
   if (n < 1 || n > SectionCount(d, section)) return std::nullopt;
   return n;
 }
 
 // A current item outside the section's records becomes record 1.
-void KeepCurrentInRange(Dataset& d, int section) {
+void KeepCurrentInRange(Dataset& d, Section section) {
   int16_t& current = CurrentItem(d, section);
   if (current < 1 || current > SectionCount(d, section)) current = 1;
 }
 
-int16_t RowOf(const Dataset& d, int section, int n) {
-  return section == kPeopleSection ? d.Person(n).row : d.Event(n).row;
+// S or s: a study session, from the viewer the menu opened.
+bool IsStudyKey(uint16_t key) { return key == tk::key::ForChar('S') || key == tk::key::ForChar('s'); }
+
+// The chart line record n of the section is drawn on; 0 when it is not drawn.
+int16_t LineOf(const TimelineCharts& charts, Section section, int n) {
+  return section == kPeopleSection ? charts.PersonPlace(n).line : charts.EventPlace(n).line;
 }
 
 std::string Padded(std::string text, size_t width) {
@@ -99,13 +103,13 @@ void ShowEventDetails(AppContext& ctx, int n) {
   ctx.ui.Delay(kDetailsMs);
 }
 
-uint8_t StatusAttr(int section) { return section == kPeopleSection ? kPeopleStatusAttr : kEventsStatusAttr; }
+uint8_t StatusAttr(Section section) { return section == kPeopleSection ? kPeopleStatusAttr : kEventsStatusAttr; }
 
 // The item the status line names: the current one, or record 1 while the
 // current item names no record (the viewer makes it so before the next frame).
-int ShownItem(const Dataset& d, int section) { return ExistingItem(d, section).value_or(1); }
+int ShownItem(const Dataset& d, Section section) { return ExistingItem(d, section).value_or(1); }
 
-void DrawStatusLine(tk::CellGrid& cells, const Dataset& d, int section) {
+void DrawStatusLine(tk::CellGrid& cells, const Dataset& d, Section section) {
   const int n = ShownItem(d, section);
   const bool people = section == kPeopleSection;
   const std::string& name = people ? d.Person(n).name : d.Event(n).name;
@@ -132,8 +136,26 @@ class PointerShown {
 // active section, painting and the actions of keys and buttons.
 class Viewer {
  public:
-  Viewer(AppContext& ctx, const TimelineCharts& charts) : ctx_(ctx), charts_(charts) {
+  Viewer(AppContext& ctx, const TimelineCharts& charts, bool studyKey)
+      : ctx_(ctx), charts_(charts), studyKey_(studyKey) {
     KeepCurrentInRange(ctx_.dataset, pos_.activeSection);
+  }
+
+  // Makes record `item` of `section` current and active, and scrolls its
+  // window so that its chart line is near the middle and the sideways scroll
+  // so that its label begins in screen column 21, as far as the chart allows.
+  void Focus(Section section, int item) {
+    Dataset& d = ctx_.dataset;
+    if (item < 1 || item > SectionCount(d, section)) return;
+    pos_.activeSection = section;
+    CurrentItem(d, section) = static_cast<int16_t>(item);
+    const ChartPlace place = section == kPeopleSection ? charts_.PersonPlace(item) : charts_.EventPlace(item);
+    if (place.line >= 1) {
+      const int top = std::clamp(place.line - (ActiveWindow().Height() - 1) / 2, 1, std::max(LowestTop(), 1));
+      ActiveTop() = static_cast<int16_t>(top);
+    }
+    const int left = std::clamp(place.column - 20, 1, std::max(charts_.chartWidth - 79, 1));
+    pos_.leftColumn = static_cast<int16_t>(left);
   }
 
   // The whole frame, or after a scroll by a line only the window that moved:
@@ -183,9 +205,20 @@ class Viewer {
       case k::Del: pos_.activeSection = kEventsSection; break;
       case k::KeypadPlus: StepItem(+1); break;
       case k::KeypadMinus: StepItem(-1); break;
-      default: break;
+      default:
+        if (studyKey_ && IsStudyKey(key) && ctx_.studySession) StudyHere();
+        break;
     }
     return true;
+  }
+
+  // A study session on the open dataset; the viewer then goes on where it was.
+  void StudyHere() {
+    const tk::CellGrid before = ctx_.ui.cells();
+    ctx_.studySession(ctx_);
+    ctx_.ui.cells() = before;
+    ctx_.ui.ShowMouseCursor(true);
+    KeepCurrentInRange(ctx_.dataset, pos_.activeSection);
   }
 
   bool ActOnMouse(const tk::Input& in) {
@@ -193,7 +226,7 @@ class Viewer {
     ActivateUnder(in.at.row);
     if (in.button == tk::MouseButton::Right) {
       KeepCurrentInRange(ctx_.dataset, pos_.activeSection);
-      SelectByRow(ctx_.dataset, pos_.activeSection, ActiveTop() + in.at.row - ActiveWindow().top);
+      SelectByRow(ctx_.dataset, charts_, pos_.activeSection, ActiveTop() + in.at.row - ActiveWindow().top);
       ShowDetails(ctx_, pos_.activeSection);
     } else if (in.button == tk::MouseButton::Left) {
       LeftClick(in.at);
@@ -279,8 +312,8 @@ class Viewer {
   // Keypad + and -: the record drawn on the next or previous line.
   void StepItem(int direction) {
     Dataset& d = ctx_.dataset;
-    const int row = RowOf(d, pos_.activeSection, CurrentItem(d, pos_.activeSection));
-    SelectByRow(d, pos_.activeSection, direction > 0 ? row + 1 : (row <= 1 ? row : row - 1));
+    const int row = LineOf(charts_, pos_.activeSection, CurrentItem(d, pos_.activeSection));
+    SelectByRow(d, charts_, pos_.activeSection, direction > 0 ? row + 1 : (row <= 1 ? row : row - 1));
   }
 
   tk::Rect ActiveWindow() const { return pos_.activeSection == kPeopleSection ? kPeopleWindow : kEventsWindow; }
@@ -289,6 +322,7 @@ class Viewer {
 
   AppContext& ctx_;
   const TimelineCharts& charts_;
+  bool studyKey_;
   ViewerPosition pos_;
   bool scrolledOnly_ = false;  // since the last paint, only the active window scrolled
   std::optional<ViewerPosition> painted_;
@@ -315,7 +349,7 @@ void DrawYearRuler(tk::CellGrid& cells, int16_t minYear, int16_t chartWidth, int
 }
 
 void PaintChartWindow(tk::CellGrid& cells, const TimelineCharts& charts, const ViewerPosition& position,
-                      int section) {
+                      Section section) {
   const tk::Cell fill{' ', StatusAttr(position.activeSection)};
   if (section == kPeopleSection) {
     charts.people.CopyTo(cells, position.topRow[0], position.leftColumn, kPeopleWindow, fill);
@@ -332,19 +366,19 @@ void PaintViewerFrame(tk::CellGrid& cells, const Dataset& dataset, const Timelin
   PaintChartWindow(cells, charts, position, kEventsSection);
 }
 
-void SelectByRow(Dataset& dataset, int section, int t) {
+void SelectByRow(Dataset& dataset, const TimelineCharts& charts, Section section, int t) {
   const int count = SectionCount(dataset, section);
   t = std::min(t, count);
   if (t < 1) return;
   for (int n = 1; n <= count; ++n) {
-    if (RowOf(dataset, section, n) == t) {
+    if (LineOf(charts, section, n) == t) {
       CurrentItem(dataset, section) = static_cast<int16_t>(n);
       return;
     }
   }
 }
 
-void ShowDetails(AppContext& ctx, int section) {
+void ShowDetails(AppContext& ctx, Section section) {
   const std::optional<int> n = ExistingItem(ctx.dataset, section);
   if (!n) return;
   if (section == kPeopleSection) {
@@ -381,8 +415,10 @@ void ShowViewerHelp(AppContext& ctx) {
   }
 }
 
-std::optional<TimelineCharts> LayOutChartsOrSayWhy(AppContext& ctx) {
-  ChartLayout layout = LayOutCharts(ctx.dataset, SchemesOf(ctx));
+namespace {
+
+std::optional<TimelineCharts> LayOutOrSayWhy(AppContext& ctx, const Dataset& dataset) {
+  ChartLayout layout = LayOutCharts(dataset, SchemesOf(ctx));
   if (!layout.charts) {
     const int16_t unit = ctx.shell.messageSeconds;
     ShowMessage(ctx, layout.failure.what, static_cast<int16_t>(2 * unit));
@@ -390,6 +426,10 @@ std::optional<TimelineCharts> LayOutChartsOrSayWhy(AppContext& ctx) {
   }
   return std::move(layout.charts);
 }
+
+}  // namespace
+
+std::optional<TimelineCharts> LayOutChartsOrSayWhy(AppContext& ctx) { return LayOutOrSayWhy(ctx, ctx.dataset); }
 
 void ShowTimeline(AppContext& ctx) {
   PointerShown pointer(ctx.ui);
@@ -404,13 +444,35 @@ void ShowTimeline(AppContext& ctx) {
   ShowMessage(ctx, "<F1> for help, <Esc> to return to menu", ctx.shell.messageSeconds);
 
   {
-    Viewer viewer(ctx, *charts);
+    Viewer viewer(ctx, *charts, true);
     do {
       viewer.Paint();
     } while (viewer.Act(ctx.ui.ReadInput()));
   }
   ReleaseCharts(charts);
   ShowMenuAndHelpLine(ctx);
+}
+
+void ShowRecordInTimeline(AppContext& ctx, Section section, int item) {
+  const tk::CellGrid before = ctx.ui.cells();
+  PointerShown pointer(ctx.ui);
+  ctx.ui.cells().Fill(tk::Cell{' ', kViewerBackgroundAttr});
+  // Laid out from a copy with every record selected: the user's selection
+  // stays as it is.
+  Dataset everyRecord = ctx.dataset;
+  for (int n = 1; n <= SectionCount(everyRecord, kPeopleSection); ++n) everyRecord.Person(n).selected = true;
+  for (int n = 1; n <= SectionCount(everyRecord, kEventsSection); ++n) everyRecord.Event(n).selected = true;
+  std::optional<TimelineCharts> charts = LayOutOrSayWhy(ctx, everyRecord);
+  if (charts) {
+    ShowMessage(ctx, "<F1> for help, <Esc> to return to the card", ctx.shell.messageSeconds);
+    Viewer viewer(ctx, *charts, false);
+    viewer.Focus(section, item);
+    do {
+      viewer.Paint();
+    } while (viewer.Act(ctx.ui.ReadInput()));
+  }
+  ReleaseCharts(charts);
+  ctx.ui.cells() = before;
 }
 
 }  // namespace zr
