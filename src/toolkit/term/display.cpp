@@ -87,13 +87,14 @@ tk::FrameCodes Display::MakeFrameCodes() const {
   if (codes.HasColumnMove()) c.moveToColumn = [&codes, off](int col) { return codes.MoveToColumn(col + off.col); };
   c.carriageReturn = off.col == 0 ? codes.carriageReturn : std::string();
   c.resetAttributes = codes.resetAttributes;
-  for (int pc = 0; pc < 16; ++pc) {
-    const int ansi = kAnsiOfPc[static_cast<size_t>(pc & 7)];
-    if (setup_.colors == ColorMode::Sixteen) c.foreground[static_cast<size_t>(pc)] = codes.Foreground(ansi + (pc & 8));
-    if (setup_.colors == ColorMode::Eight) c.foreground[static_cast<size_t>(pc)] = codes.Foreground(ansi);
+  const ColorMode colors = setup_.colors;
+  if (colors != ColorMode::Monochrome) {
+    c.foregroundOf = [&codes, colors](int pc) {
+      const int ansi = kAnsiOfPc[static_cast<size_t>(pc & 7)];
+      return codes.Foreground(colors == ColorMode::Sixteen ? ansi + (pc & 8) : ansi);
+    };
+    c.backgroundOf = [&codes](int pc) { return codes.Background(kAnsiOfPc[static_cast<size_t>(pc)]); };
   }
-  if (setup_.colors != ColorMode::Monochrome)
-    for (int pc = 0; pc < 8; ++pc) c.background[static_cast<size_t>(pc)] = codes.Background(kAnsiOfPc[static_cast<size_t>(pc)]);
   for (int attr = 0; attr < 256; ++attr)
     c.styles[static_cast<size_t>(attr)] = StylesOf(static_cast<uint8_t>(attr), setup_.colors);
   c.bold = codes.bold;

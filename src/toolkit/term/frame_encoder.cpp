@@ -13,7 +13,7 @@ namespace {
 constexpr int kShiftWorth = 6;
 constexpr int kScrollWorth = 24;
 
-uint8_t Background(uint8_t attr) { return static_cast<uint8_t>((attr >> 4) & 0x07); }
+uint8_t BackgroundOf(uint8_t attr) { return static_cast<uint8_t>((attr >> 4) & 0x07); }
 
 // Cells are compared exactly, blanks too: a terminal may draw its cursor in
 // a blank's foreground colour.
@@ -51,6 +51,24 @@ void FrameEncoder::Forget() {
 
 bool FrameEncoder::MayHaveScrollRegion() const {
   return codes_.scrollRegion && region_ != std::pair<int, int>(1, shown_.Rows());
+}
+
+const std::string& FrameEncoder::Foreground(int pc) {
+  const uint32_t bit = 1u << pc;
+  if (codes_.foregroundOf && (coloursFilled_ & bit) == 0) {
+    codes_.foreground[static_cast<size_t>(pc)] = codes_.foregroundOf(pc);
+    coloursFilled_ |= bit;
+  }
+  return codes_.foreground[static_cast<size_t>(pc)];
+}
+
+const std::string& FrameEncoder::Background(int pc) {
+  const uint32_t bit = 1u << (16 + pc);
+  if (codes_.backgroundOf && (coloursFilled_ & bit) == 0) {
+    codes_.background[static_cast<size_t>(pc)] = codes_.backgroundOf(pc);
+    coloursFilled_ |= bit;
+  }
+  return codes_.background[static_cast<size_t>(pc)];
 }
 
 const std::string& FrameEncoder::MoveCode(int row, int col) {
@@ -373,21 +391,20 @@ void FrameEncoder::MoveTo(int row, int col, std::string& out) {
 
 void FrameEncoder::SetPen(uint8_t attr, std::string& out) {
   if (pen_ == attr) return;
-  const uint8_t fg = attr & 0x0F, bg = Background(attr);
+  const uint8_t fg = attr & 0x0F, bg = BackgroundOf(attr);
   const uint8_t styles = codes_.styles[attr];
   // Only the reset takes an attribute away.
   if (!pen_ || (codes_.styles[*pen_] & ~styles) != 0) {
     AppendAttributeCode(codes_.resetAttributes, out);
     lineDrawingOn_.reset();  // the reset may leave the line-drawing set too
     AddStyles(styles, out);
-    AppendAttributeCode(codes_.foreground[fg], out);
-    AppendAttributeCode(codes_.background[bg], out);
+    AppendAttributeCode(Foreground(fg), out);
+    AppendAttributeCode(Background(bg), out);
   } else {
     AddStyles(static_cast<uint8_t>(styles & ~codes_.styles[*pen_]), out);
     // Colours that look alike here (bright as bold on 8 colours) are not set again.
-    if (codes_.foreground[*pen_ & 0x0F] != codes_.foreground[fg]) AppendAttributeCode(codes_.foreground[fg], out);
-    if (codes_.background[Background(*pen_)] != codes_.background[bg])
-      AppendAttributeCode(codes_.background[bg], out);
+    if (Foreground(*pen_ & 0x0F) != Foreground(fg)) AppendAttributeCode(Foreground(fg), out);
+    if (Background(BackgroundOf(*pen_)) != Background(bg)) AppendAttributeCode(Background(bg), out);
   }
   pen_ = attr;
 }

@@ -33,6 +33,9 @@ struct FrameCodes {
   std::string resetAttributes;             // all attributes off
   std::array<std::string, 16> foreground;  // by PC colour; empty on a terminal without colours
   std::array<std::string, 8> background;   // by PC colour
+  // Where given, the colours above are filled in from these at their first
+  // use instead (most frames use a few of them).
+  std::function<std::string(int pc)> foregroundOf, backgroundOf;
   // Attributes a PC attribute byte is shown with besides its colours (bright
   // as bold on 8 colours; reverse, bold, underline on a monochrome display).
   std::array<uint8_t, 256> styles{};       // by attribute byte: kBold | kReverse | kUnderline
@@ -113,6 +116,8 @@ class FrameEncoder {
     return static_cast<size_t>(row - 1) * static_cast<size_t>(shown_.Columns()) + static_cast<size_t>(col - 1);
   }
 
+  const std::string& Foreground(int pc);
+  const std::string& Background(int pc);
   const std::string& MoveCode(int row, int col);
   const std::string& ColumnCode(int col);
   const std::string& RegionCode(int top, int bottom);
@@ -122,6 +127,7 @@ class FrameEncoder {
   // Codes filled in once each, at their first use.
   std::vector<std::string> moves_, columnMoves_, regions_, repeats_;
   std::string scratch_;  // a code outside those filled in once
+  uint32_t coloursFilled_ = 0;  // foregrounds (bits 0-15) and backgrounds (16-23) filled in
   CellGrid shown_;
   std::vector<uint8_t> known_;     // per cell: 1 when what the terminal shows is known
   std::optional<Point> at_;        // the terminal's cursor, when known
