@@ -54,6 +54,17 @@ std::pair<std::string, std::string> WrapDescription(const std::string& text) {
   return {text.substr(0, cut), text.substr(cut + 1)};
 }
 
+size_t LimitOf(TableKind table) {
+  return IsCategoryTable(table) ? static_cast<size_t>(kCategoryEntries) : static_cast<size_t>(kMaxRecords);
+}
+
+// "more than 600 people (this is person 601)"
+std::string TooMany(TableKind table) {
+  const size_t limit = LimitOf(table);
+  return "more than " + std::to_string(limit) + " " + std::string(TablePlural(table)) + " (this is " +
+         std::string(TableWord(table)) + " " + std::to_string(limit + 1) + ")";
+}
+
 class Builder {
  public:
   Builder(const ImportRules& rules, Diagnostics& diagnostics, Dataset& dataset)
@@ -93,11 +104,9 @@ class Builder {
     bool ok = true;
     for (const TableKind table : kAllTables) {
       const Rows& rows = RowsOf(table);
-      const size_t limit = IsCategoryTable(table) ? kCategoryEntries : kMaxRecords;
+      const size_t limit = LimitOf(table);
       if (rows.size() <= limit) continue;
-      diag_.Fail(rows[limit]->at, "more than " + std::to_string(limit) + " " + std::string(TablePlural(table)) +
-                                      " (this is " + std::string(TableWord(table)) + " " +
-                                      std::to_string(limit + 1) + ")");
+      diag_.Fail(rows[limit]->at, TooMany(table));
       ok = false;
     }
     return ok;
@@ -424,6 +433,16 @@ FieldLabels LabelsFrom(bool json) {
 }
 
 }  // namespace
+
+bool RowLimits::Admit(TableKind table, size_t at, Diagnostics& diagnostics) {
+  size_t& count = counts_[static_cast<size_t>(table)];
+  if (count == LimitOf(table)) {
+    diagnostics.Fail(at, TooMany(table));
+    return false;
+  }
+  ++count;
+  return true;
+}
 
 FieldLabels JsonLabels() { return LabelsFrom(true); }
 FieldLabels CsvLabels() { return LabelsFrom(false); }

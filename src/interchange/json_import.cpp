@@ -152,7 +152,11 @@ class RowsHandler : public nlohmann::json_sax<Json> {
   bool Ignoring() const { return ignoreFrom_ > 0 && level_ >= ignoreFrom_; }
 
   bool End() {
-    if (!Ignoring() && level_ == 3) rows_.push_back(std::move(row_));
+    if (!Ignoring() && level_ == 3) {
+      // The rest of a file this large is not read.
+      if (!limits_.Admit(row_.table, row_.at, diag_)) return false;
+      rows_.push_back(std::move(row_));
+    }
     --level_;
     if (ignoreFrom_ > level_) ignoreFrom_ = 0;
     return Going();
@@ -289,6 +293,7 @@ class RowsHandler : public nlohmann::json_sax<Json> {
   std::bitset<kFieldCount> seen_;
   std::bitset<kAllTables.size()> tablesSeen_;
   InputRow row_;
+  RowLimits limits_;
   size_t valueAt_ = 0;
   size_t last_ = 0;  // where the previous event's token ended
 };
@@ -304,7 +309,7 @@ bool ReadJsonDataset(std::string_view bytes, Diagnostics& diagnostics, Dataset& 
     diagnostics.Fail(bad, "this is not UTF-8 text (save the file as UTF-8)");
   } else {
     std::vector<InputRow> rows;
-    rows.reserve(bytes.size() / 256 + 16);  // a record takes a few hundred bytes
+    rows.reserve(std::min(bytes.size() / 256 + 16, RowLimits::kMostRows));  // a record takes a few hundred bytes
     Cursor cursor;
     RowsHandler handler(bytes, cursor, diagnostics, rows);
     const bool parsed = Json::sax_parse(TrackingIterator(bytes.data(), &cursor),

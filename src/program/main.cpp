@@ -5,6 +5,7 @@
 #include <ctime>
 #include <exception>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -78,9 +79,20 @@ int Transfer(const zr::CommandLine& line) {
   zr::RealFileSystem files;
   zr::PictureOptions picture = line.picture;
   picture.date = TodayForTitles();
-  const zr::TransferOutcome outcome = line.action == zr::CommandLine::Action::Export
-                                          ? zr::ExportFile(files, {line.file, line.exportTo, line.force}, picture)
-                                          : zr::ImportData(files, {line.importFrom, line.file, line.force});
+  zr::TransferOutcome outcome;
+  try {
+    outcome = line.action == zr::CommandLine::Action::Export
+                  ? zr::ExportFile(files, {line.file, line.exportTo, line.force}, picture)
+                  : zr::ImportData(files, {line.importFrom, line.file, line.force});
+  } catch (const std::bad_alloc&) {
+    // Whatever was being made is released on the way here, the temporary
+    // output file with it; nothing was written.
+    Complain("out of memory while " +
+             std::string(line.action == zr::CommandLine::Action::Export ? "exporting " + line.file
+                                                                        : "importing " + line.importFrom) +
+             "; nothing was written");
+    return 1;
+  }
   for (const std::string& text : outcome.errors) zr::PrintLine(stderr, text);
   if (outcome.summary.empty()) return outcome.exitCode;
   zr::PrintLine(stdout, outcome.summary);

@@ -1,9 +1,11 @@
 #include "command_line/run_zr.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 
 namespace zrtest {
@@ -17,13 +19,20 @@ std::string ReadAll(std::FILE* file) {
   return text;
 }
 
-Outcome Run(const std::string& program, const std::vector<std::string>& arguments, const std::string& folder,
-            const std::string& stdoutPath, const std::vector<std::string>& environment) {
+Outcome Run(const std::string& program, const std::vector<std::string>& arguments, const RunSetup& setup) {
+  const std::string& folder = setup.folder;
+  const std::string& stdoutPath = setup.stdoutPath;
+  const std::vector<std::string>& environment = setup.environment;
   std::FILE* out = std::tmpfile();
   std::FILE* err = std::tmpfile();
+  const auto started = std::chrono::steady_clock::now();
   const pid_t pid = ::fork();
   if (pid == 0) {
     if (::chdir(folder.c_str()) != 0) ::_exit(126);
+    for (const auto& [resource, value] : setup.limits) {
+      const rlimit limit{static_cast<rlim_t>(value), static_cast<rlim_t>(value)};
+      if (::setrlimit(static_cast<__rlimit_resource_t>(resource), &limit) != 0) ::_exit(125);
+    }
     const int in = ::open("/dev/null", O_RDONLY);
     const int outFd = stdoutPath.empty() ? ::fileno(out) : ::open(stdoutPath.c_str(), O_WRONLY);
     ::dup2(in, 0);
@@ -46,8 +55,12 @@ Outcome Run(const std::string& program, const std::vector<std::string>& argument
     ::_exit(127);
   }
   Outcome outcome;
+  if (setup.whileRunning) setup.whileRunning(pid);
   int status = 0;
-  ::waitpid(pid, &status, 0);
+  rusage usage{};
+  ::wait4(pid, &status, 0, &usage);
+  outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  outcome.peakKilobytes = usage.ru_maxrss;
   outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   outcome.out = ReadAll(out);
   outcome.err = ReadAll(err);
@@ -60,11 +73,21 @@ Outcome Run(const std::string& program, const std::vector<std::string>& argument
 
 Outcome RunZr(const std::vector<std::string>& arguments, const std::string& folder, const std::string& stdoutPath,
               const std::vector<std::string>& environment) {
-  return Run(ZR_BINARY, arguments, folder, stdoutPath, environment);
+  RunSetup setup;
+  setup.folder = folder;
+  setup.stdoutPath = stdoutPath;
+  setup.environment = environment;
+  return Run(ZR_BINARY, arguments, setup);
+}
+
+Outcome RunZrWith(const std::vector<std::string>& arguments, const RunSetup& setup) {
+  return Run(ZR_BINARY, arguments, setup);
 }
 
 Outcome RunProgramCopy(const std::string& binary, const std::vector<std::string>& arguments, const std::string& folder) {
-  return Run(binary, arguments, folder, "", {});
+  RunSetup setup;
+  setup.folder = folder;
+  return Run(binary, arguments, setup);
 }
 
 }  // namespace zrtest
