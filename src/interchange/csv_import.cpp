@@ -64,12 +64,16 @@ class CsvRows {
         break;  // the rest of a file this large is not read
       }
     }
-    if (!ReaderFault() || diag_.Failed()) return false;
+    // Every fault is reported, of whatever kind: the rows read before a
+    // fault of the text, or beside rows with faults, are still checked.
+    const bool readWhole = ReaderFault();
+    if (diag_.Full()) return false;
     ImportRules rules;
     rules.source = bytes_;
     rules.labels = labels_;
     rules.spreadsheet = plain_;
-    return BuildDataset(input, rules, diag_, dataset);
+    rules.partial = !readWhole || diag_.Failed();
+    return BuildDataset(input, rules, diag_, dataset) && readWhole && !rules.partial;
   }
 
  private:

@@ -18,6 +18,11 @@ struct Range {
 constexpr Range kYearRange{std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max()};
 constexpr Range kLinkRange{1, kCategoryEntries};
 constexpr Range kColorRange{0, 15};
+constexpr Range kKindRange{0, 2};
+// What a dataset file may hold where a link, a colour or a kind goes.
+constexpr Range kStoredRange{std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max()};
+constexpr std::string_view kStoredNumber = "a number of 16 bits (-32768 to 32767)";
+constexpr std::string_view kKindWhat = "a kind of year (exact, approximate or reign, or 0 to 2)";
 
 std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
@@ -137,6 +142,19 @@ class Builder {
     return Got::Value;
   }
 
+  // A link, a colour or a kind. The full form takes every value a dataset
+  // file may hold, so that whatever the program reads comes back from an
+  // export unchanged; one outside the `usual` range gets a warning. The
+  // spreadsheet form, typed by a person, takes the usual range only.
+  Got Stored16(const FieldValue& v, Field f, Range usual, std::string_view what, int64_t& out) {
+    if (rules_.spreadsheet) return Integer(v, f, usual, what, out);
+    const Got got = Integer(v, f, kStoredRange, std::string(kStoredNumber) + ", " + std::string(what), out);
+    if (got == Got::Value && (out < usual.low || out > usual.high))
+      diag_.Warn(v.at, Label(f) + ": " + std::to_string(out) + " is not " + std::string(what) +
+                           "; kept, as a dataset file keeps it");
+    return got;
+  }
+
   bool IsText(const FieldValue& v, Field f) {
     if (v.type == FieldValue::Type::Integer || v.type == FieldValue::Type::Other) {
       diag_.Fail(v.at, Label(f) + ": a text is needed, not " + Shown(v));
@@ -162,6 +180,10 @@ class Builder {
       diag_.Warn(v.at, Label(f) + ": cut to " + std::to_string(limit) + " characters, " +
                            Quoted(Cp437ToUtf8Text(text.bytes)) + " kept");
     }
+    // A dataset file keeps a NUL byte in a text as any other; the screen
+    // shows it as a blank, the printer and other programs may end the text there.
+    if (text.bytes.find('\0') != std::string::npos)
+      diag_.Warn(v.at, Label(f) + ": holds a NUL character (U+0000); kept as code 0, shown as a blank");
     return std::move(text.bytes);
   }
 
@@ -194,25 +216,39 @@ class Builder {
   }
 
   DateKind Kind(const InputRow& row, Field wordField, Field numberField) {
-    static constexpr std::string_view kWhat = "a kind of year (exact, approximate or reign, or 0 to 2)";
     const FieldValue& word = row[wordField];
-    std::optional<DateKind> kind;
+    std::optional<int64_t> kind;
     if (word.Present()) {
       if (word.type == FieldValue::Type::Integer) {
-        if (word.integer >= 0 && word.integer <= 2) kind = static_cast<DateKind>(word.integer);
+        kind = word.integer;
       } else if (word.type != FieldValue::Type::Other) {
-        kind = KindFromWord(word.text);
+        if (const std::optional<DateKind> named = KindFromWord(word.text)) {
+          kind = *named;
+        } else if (!rules_.spreadsheet) {
+          kind = IntegerText(word.text);  // a kind the program does not know, written as its number
+        }
       }
-      if (!kind) {
-        diag_.Fail(word.at, Label(wordField) + ": " + Shown(word) + " is not " + std::string(kWhat));
+      const Range range = rules_.spreadsheet ? kKindRange : kStoredRange;
+      if (!kind || *kind < range.low || *kind > range.high) {
+        diag_.Fail(word.at, Label(wordField) + ": " + Shown(word) + " is not " + std::string(kKindWhat));
         return kNormal;
+      }
+      if (*kind < kKindRange.low || *kind > kKindRange.high) {
+        diag_.Warn(word.at, Label(wordField) + ": " + std::to_string(*kind) + " is not " + std::string(kKindWhat) +
+                                "; kept, as a dataset file keeps it");
       }
     }
     int64_t number = 0;
-    if (Integer(row[numberField], numberField, {0, 2}, kWhat, number) != Got::Value) return kind.value_or(kNormal);
+    const FieldValue& numberValue = row[numberField];
+    if (!numberValue.Present()) return static_cast<DateKind>(kind.value_or(kNormal));
+    // The number repeats the word: a kind out of the usual range is warned of once.
+    const Got got = kind ? Integer(numberValue, numberField, rules_.spreadsheet ? kKindRange : kStoredRange,
+                                   std::string(kKindWhat), number)
+                         : Stored16(numberValue, numberField, kKindRange, kKindWhat, number);
+    if (got != Got::Value) return static_cast<DateKind>(kind.value_or(kNormal));
     if (kind && *kind != number) {
-      diag_.Fail(row[numberField].at, Label(numberField) + " " + std::to_string(number) + " and " +
-                                          Label(wordField) + " " + Shown(word) + " disagree");
+      diag_.Fail(numberValue.at, Label(numberField) + " " + std::to_string(number) + " and " + Label(wordField) +
+                                     " " + Shown(word) + " disagree");
     }
     return static_cast<DateKind>(number);
   }
@@ -270,7 +306,7 @@ class Builder {
 
   int16_t Color(const InputRow& row) {
     int64_t color = 7;
-    const Got number = Integer(row[Field::Color], Field::Color, kColorRange, "a colour (0 to 15)", color);
+    const Got number = Stored16(row[Field::Color], Field::Color, kColorRange, "a colour (0 to 15)", color);
     const FieldValue& name = row[Field::ColorName];
     if (!name.Present() || !IsText(name, Field::ColorName)) return static_cast<int16_t>(color);
     const std::optional<int16_t> named = ColorFromName(name.text);
@@ -281,9 +317,10 @@ class Builder {
     } else if (number == Got::Missing) {
       color = *named;
     } else if (number == Got::Value && *named != color) {
+      const std::string_view numbered = ColorName(static_cast<int16_t>(color));
       diag_.Warn(name.at, Label(Field::ColorName) + ": " + Quoted(name.text) + " is not colour " +
-                              std::to_string(color) + " (" + std::string(ColorName(static_cast<int16_t>(color))) +
-                              "); the number is kept");
+                              std::to_string(color) + (numbered.empty() ? "" : " (" + std::string(numbered) + ")") +
+                              "; the number is kept");
     }
     return static_cast<int16_t>(color);
   }
@@ -317,12 +354,13 @@ class Builder {
   int16_t Link(const InputRow& row, const LinkField& link) {
     const FieldValue& name = row[link.name];
     int64_t number = 1;
-    const Got got = Integer(row[link.number], link.number, kLinkRange,
-                            linkWhat_[static_cast<size_t>(&link - kLinkFields.data())], number);
+    const Got got = Stored16(row[link.number], link.number, kLinkRange,
+                             linkWhat_[static_cast<size_t>(&link - kLinkFields.data())], number);
     if (got == Got::Bad) return 1;
     const bool named = name.Present() && IsText(name, link.name);
     const CategoryTable& entries = CategoryTableOf(d_, link.table);
     if (got == Got::Value) {
+      if (!CategoryTable::IsLink(static_cast<int16_t>(number))) return static_cast<int16_t>(number);  // no entry to name
       const std::string& actual = entries[static_cast<int>(number)].name;
       if (named && actual != LookupName(name))
         diag_.Warn(name.at, Label(link.name) + ": " + Quoted(name.text) + " is not the name of " +
@@ -408,7 +446,10 @@ class Builder {
     const std::string what = "a " + std::string(TableWord(table)) + " number (1 to " + std::to_string(rows.size()) +
                              " for the " + std::to_string(rows.size()) + " " + std::string(TablePlural(table)) +
                              " given)";
-    const auto places = Numbers(rows, table, static_cast<int64_t>(rows.size()), what);
+    // With rows left out after their errors, a number may lie past the rows
+    // kept: only numbers no table could hold are then wrong.
+    const auto highest = static_cast<int64_t>(rules_.partial ? static_cast<size_t>(kMaxRecords) : rows.size());
+    const auto places = Numbers(rows, table, highest, what);
     for (size_t i = 0; i < rows.size() && !diag_.Full(); ++i)
       Fill(*rows[i], records[places ? (*places)[i] : i]);
     if (!places) {

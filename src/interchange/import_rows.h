@@ -52,6 +52,9 @@ struct ImportRules {
   // appearance, coloured from kSpreadsheetPalette; a description too long
   // for one line goes on into the second.
   bool spreadsheet = false;
+  // Rows were left out after errors found in reading them: the dataset is
+  // built only to find the errors of the rows that were kept.
+  bool partial = false;
 };
 
 // The colours the spreadsheet form gives entries 1 to 20: the fourteen the

@@ -314,11 +314,14 @@ bool ReadJsonDataset(std::string_view bytes, Diagnostics& diagnostics, Dataset& 
     RowsHandler handler(bytes, cursor, diagnostics, rows);
     const bool parsed = Json::sax_parse(TrackingIterator(bytes.data(), &cursor),
                                         TrackingIterator(bytes.data() + bytes.size(), &cursor), &handler);
-    if (parsed && !diagnostics.Failed()) {
+    // Once the whole text is read, the rows are checked even after errors
+    // found in reading them, so that every fault is reported.
+    if (parsed && !diagnostics.Full()) {
       ImportRules rules;
       rules.source = bytes;
       rules.labels = JsonLabels();
-      built = BuildDataset(rows, rules, diagnostics, dataset);
+      rules.partial = diagnostics.Failed();
+      built = BuildDataset(rows, rules, diagnostics, dataset) && !rules.partial;
     }
   }
   diagnostics.Locate(bytes);
