@@ -113,6 +113,10 @@ class RealFileSystem : public FileSystem {
   IoResult WriteAll(int fd, std::string_view bytes, Step step, const char* what);
   // Rewrites a file in place with the bytes, keeping its every name.
   IoResult CopyBack(const std::string& target, std::string_view bytes);
+  // Fills the file just made as `name`, open as `fd` (closed here), gives it
+  // `mode` once it is complete on disk and says how it was left (its stamp);
+  // a failure removes it.
+  IoResult FillNewFile(int fd, const std::string& name, std::string_view bytes, uint32_t mode);
   std::function<bool()> endRequested_;
 };
 
