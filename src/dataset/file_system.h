@@ -33,6 +33,7 @@ struct IoResult {
   std::string what;  // the failing step, for messages
   int osError = 0;   // the errno value behind `error`
   std::string operation;  // the failing step alone ("open", "read", "create", ...)
+  int64_t linkOwner = -1;  // a symbolic link not followed: its owner's uid
   FileStamp stamp;   // a write that worked: the file as it was left
   // A write over a file with several names that failed while the file was
   // being rewritten in place: the complete new content is in this file.
@@ -81,6 +82,11 @@ class FileSystem {
   virtual FileStatus Status(const std::string& path) = 0;
   // Whether anything (a file, a folder, a link, even a broken one) has the name.
   virtual bool Exists(const std::string& path) = 0;
+  // Whether the name is a device, a FIFO or a socket, or the user's own link
+  // to one: the writes above write into it and never replace it.
+  virtual bool IsStream(const std::string& /*path*/) { return false; }
+  // Writes all of the bytes to the program's standard output.
+  virtual IoResult WriteStandardOutput(std::string_view bytes);
 };
 
 // The files of the operating system. A replaced file keeps its permissions;
@@ -97,6 +103,8 @@ class RealFileSystem : public FileSystem {
   IoResult MoveWithoutReplacing(const std::string& from, const std::string& to) override;
   FileStatus Status(const std::string& path) override;
   bool Exists(const std::string& path) override;
+  bool IsStream(const std::string& path) override;
+  IoResult WriteStandardOutput(std::string_view bytes) override;
 
   // The steps reading and the writes are made of. CopyBack is the rewrite
   // in place of a file with several names.
@@ -113,6 +121,8 @@ class RealFileSystem : public FileSystem {
   IoResult WriteAll(int fd, std::string_view bytes, Step step, const char* what);
   // Rewrites a file in place with the bytes, keeping its every name.
   IoResult CopyBack(const std::string& target, std::string_view bytes);
+  // Writes into a device, a FIFO or a socket, which is never replaced.
+  IoResult WriteIntoStream(const std::string& target, std::string_view bytes);
   // Fills the file just made as `name`, open as `fd` (closed here), gives it
   // `mode` once it is complete on disk and says how it was left (its stamp);
   // a failure removes it.

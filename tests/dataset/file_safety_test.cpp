@@ -122,16 +122,22 @@ TEST(FileSafety, APipeThatNobodyReadsFailsAtOnce) {
   EXPECT_LT(MillisSince(start), 1000);
 }
 
-// A file system that looks at the file being made just before it is
-// flushed, as another user would see it then.
+// A file system that looks at the folder just before the file being made is
+// flushed, as another user would see it then: the one file being filled,
+// and whether anything has the final name yet.
 class WatchedFileSystem : public zr::RealFileSystem {
  public:
   explicit WatchedFileSystem(std::string path) : path_(std::move(path)) {}
   mode_t modeBeforeSync = 0;
+  bool namedBeforeComplete = false;
 
  protected:
   int InjectedError(Step step) override {
-    if (step == Step::Sync) modeBeforeSync = ModeOf(path_);
+    if (step != Step::Sync) return 0;
+    struct stat st {};
+    namedBeforeComplete = ::lstat(path_.c_str(), &st) == 0;
+    for (const auto& entry : fs::directory_iterator("."))
+      if (entry.path().filename().string().rfind(".zr-save-", 0) == 0) modeBeforeSync = ModeOf(entry.path().string());
     return 0;
   }
 
@@ -147,6 +153,7 @@ TEST(FileSafety, ANewFileIsTheUsersAloneUntilCompleteAndReplacesNothing) {
   ::umask(mask);
   ASSERT_TRUE(made.ok()) << made.what;
   EXPECT_EQ(files.modeBeforeSync, 0600u);
+  EXPECT_FALSE(files.namedBeforeComplete);  // the name is given only to the complete file
   EXPECT_EQ(ModeOf("rescue.zr1"), 0644u);
   EXPECT_EQ(dir.Read("rescue.zr1"), "all of it");
 
