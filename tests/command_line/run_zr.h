@@ -15,6 +15,7 @@ struct Outcome {
   std::string out;
   std::string err;
   long peakKilobytes = 0;  // the largest resident size the run reached
+  bool signalSent = false;  // RunSetup::signalAtFirstFsync: the signal was sent
   double seconds = 0;      // from the start to the end, on the wall clock
 };
 
@@ -27,6 +28,12 @@ struct RunSetup {
   // Called with the child's pid while it runs (to signal it, say); the run
   // is then waited for.
   std::function<void(pid_t)> whileRunning;
+  // A signal sent to the program when it first calls fsync: the moment its
+  // output file is written whole and not yet given its name. The program is
+  // traced (ptrace) up to that call, so the moment is the same every run;
+  // `atFirstFsync` sees the folder then.
+  int signalAtFirstFsync = 0;
+  std::function<void()> atFirstFsync;
 };
 
 Outcome RunZrWith(const std::vector<std::string>& arguments, const RunSetup& setup);
