@@ -263,6 +263,13 @@ TEST_F(WholeOrNothing, DevicesAndTheUsersLinksToThemAreWrittenIntoNeverReplaced)
   }
 }
 
+// Lets a reader still waiting to open a FIFO go on, to the end of its input,
+// if the program never opened it.
+void ReleaseFifoReader(const std::string& fifo) {
+  const int w = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+  if (w >= 0) ::close(w);
+}
+
 // Reads all a FIFO or a listening socket gets, on a thread of its own.
 class Reader {
  public:
@@ -295,6 +302,7 @@ TEST_F(WholeOrNothing, StandardOutputAFifoAndASocketGetTheBytes) {
     RunSetup setup;
     setup.stdoutPath = fifo;
     const Outcome o = Run({"--export", out, "rome.zr1"}, setup);
+    ReleaseFifoReader(fifo);
     EXPECT_EQ(o.exitCode, 0) << o.err;
     EXPECT_EQ(reader.Bytes(), csv);
     EXPECT_NE(o.err.find("zr: wrote "), std::string::npos) << o.err;
@@ -306,6 +314,7 @@ TEST_F(WholeOrNothing, StandardOutputAFifoAndASocketGetTheBytes) {
     Reader reader([this] { return ::open((folder_ / "fifo.json").c_str(), O_RDONLY); });
     std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the reader opens first
     const Outcome o = Run({"--export", "fifo.json", "rome.zr1"});
+    ReleaseFifoReader((folder_ / "fifo.json").string());
     EXPECT_EQ(o.exitCode, 0) << o.err;
     EXPECT_EQ(reader.Bytes().substr(0, 1), "{");
     EXPECT_EQ(fs::status(folder_ / "fifo.json").type(), fs::file_type::fifo);
@@ -320,6 +329,7 @@ TEST_F(WholeOrNothing, StandardOutputAFifoAndASocketGetTheBytes) {
   ASSERT_EQ(::listen(listening, 1), 0);
   Reader reader([listening] { return ::accept(listening, nullptr, nullptr); });
   const Outcome o = Run({"--export", "socket.csv", "rome.zr1"});
+  ::shutdown(listening, SHUT_RDWR);  // an accept still waiting gives up
   EXPECT_EQ(o.exitCode, 0) << o.err;
   EXPECT_EQ(reader.Bytes(), csv);
   EXPECT_EQ(fs::status(folder_ / "socket.csv").type(), fs::file_type::socket);
