@@ -336,6 +336,13 @@ bool MayFollowLink(uint32_t linkOwner) {
   return linkOwner == static_cast<uint32_t>(::geteuid()) || linkOwner == 0;
 }
 
+IoResult ResolveOwnLinks(const std::string& path, std::string& resolved) {
+  ResolvedPath where;
+  IoResult result = ResolveLinks(path, true, where);
+  resolved = result.ok() ? where.path : path;
+  return result;
+}
+
 IoResult OpenForWriting(const std::string& path, WriteOpening how, int& fd) {
   fd = -1;
   ResolvedPath resolved;

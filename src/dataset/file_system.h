@@ -148,8 +148,18 @@ IoResult OpenForWriting(const std::string& path, WriteOpening how, int& fd);
 // once `endRequested` says the program is to end. 0, or the errno value.
 int WriteUnlessEnded(int fd, std::string_view bytes, const std::function<bool()>& endRequested);
 
-// Whether a symbolic link, as lstat describes it, may be followed: only a
-// link of the user's own.
+// Whether a symbolic link, as lstat describes it, may be followed as the
+// last name of a path written to: a link of the user's own, or the
+// system's (root's: /dev/stdout, /var/run).
 bool MayFollowLink(uint32_t linkOwner);
+
+// The file a name leads to, every symbolic link on its path followed: each
+// under the rule of shared folders (in a sticky folder everyone may write
+// to, a link of neither the user nor the folder's owner is refused), the
+// last one only when it is the user's own or root's (error 5, "symbolic
+// link owned by another user"; IoResult::linkOwner says whose). A link to a
+// file that does not exist leads to that name, where writing creates the
+// file; one to a device, FIFO or socket is the name to open it by.
+IoResult ResolveOwnLinks(const std::string& path, std::string& resolved);
 
 }  // namespace zr

@@ -142,7 +142,16 @@ TransferOutcome ExportData(FileSystem& files, const TransferRequest& request) {
   const std::string bytes = *format == DataFormat::Csv ? DatasetCsv(*dataset) : DatasetJson(*dataset);
   if (const IoResult io = WriteTransferOutput(files, request, bytes); !io.ok())
     return TransferWriteFailure(request.output, io);
-  return WroteOutcome(request, stream, *dataset);
+  TransferOutcome outcome = WroteOutcome(request, stream, *dataset);
+  if (*format == DataFormat::Csv) {
+    if (const FormulaTexts formulas = FormulaLikeTexts(*dataset); formulas.count > 0) {
+      outcome.errors.push_back("zr: warning: " + ShownPath(request.output) + ": " +
+                               Plural(formulas.count, "text begins", "texts begin") +
+                               " with =, +, - or @, which a spreadsheet may run as a formula (the first in '" +
+                               PrintableText(formulas.firstName) + "'); written unchanged");
+    }
+  }
+  return outcome;
 }
 
 TransferOutcome WroteOutcome(const TransferRequest& request, bool stream, const Dataset& dataset) {
