@@ -49,7 +49,7 @@ class RowsHandler : public nlohmann::json_sax<Json> {
   bool string(string_t& value) override {
     FieldValue v;
     v.type = FieldValue::Type::String;
-    v.text = std::move(value);
+    v.text = value;  // a copy: the parser keeps its buffer for the next string
     v.at = valueAt_;
     return Scalar(std::move(v), Token::String);
   }
