@@ -106,7 +106,19 @@ class RowsHandler : public nlohmann::json_sax<Json> {
 
   bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& ex) override {
     std::string what = ex.what();
-    if (const size_t colon = what.find(": "); colon != std::string::npos) what = what.substr(colon + 2);
+    if (const size_t colon = what.find(": "); colon != std::string::npos) {
+      what = what.substr(colon + 2);
+    } else if (what.starts_with("[json.exception.")) {
+      if (const size_t bracket = what.find("] "); bracket != std::string::npos) what = what.substr(bracket + 2);
+    }
+    // The parser quotes the text it stopped in, which may be the whole file.
+    constexpr size_t kShown = 160;
+    if (what.size() > kShown) {
+      size_t cut = kShown;
+      while (cut > 0 && (static_cast<unsigned char>(what[cut]) & 0xC0) == 0x80) --cut;
+      what.resize(cut);
+      what += "...";
+    }
     diag_.Fail(position > 0 ? position - 1 : 0, "not JSON: " + what);
     return false;
   }

@@ -60,21 +60,24 @@ class OutputSafety : public testing::Test {
 // Only the rows up to the first past a table's limit are read, whatever
 // follows them.
 TEST_F(OutputSafety, A16MegabyteImportIsRefusedInLittleMemoryAndTime) {
-  WriteLarge("rows.csv", "name,start,end\n", "x,,\n", "");
-  WriteLarge("rows.json", "{\"people\":[{}", ",{}", "]}");
   const struct {
     std::string input;
+    std::string head, row, tail;
     std::string firstError;
   } cases[] = {
-      {"rows.csv", "rows.csv:602:1: error: more than 600 people (this is person 601)\n"},
-      {"rows.json", "rows.json:1:1812: error: more than 600 people (this is person 601)\n"},
+      {"rows.csv", "name,start,end\n", "x,,\n", "", "rows.csv:602:1: error: more than 600 people (this is person 601)\n"},
+      {"rows.json", "{\"people\":[{}", ",{}", "]}", "rows.json:1:1812: error: more than 600 people (this is person 601)\n"},
+      {"nested.json", "{\"people\":[{\"name\":", "[", "", "error: not JSON: syntax error while parsing value - unexpected end of input"},
+      {"number.json", "{\"people\":[{\"startYear\":", "1", "}]}", "error: not JSON: number overflow parsing '111"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.input);
+    WriteLarge(c.input, c.head, c.row, c.tail);
     ASSERT_GE(fs::file_size(folder_ / c.input), kSixteenMegabytes - 4);
     const Outcome o = Run({"--import", c.input, "out.zr1"});
     EXPECT_EQ(o.exitCode, 1) << o.err;
-    EXPECT_NE(o.err.find(c.firstError), std::string::npos) << o.err;
+    EXPECT_NE(o.err.find(c.firstError), std::string::npos) << o.err.substr(0, 2000);
+    EXPECT_LT(o.err.size(), 8000u);  // at most 50 errors, each quoting a little of the text
     EXPECT_LT(o.peakKilobytes, 256 * 1024);
     EXPECT_LT(o.seconds, 2.0);
     EXPECT_FALSE(fs::exists(folder_ / "out.zr1"));
