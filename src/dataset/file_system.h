@@ -64,17 +64,24 @@ struct FileStatus {
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
-  // Reads the whole file, at most `limit` bytes of it.
+  // Reads the whole file, at most `limit` bytes of it. Every symbolic link
+  // on the path is checked by the rule of shared folders (ResolveOwnLinks).
   virtual ReadResult ReadFile(const std::string& path, std::string& bytes, uint64_t limit) = 0;
   // Writes the whole file so that a failure leaves the old one as it was:
   // a temporary file in the same folder, flushed, then renamed over it. A
   // file with several names is written in place from the complete temporary
   // copy, so that every name sees the new content; if that fails, the copy
-  // is kept (IoResult::keptCopy). A read-only file is not replaced.
+  // is kept (IoResult::keptCopy). A read-only file is not replaced. A
+  // device, a FIFO or a socket (or the user's own link to one) is written
+  // into and never replaced. The links on the path as ResolveOwnLinks says.
   virtual IoResult WriteFileSafely(const std::string& path, std::string_view bytes) = 0;
   // Creates a file that does not exist yet, never through a symbolic link
-  // and never over anything (osError EEXIST when something has that name).
-  // Only the user may read it until it is complete; a failure removes it.
+  // at its name and never over anything (osError EEXIST when something has
+  // that name): a temporary file in the same folder, only the user's until
+  // it is complete, then given the name by a rename that replaces nothing,
+  // so the name never shows a part of the file; a failure removes it. A
+  // device, a FIFO or a socket at the name (or the user's own link to one)
+  // is written into, replacing nothing.
   virtual IoResult WriteNewFile(const std::string& path, std::string_view bytes) = 0;
   // Gives a file a new name in the same folder, failing with EEXIST rather
   // than replacing anything.
