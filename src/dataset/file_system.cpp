@@ -143,8 +143,10 @@ IoResult ResolveLinks(const std::string& path, bool writing, ResolvedPath& out) 
     const std::string name = left.back();
     left.pop_back();
     const bool last = left.empty();
-    std::string here = done.empty() ? name : (done.back() == '/' ? done + name : done + "/" + name);
     if (name == ".") continue;
+    std::string here = done;
+    if (!here.empty() && here.back() != '/') here += '/';
+    here += name;
     struct stat st {};
     if (::lstat(here.c_str(), &st) != 0) {
       // Nothing there (yet): the rest of the name is taken as it is.
