@@ -587,25 +587,19 @@ IoResult RealFileSystem::WriteNewFile(const std::string& path, std::string_view 
   return written;
 }
 
-IoResult RealFileSystem::FillNewFile(int fd, const std::string& name, std::string_view bytes, uint32_t mode) {
+IoResult RealFileSystem::FillNewFile(int fd, const std::string& /*name*/, std::string_view bytes, uint32_t mode) {
+  // A failure leaves the file to its TemporaryFile, which removes it once,
+  // and only while the name is still its own.
   OwnedFd file(fd);
-  auto fail = [&](const IoResult& why) {
-    file.Close();
-    ::unlink(name.c_str());
-    return why;
-  };
-  if (IoResult r = WriteAll(fd, bytes, Step::Write, "write"); !r.ok()) return fail(r);
-  if (const int err = InjectedError(Step::Sync)) return fail(Failure(err, true, "write"));
-  if (::fsync(fd) != 0) return fail(Failure(errno, true, "write"));
+  if (IoResult r = WriteAll(fd, bytes, Step::Write, "write"); !r.ok()) return r;
+  if (const int err = InjectedError(Step::Sync)) return Failure(err, true, "write");
+  if (::fsync(fd) != 0) return Failure(errno, true, "write");
   // Complete: from now on it may be read as the user's files are.
-  if (::fchmod(fd, static_cast<mode_t>(mode)) != 0) return fail(Failure(errno, true, "write"));
+  if (::fchmod(fd, static_cast<mode_t>(mode)) != 0) return Failure(errno, true, "write");
   struct stat st {};
   ::fstat(fd, &st);
-  if (const int err = InjectedError(Step::Close)) return fail(Failure(err, true, "close"));
-  if (const int err = file.Close()) {
-    ::unlink(name.c_str());
-    return Failure(err, true, "close");
-  }
+  if (const int err = InjectedError(Step::Close)) return Failure(err, true, "close");
+  if (const int err = file.Close()) return Failure(err, true, "close");
   IoResult done;
   done.stamp = StampOf(st);
   return done;

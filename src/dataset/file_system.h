@@ -132,7 +132,7 @@ class RealFileSystem : public FileSystem {
   IoResult WriteIntoStream(const std::string& target, std::string_view bytes);
   // Fills the file just made as `name`, open as `fd` (closed here), gives it
   // `mode` once it is complete on disk and says how it was left (its stamp);
-  // a failure removes it.
+  // after a failure its TemporaryFile removes it.
   IoResult FillNewFile(int fd, const std::string& name, std::string_view bytes, uint32_t mode);
   std::function<bool()> endRequested_;
 };
