@@ -237,6 +237,10 @@ class TemporaryFile {
       name_.clear();
       return;
     }
+    struct stat st {};
+    ::fstat(fd_, &st);
+    device_ = st.st_dev;
+    inode_ = st.st_ino;
     ArmRemoval(name_);
   }
   ~TemporaryFile() { Remove(); }
@@ -283,7 +287,8 @@ class TemporaryFile {
     fd_ = -1;
     if (name_.empty()) return;
     const EndSignalsHeld held;
-    ::unlink(name_.c_str());
+    struct stat st {};
+    if (::lstat(name_.c_str(), &st) == 0 && st.st_dev == device_ && st.st_ino == inode_) ::unlink(name_.c_str());
     Forget();
   }
   void Forget() {
@@ -294,6 +299,8 @@ class TemporaryFile {
   std::string name_;
   int fd_ = -1;
   int error_ = 0;
+  dev_t device_ = 0;  // the file made, so that only it is removed by name
+  ino_t inode_ = 0;
 };
 
 // Opens a stream (a device, a FIFO, a socket) to write into it. A FIFO that
