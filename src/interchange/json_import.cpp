@@ -63,9 +63,10 @@ class RowsHandler : public nlohmann::json_sax<Json> {
       case 1: return true;
       case 2: return Wrong(at, NeedList("an object"));
       case 3:
-        row_ = InputRow{};
-        row_.table = table_;
-        row_.at = at;
+        // Filled in place; taken back if it does not count.
+        row_ = &rows_.emplace_back();
+        row_->table = table_;
+        row_->at = at;
         seen_.reset();
         return true;
       default: return Wrong(at, "", "an object");
@@ -132,8 +133,11 @@ class RowsHandler : public nlohmann::json_sax<Json> {
   bool End() {
     if (!Ignoring() && level_ == 3) {
       // The rest of a file this large is not read.
-      if (!limits_.Admit(row_.table, row_.at, diag_)) return false;
-      rows_.push_back(std::move(row_));
+      if (!limits_.Admit(row_->table, row_->at, diag_)) {
+        rows_.pop_back();
+        return false;
+      }
+      row_ = nullptr;
     }
     --level_;
     if (ignoreFrom_ > level_) ignoreFrom_ = 0;
@@ -159,14 +163,16 @@ class RowsHandler : public nlohmann::json_sax<Json> {
     switch (token) {
       case Token::Mark: return at + 1;
       case Token::String:
-        for (++at; at < size; ++at) {
-          if (bytes_[at] == '\\') {
-            ++at;  // the escaped character
-          } else if (bytes_[at] == '"') {
-            return at + 1;
-          }
+        // The first quote after the opening one that no odd run of
+        // backslashes escapes.
+        for (size_t from = at + 1;;) {
+          const size_t quote = bytes_.find('"', from);
+          if (quote == std::string_view::npos) return size;
+          size_t backslashes = 0;
+          while (quote - backslashes > at + 1 && bytes_[quote - backslashes - 1] == '\\') ++backslashes;
+          if (backslashes % 2 == 0) return quote + 1;
+          from = quote + 1;
         }
-        return size;
       case Token::Number:
       case Token::Word:
         while (at < size && IsTokenCharacter(bytes_[at])) ++at;
@@ -227,7 +233,7 @@ class RowsHandler : public nlohmann::json_sax<Json> {
     ignoreFrom_ = level_;
     if (level_ == 2 && !tableOk_) return true;  // an unknown table, already reported
     if (!message.empty()) diag_.Fail(at, message);
-    if (!asValue.empty() && field_) row_[*field_] = Other(std::move(asValue));
+    if (!asValue.empty() && field_ && row_) (*row_)[*field_] = Other(std::move(asValue));
     return Going();
   }
 
@@ -243,7 +249,7 @@ class RowsHandler : public nlohmann::json_sax<Json> {
         break;
       case 2: diag_.Fail(start, NeedObject(Shown(v))); break;
       default:
-        if (field_) row_[*field_] = std::move(v);
+        if (field_ && row_) (*row_)[*field_] = std::move(v);
     }
     return Going();
   }
@@ -301,7 +307,7 @@ class RowsHandler : public nlohmann::json_sax<Json> {
   std::optional<Field> field_;
   std::bitset<kFieldCount> seen_;
   std::bitset<kAllTables.size()> tablesSeen_;
-  InputRow row_;
+  InputRow* row_ = nullptr;  // the record being read, the last of rows_
   RowLimits limits_;
   size_t valueAt_ = 0;
   size_t last_ = 0;  // where the previous event's token ended
