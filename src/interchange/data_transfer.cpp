@@ -75,8 +75,8 @@ bool OutputIsStream(FileSystem& files, const TransferRequest& request) {
 // The outcome of a write that did not work; nothing of it is left.
 TransferOutcome TransferWriteFailure(const std::string& path, const IoResult& io) {
   if (io.osError == EEXIST) return TransferFailure(Exists(path));
-  const std::string shown = path == kStandardOutputName ? "standard output" : ShownPath(path);
-  std::string line = "cannot write " + shown + " (" + io.what + ")";
+  if (path == kStandardOutputName) return TransferFailure("cannot write standard output (" + io.what + ")");
+  std::string line = "cannot write " + ShownPath(path) + " (" + io.what + ")";
   line += io.keptCopy.empty() ? "; nothing was written" : "; the complete file is " + ShownPath(io.keptCopy);
   return TransferFailure(line);
 }

@@ -311,6 +311,12 @@ TEST_F(WholeOrNothing, StandardOutputAFifoAndASocketGetTheBytes) {
     EXPECT_NE(o.err.find("zr: wrote "), std::string::npos) << o.err;
     fs::remove(fifo);
   }
+  // Standard output that takes nothing: the failure is reported.
+  RunSetup full;
+  full.stdoutPath = "/dev/full";
+  const Outcome failed = Run({"--export", "-", "rome.zr1"}, full);
+  EXPECT_EQ(failed.exitCode, 1);
+  EXPECT_EQ(failed.err, "zr: cannot write standard output (write: No space left on device)\n");
   // A FIFO named as OUT, with its own extension.
   ASSERT_EQ(::mkfifo((folder_ / "fifo.json").c_str(), 0600), 0);
   {
