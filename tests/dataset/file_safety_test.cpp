@@ -18,6 +18,7 @@
 
 #include "dataset/dataset_file.h"
 #include "dataset/file_system.h"
+#include "dataset/io_error.h"
 #include "support/planted_link.h"
 #include "support/temp_dir.h"
 
@@ -108,6 +109,41 @@ TEST(FileSafety, AChainOfLinksIsFollowedOnlyThroughTheUsersOwn) {
     fs::create_symlink("theirs", "shared/mine.out");
     EXPECT_EQ(w.write("shared/mine.out").error, 5);
     EXPECT_EQ(dir.Read("precious.txt"), kPrecious);
+  }
+}
+
+// A folder link another user planted in a shared folder leads nowhere,
+// wherever it stands on the path, for reading and for both writes; the
+// explanation says which link and whose it is.
+TEST(FileSafety, AFolderLinkAnotherUserPlantedIsNotFollowedAnywhereOnThePath) {
+  if (!zrtest::CanActAsAnotherUser()) GTEST_SKIP() << "needs the superuser to act as another user";
+  zrtest::TempDir dir;
+  fs::create_directories("victim/inner");
+  dir.Write("victim/inner/data.zr1", zr::DatasetBytes(*SmallDataset()));
+  zrtest::MakeSharedFolder("shared");
+  ASSERT_TRUE(zrtest::PlantLinkAsAnotherUser(dir.Path() + "/victim", "shared/d"));
+  zr::RealFileSystem files;
+  for (const std::string& path : {std::string("shared/d/inner/data.zr1"), dir.Path() + "/shared/d/inner/data.zr1"}) {
+    SCOPED_TRACE(path);
+    auto d = std::make_unique<zr::Dataset>();
+    try {
+      zr::ReadDataset(files, path, *d);
+      ADD_FAILURE() << "read through the planted link";
+    } catch (const zr::RuntimeError& e) {
+      EXPECT_EQ(e.code, zr::kAccessDenied);
+      EXPECT_NE(zr::RuntimeErrorExplanation(e).find("a symbolic link on its path is owned by another user (uid 65534); "
+                                                   "not followed"),
+                std::string::npos)
+          << zr::RuntimeErrorExplanation(e);
+    }
+    const std::string out = path.substr(0, path.size() - std::string("data.zr1").size()) + "new.zr1";
+    for (const zr::IoResult& written : {files.WriteFileSafely(out, "x"), files.WriteNewFile(out, "x")}) {
+      EXPECT_EQ(written.error, zr::kAccessDenied) << written.what;
+      EXPECT_EQ(written.linkOwner, 65534);
+      EXPECT_NE(written.what.find("shared/d on the path is owned by another user (uid 65534)"), std::string::npos)
+          << written.what;
+    }
+    EXPECT_FALSE(dir.Exists("victim/inner/new.zr1"));
   }
 }
 
