@@ -33,6 +33,21 @@ using zrtest::RunSetup;
 
 constexpr size_t kSixteenMegabytes = size_t{16} * 1024 * 1024;
 
+// The program as it is built to run, without a sanitizer, whose shadow
+// memory and slower code its figures of memory and time would measure.
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__has_feature)
+#define ZR_PLAIN_BUILD 1
+#elif defined(__has_feature)
+#if !__has_feature(address_sanitizer)
+#define ZR_PLAIN_BUILD 1
+#endif
+#endif
+#ifdef ZR_PLAIN_BUILD
+constexpr bool kPlainBuild = true;
+#else
+constexpr bool kPlainBuild = false;
+#endif
+
 class OutputSafety : public testing::Test {
  protected:
   void SetUp() override {
@@ -78,8 +93,10 @@ TEST_F(OutputSafety, A16MegabyteImportIsRefusedInLittleMemoryAndTime) {
     EXPECT_EQ(o.exitCode, 1) << o.err;
     EXPECT_NE(o.err.find(c.firstError), std::string::npos) << o.err.substr(0, 2000);
     EXPECT_LT(o.err.size(), 8000u);  // at most 50 errors, each quoting a little of the text
-    EXPECT_LT(o.peakKilobytes, 256 * 1024);
-    EXPECT_LT(o.seconds, 2.0);
+    if (kPlainBuild) {
+      EXPECT_LT(o.peakKilobytes, 256 * 1024);
+      EXPECT_LT(o.seconds, 2.0);
+    }
     EXPECT_FALSE(fs::exists(folder_ / "out.zr1"));
   }
 }
@@ -94,17 +111,10 @@ TEST_F(OutputSafety, AMillionColumnsAreRefused) {
   EXPECT_LT(o.peakKilobytes, 256 * 1024);
 }
 
-#if !defined(__SANITIZE_ADDRESS__) && !defined(__has_feature)
-#define ZR_PLAIN_MEMORY 1
-#elif defined(__has_feature)
-#if !__has_feature(address_sanitizer)
-#define ZR_PLAIN_MEMORY 1
-#endif
-#endif
 
 // Out of memory is an error like any other: a message and exit 1, not an abort.
 TEST_F(OutputSafety, OutOfMemoryIsAnError) {
-#ifndef ZR_PLAIN_MEMORY
+#ifndef ZR_PLAIN_BUILD
   GTEST_SKIP() << "a sanitizer reserves more address space than the limit allows";
 #else
   WriteLarge("big.json", "{\"people\":[{\"name\":\"", "abcdefgh", "\"}]}");
