@@ -383,7 +383,7 @@ class Builder {
                                 Quoted(Cp437ToUtf8Text(actual)) + "); the number is kept");
       return static_cast<int16_t>(number);
     }
-    if (rules_.spreadsheet) return name.type == FieldValue::Type::Missing ? 1 : SpreadsheetLink(name, link.table);
+    if (rules_.spreadsheet) return name.type == FieldValue::Type::Missing ? int16_t{1} : SpreadsheetLink(name, link.table);
     if (!named) return 1;
     const std::string wanted = LookupName(name);
     for (int k = 1; k <= kCategoryEntries; ++k)
@@ -396,7 +396,7 @@ class Builder {
   int16_t SpreadsheetLink(const FieldValue& name, TableKind table) {
     const std::vector<std::string>& names = spreadsheetNames_[static_cast<size_t>(table)];
     const auto it = std::find(names.begin(), names.end(), LookupName(name));
-    return it == names.end() ? 1 : static_cast<int16_t>(it - names.begin() + 1);
+    return it == names.end() ? int16_t{1} : static_cast<int16_t>(it - names.begin() + 1);
   }
 
   template <typename Rec>
