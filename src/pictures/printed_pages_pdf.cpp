@@ -36,4 +36,10 @@ std::optional<std::string> PrintedPagesPdf(const std::vector<PrintedPage>& pages
   return drawing->printedPages(pages, paper, error);
 }
 
+PagesToPdf PrintedPagesPdfOn(Paper paper) {
+  return [paper](const std::vector<PrintedPage>& pages, std::string& error) {
+    return PrintedPagesPdf(pages, paper, error);
+  };
+}
+
 }  // namespace zr
