@@ -62,6 +62,13 @@ void SvgCanvas::Attribute(const char* name, double value) {
   out_ += '"';
 }
 
+void SvgCanvas::Place(double x, double y, double w, double h) {
+  Attribute("x", x);
+  Attribute("y", y);
+  Attribute("width", w);
+  Attribute("height", h);
+}
+
 void SvgCanvas::Escaped(std::string_view text) {
   for (char c : text) {
     switch (c) {
@@ -76,19 +83,13 @@ void SvgCanvas::Escaped(std::string_view text) {
 
 void SvgCanvas::Rect(double x, double y, double w, double h, Rgb fill) {
   out_ += "<rect";
-  Attribute("x", x);
-  Attribute("y", y);
-  Attribute("width", w);
-  Attribute("height", h);
+  Place(x, y, w, h);
   out_ += " fill=\"" + HexColor(fill) + "\"/>\n";
 }
 
 void SvgCanvas::Bar(double x, double y, double w, double h, Rgb fill) {
   out_ += "<rect class=\"bar\"";
-  Attribute("x", x);
-  Attribute("y", y);
-  Attribute("width", w);
-  Attribute("height", h);
+  Place(x, y, w, h);
   out_ += " fill=\"" + HexColor(fill) + "\" stroke=\"" + HexColor(OutlineOf(fill)) + "\" stroke-width=\"0.5\"/>\n";
 }
 
@@ -110,10 +111,7 @@ void SvgCanvas::BarEndOverlay(double x, double y, double w, double h, BarEnd end
   // the PNG, with one gradient and one pattern for every colour.
   if (end == BarEnd::Solid) return;
   out_ += end == BarEnd::Hatched ? "<rect class=\"reign\"" : "<rect class=\"approximate\"";
-  Attribute("x", x);
-  Attribute("y", y);
-  Attribute("width", w);
-  Attribute("height", h);
+  Place(x, y, w, h);
   if (end == BarEnd::Hatched) {
     out_ += " fill=\"url(#hatched)\"/>\n";
   } else {
@@ -149,10 +147,7 @@ void SvgCanvas::Clip(double x, double y, double w, double h) {
   if (clipped_) Unclip();
   const std::string id = "clip" + std::to_string(++clips_);
   out_ += "<clipPath id=\"" + id + "\"><rect";
-  Attribute("x", x);
-  Attribute("y", y);
-  Attribute("width", w);
-  Attribute("height", h);
+  Place(x, y, w, h);
   out_ += "/></clipPath>\n<g clip-path=\"url(#" + id + ")\">\n";
   clipped_ = true;
 }

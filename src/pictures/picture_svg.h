@@ -27,6 +27,8 @@ class SvgCanvas : public Canvas {
  private:
   void Number(double value);
   void Attribute(const char* name, double value);
+  // A rectangle's x, y, width and height attributes.
+  void Place(double x, double y, double w, double h);
   void Escaped(std::string_view text);
 
   std::string out_;

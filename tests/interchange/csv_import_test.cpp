@@ -141,13 +141,7 @@ TEST(CsvImport, ReadsTheSpreadsheetForm) {
   }
 }
 
-struct BadCase {
-  const char* what;
-  std::string csv;
-  int line;
-  int column;
-  const char* says;
-};
+using zrtest::BadCase;
 
 const std::string kFullHeader =
     "table,number,name,start,start_kind,end,end_kind,description1,description2,faction,faction_name,"
@@ -208,16 +202,7 @@ TEST(CsvImport, NamesTheLineAndColumnOfEveryFault) {
       {"start and end kinds of the full form", kFullHeader + "person,1,A,1,reign,2,later,,,,,,,,,,,,,,\r\n", 2, 22,
        "end_kind: 'later' is not a kind"},
   };
-  for (const BadCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    const zrtest::Imported r = Import(c.csv);
-    EXPECT_FALSE(r.ok);
-    const zr::Diagnostic first = r.FirstError();
-    EXPECT_TRUE(first.error) << r.Said();
-    EXPECT_EQ(first.at.line, c.line) << r.Said();
-    EXPECT_EQ(first.at.column, c.column) << r.Said();
-    EXPECT_NE(first.message.find(c.says), std::string::npos) << r.Said();
-  }
+  zrtest::ExpectRefused(cases, Import);
 }
 
 // The one kind column of a spreadsheet gives both years their kind; a wrong

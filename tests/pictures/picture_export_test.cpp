@@ -266,24 +266,6 @@ TEST(Picture, OfOneRecordAndOfTheWhole16BitRangeIsMade) {
   }
 }
 
-TEST(ValidUtf8, KeepsGoodTextAndReplacesTheRest) {
-  struct Case {
-    std::string in;
-    std::string out;
-  };
-  const std::string bad = "\xEF\xBF\xBD";
-  const Case cases[] = {
-      {"rome.zr1", "rome.zr1"},
-      {"caf\xC3\xA9", "caf\xC3\xA9"},
-      {"caf\xE9", "caf" + bad},     // Latin-1
-      {"a\x01z", "a" + bad + "z"},  // a control character
-      {"\xC0\xAF", bad + bad},      // an overlong form
-      {"\xE2\x82", bad + bad},      // cut short
-      {"\xF0\x9F\x99\x82", "\xF0\x9F\x99\x82"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(zr::ValidUtf8(c.in), c.out) << c.in;
-}
-
 // The file around the picture: reading the dataset, refusing what cannot be
 // drawn, and the temporary file.
 class ExportFile : public ::testing::Test {

@@ -48,7 +48,7 @@ class Display {
   static std::vector<std::string> EnlargeRequest(int columns, int rows);
 
  private:
-  tk::TerminalCodes EncoderCodes() const;
+  tk::FrameCodes MakeFrameCodes() const;
   CellGrid Composed(const Screen& screen, std::optional<Point> mouseCell) const;
   void Write(const std::string& bytes);
   std::string StartStrings() const;
