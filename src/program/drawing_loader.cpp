@@ -21,10 +21,8 @@ namespace zr {
 namespace {
 
 constexpr const char* kModuleName = "zr-drawing.so";
-constexpr const char* kEntryName = "zr_drawing_functions";
-
 struct LoadedDrawing {
-  const DrawingFunctions* functions = nullptr;
+  const zr_drawing_module* functions = nullptr;
   std::string error;
 };
 
@@ -49,10 +47,9 @@ LoadedDrawing FromModule(const std::string& path) {
     loaded.error = why ? why : path + ": cannot be loaded";
     return loaded;
   }
-  using Entry = const DrawingFunctions* (*)();
-  const auto entry = reinterpret_cast<Entry>(::dlsym(module, kEntryName));
-  const DrawingFunctions* functions = entry ? entry() : nullptr;
-  if (!functions || functions->interface != DrawingInterface() || !functions->picture || !functions->printedPages) {
+  const auto entry = reinterpret_cast<zr_drawing_entry>(::dlsym(module, ZR_DRAWING_ENTRY));
+  const zr_drawing_module* functions = entry ? entry() : nullptr;
+  if (!functions || functions->interface_number != ZR_DRAWING_INTERFACE || !functions->draw) {
     loaded.error = path + " belongs to another build of zr";
     return loaded;
   }
@@ -76,7 +73,7 @@ LoadedDrawing LoadDrawing() {
 
 }  // namespace
 
-const DrawingFunctions* Drawing(std::string& error) {
+const zr_drawing_module* Drawing(std::string& error) {
   static const LoadedDrawing loaded = LoadDrawing();
   if (!loaded.functions) error = loaded.error;
   return loaded.functions;

@@ -62,6 +62,7 @@ module="$prefix/lib/zr/zr-drawing.so"
 for f in "$prefix/bin/zr" "$module"; do
   if readelf -S "$f" | grep -Eq '\.symtab|\.debug_'; then fail "the installed $f is not stripped"; fi
 done
+"$src/tests/packaging/runtime_check.sh" "$prefix/bin/zr" "$module" "$src" || fail "the installed program and module share C++ objects"
 "$prefix/bin/zr" --version | grep -Eq '^zr [0-9]' || fail "the installed program does not answer --version"
 # The installed program finds its drawing module (and the build folder it
 # was made in is not where it looks).
