@@ -144,12 +144,13 @@ std::optional<std::string> PdfBytes(const Dataset& dataset, const PictureOptions
   int16_t last = 0;
   RecordYears(dataset, first, last);
   const double pointsPerYear = PagePointsPerYear(last - first + 1, window, WidestTail(dataset, measure));
-  const PictureLayout layout = LayOutPicture(dataset, options, pointsPerYear, measure);
+  const PictureLayout layout = LayOutPicture(dataset, options, pointsPerYear, measure, window);
   PlacedLegend legend;
   legend.pieces = PlaceLegend(layout.legend, window, measure, legend.lines);
   const double room = pageHeight - HeaderHeight(legend.lines) - FooterHeight(false);
   const auto chunks = RowChunks(layout.rows, std::max(room, kLaneHeight));
-  const int columns = std::max(1, static_cast<int>(std::ceil(layout.chartWidth / window)));
+  // The little room the chart keeps after its last record needs no page.
+  const int columns = std::max(1, static_cast<int>(std::ceil((layout.chartWidth - kLaneGap) / window)));
   const size_t pages = static_cast<size_t>(columns) * chunks.size();
 
   const std::string title = TitleOf(options);

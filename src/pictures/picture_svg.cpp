@@ -87,13 +87,19 @@ void SvgCanvas::Rect(double x, double y, double w, double h, Rgb fill) {
   out_ += " fill=\"" + HexColor(fill) + "\"/>\n";
 }
 
-void SvgCanvas::Bar(double x, double y, double w, double h, Rgb fill) {
+void SvgCanvas::Bar(double x, double y, double w, double h, const BarLook& look) {
   out_ += "<rect class=\"bar\"";
   Place(x, y, w, h);
-  out_ += " fill=\"" + HexColor(fill) + "\" stroke=\"" + HexColor(OutlineOf(fill)) + "\" stroke-width=\"0.5\"/>\n";
+  Outlined(look);
 }
 
-void SvgCanvas::Diamond(double cx, double cy, double half, Rgb fill) {
+void SvgCanvas::Outlined(const BarLook& look) {
+  out_ += " fill=\"" + HexColor(look.fill) + "\" stroke=\"" + HexColor(look.outline) + '"';
+  Attribute("stroke-width", look.outlineWidth);
+  out_ += "/>\n";
+}
+
+void SvgCanvas::Diamond(double cx, double cy, double half, const BarLook& look) {
   out_ += "<polygon class=\"bar\" points=\"";
   const double xs[] = {cx, cx + half, cx, cx - half};
   const double ys[] = {cy - half, cy, cy + half, cy};
@@ -103,7 +109,8 @@ void SvgCanvas::Diamond(double cx, double cy, double half, Rgb fill) {
     out_ += ',';
     Number(ys[k]);
   }
-  out_ += "\" fill=\"" + HexColor(fill) + "\" stroke=\"" + HexColor(OutlineOf(fill)) + "\" stroke-width=\"0.5\"/>\n";
+  out_ += '"';
+  Outlined(look);
 }
 
 void SvgCanvas::BarEndOverlay(double x, double y, double w, double h, BarEnd end, Side side, Rgb) {
