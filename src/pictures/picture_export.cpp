@@ -3,14 +3,13 @@
 #include <memory>
 
 #include "pictures/drawing.h"
+#include "pictures/drawing_request.h"
 
 namespace zr {
 
 std::optional<std::string> PictureBytes(const Dataset& dataset, const PictureOptions& options, PictureFormat format,
                                         std::string& error) {
-  const DrawingFunctions* drawing = Drawing(error);
-  if (!drawing) return std::nullopt;
-  return drawing->picture(dataset, options, format, error);
+  return Draw(PictureRequest(dataset, options, format), error);
 }
 
 TransferOutcome ExportPicture(FileSystem& files, const TransferRequest& request, PictureOptions options) {

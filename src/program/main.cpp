@@ -13,14 +13,15 @@
 
 #include "app/app_context.h"
 #include "app/log.h"
-#include "printer/printer.h"
 #include "app/random_source.h"
 #include "dataset/file_system.h"
 #include "dataset/io_error.h"
 #include "dataset/removal_on_signal.h"
 #include "interchange/data_transfer.h"
+#include "pictures/printed_pages_pdf.h"
 #include "shell/export_command.h"
 #include "printer/destinations.h"
+#include "printer/printer.h"
 #include "shell/command_line.h"
 #include "shell/console_line.h"
 #include "shell/program.h"
@@ -201,7 +202,7 @@ int RunOnTerminal(const zr::CommandLine& line) {
   const auto endRequested = [&terminal] { return terminal->HangupSignal() != 0; };
   zr::RealFileSystem files(endRequested);
   const std::unique_ptr<zr::Printer> printerOfRun =
-      zr::MakePrinter(destination, line.picture.paper, files, endRequested);
+      zr::MakePrinter(destination, zr::PrintedPagesPdfOn(line.picture.paper), files, endRequested);
   zr::Printer& printer = *printerOfRun;
   const PrinterEnd printerEnd(printer);
   zr::StdRandomSource random;

@@ -14,6 +14,7 @@
 #include <regex>
 
 #include "app/command_codes.h"
+#include "pictures/printed_pages_pdf.h"
 #include "printer/printed_text.h"
 #include "report_fixture.h"
 #include "reports/print_report.h"
@@ -237,7 +238,7 @@ TEST(PdfDestination, HoldsEveryPrintedPageAndIsCompleteAfterEachJob) {
   TempDir dir;
   dir.Write("reports.pdf", "an old file of another run");
   zr::RealFileSystem files;
-  zr::PdfPrinter printer("reports.pdf", zr::Paper::A4, files);
+  zr::PdfPrinter printer("reports.pdf", zr::PrintedPagesPdfOn(zr::Paper::A4), files);
   TestApp app;
   zr::AppContext ctx(app.ui, app.log, printer, app.files, app.random);
   FillFixture(ctx.dataset);
@@ -284,7 +285,7 @@ TEST(PdfDestination, ThroughTheUsersLinkToADeviceWritesIntoIt) {
 TEST(PdfDestination, FitsEightyColumnsToLetterToo) {
   TempDir dir;
   zr::RealFileSystem files;
-  zr::PdfPrinter printer("letter.pdf", zr::Paper::Letter, files);
+  zr::PdfPrinter printer("letter.pdf", zr::PrintedPagesPdfOn(zr::Paper::Letter), files);
   EXPECT_TRUE(PrintOn(printer, {code::ChartPeople}).empty());
   ExpectPdfHoldsThePages(dir, "letter.pdf", RawBytesOf({code::ChartPeople}), zr::Paper::Letter);
   EXPECT_NE(dir.Read("letter.pdf").find("/MediaBox [ 0 0 612 792 ]"), std::string::npos);
@@ -451,7 +452,7 @@ TEST(FailingDestination, OfEachKindStopsThePrintWithAMessage) {
   TempDir dir;
   zr::RealFileSystem files;
   zr::TextPrinter text("no/such/folder/out.txt");
-  zr::PdfPrinter pdf("no/such/folder/out.pdf", zr::Paper::A4, files);
+  zr::PdfPrinter pdf("no/such/folder/out.pdf", zr::PrintedPagesPdfOn(zr::Paper::A4), files);
   zr::FilePrinter raw("no/such/folder/out.prn");
   struct Case {
     zr::Printer* printer;
@@ -480,7 +481,7 @@ TEST(PathDestination, RefusesALinkAnotherUserPlanted) {
   for (const char* name : {"shared/out.txt", "shared/out.pdf"}) {
     ASSERT_TRUE(PlantLinkAsAnotherUser(dir.Path() + "/precious.txt", name));
     zr::TextPrinter text(name);
-    zr::PdfPrinter pdf(name, zr::Paper::A4, files);
+    zr::PdfPrinter pdf(name, zr::PrintedPagesPdfOn(zr::Paper::A4), files);
     zr::Printer& printer = std::string(name).ends_with(".pdf") ? static_cast<zr::Printer&>(pdf) : text;
     zr::IoResult refused = printer.Write("a listing\r\n");
     if (refused.ok()) refused = printer.EndJob();
@@ -500,7 +501,7 @@ TEST(PdfDestination, KeepsWhatItCouldNotWriteForTheNextJob) {
   const std::string out = dir.Path() + "/out";
   std::filesystem::create_directory(out);
   zr::RealFileSystem files;
-  zr::PdfPrinter printer("out/reports.pdf", zr::Paper::A4, files);
+  zr::PdfPrinter printer("out/reports.pdf", zr::PrintedPagesPdfOn(zr::Paper::A4), files);
   TestApp app;
   zr::AppContext ctx(app.ui, app.log, printer, app.files, app.random);
   FillFixture(ctx.dataset);
