@@ -51,7 +51,7 @@ test: test-fast test-asan
 fuzz-build:
 	ZR_WITH_CLANG=1 scripts/setup-deps.sh
 	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZR_FUZZ=ON -DZR_FUZZ_SECONDS=20
-	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_reader fuzz_key_decoder fuzz_study_line
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_reader fuzz_key_decoder fuzz_round_trip fuzz_csv_import fuzz_json_import fuzz_study_line
 
 fuzz: fuzz-build
 	scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
@@ -73,11 +73,15 @@ tidy: build
 # A release build of its own (optimised, without the tests, so without
 # GoogleTest or Python), stripped as it is installed. DESTDIR and PREFIX are
 # honoured; make uninstall with the same two removes exactly what was put there.
+# The installed program loads its drawing module from PREFIX/lib/zr alone, a
+# folder fixed when it is built: each install configures the build for its
+# PREFIX (relinking the program when the prefix changed).
 $(RELEASE_BUILD)/CMakeCache.txt:
 	@scripts/setup-deps.sh --check-build
 	cmake -S . -B $(RELEASE_BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF $(CMAKE_FLAGS)
 
 install: $(RELEASE_BUILD)/CMakeCache.txt
+	cmake -S . -B $(RELEASE_BUILD) -DCMAKE_INSTALL_PREFIX=$(abspath $(PREFIX)) > /dev/null
 	cmake --build $(RELEASE_BUILD) -j $(JOBS)
 	@scripts/install.sh install $(RELEASE_BUILD) "$(DESTDIR)" "$(PREFIX)"
 

@@ -165,34 +165,6 @@ TEST_F(CommandLineBinary, ExportWritesEachFormatAndRefusesWhatItCannot) {
                                              "small.png"}));
 }
 
-// The drawing code is a module the program loads when it first draws: a
-// program without it still does everything else, and says what is missing
-// when asked for a picture.
-TEST_F(CommandLineBinary, APictureWithoutTheDrawingModuleSaysWhatIsMissing) {
-  const std::string rome = std::string(ZR_SOURCE_DIR) + "/samples/rome.zr1";
-  const std::filesystem::path bin = folder_ / "bin";
-  std::filesystem::create_directories(bin);
-  std::filesystem::copy_file(ZR_BINARY, bin / "zr");
-  const std::string program = (bin / "zr").string();
-
-  const Outcome missing = zrtest::RunProgramCopy(program, {"--export", "out.pdf", rome}, Folder());
-  EXPECT_EQ(missing.exitCode, 1);
-  EXPECT_EQ(missing.out, "");
-  EXPECT_EQ(missing.err, "zr: cannot draw out.pdf: the drawing module zr-drawing.so is missing (looked for " +
-                             (folder_ / "lib" / "zr" / "zr-drawing.so").string() + " and " +
-                             (bin / "zr-drawing.so").string() + "); nothing was written\n");
-  EXPECT_FALSE(std::filesystem::exists(folder_ / "out.pdf"));
-  const Outcome data = zrtest::RunProgramCopy(program, {"--export", "out.csv", rome}, Folder());
-  EXPECT_EQ(data.exitCode, 0) << data.err;
-
-  // A file of that name that is no module is named, not run.
-  std::ofstream(bin / "zr-drawing.so") << "not a module\n";
-  const Outcome foreign = zrtest::RunProgramCopy(program, {"--export", "out.svg", rome}, Folder());
-  EXPECT_EQ(foreign.exitCode, 1);
-  EXPECT_EQ(foreign.err.rfind("zr: cannot draw out.svg: " + (bin / "zr-drawing.so").string(), 0), 0u) << foreign.err;
-  EXPECT_FALSE(std::filesystem::exists(folder_ / "out.svg"));
-}
-
 TEST_F(CommandLineBinary, APrinterDestinationItCannotTakeIsRefusedBeforeTheScreenStarts) {
   const Outcome option = RunZr({"--printer", "|"}, Folder());
   EXPECT_EQ(option.exitCode, 2);

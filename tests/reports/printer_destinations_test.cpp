@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -12,6 +14,7 @@
 #include <regex>
 
 #include "app/command_codes.h"
+#include "pictures/printed_pages_pdf.h"
 #include "printer/printed_text.h"
 #include "report_fixture.h"
 #include "reports/print_report.h"
@@ -235,7 +238,7 @@ TEST(PdfDestination, HoldsEveryPrintedPageAndIsCompleteAfterEachJob) {
   TempDir dir;
   dir.Write("reports.pdf", "an old file of another run");
   zr::RealFileSystem files;
-  zr::PdfPrinter printer("reports.pdf", zr::Paper::A4, files);
+  zr::PdfPrinter printer("reports.pdf", zr::PrintedPagesPdfOn(zr::Paper::A4), files);
   TestApp app;
   zr::AppContext ctx(app.ui, app.log, printer, app.files, app.random);
   FillFixture(ctx.dataset);
@@ -254,10 +257,35 @@ TEST(PdfDestination, HoldsEveryPrintedPageAndIsCompleteAfterEachJob) {
   EXPECT_FALSE(ctx.dataset.dirty);
 }
 
+// A PDF destination that is the user's own link to a device is written into
+// through it: the device stays a device.
+TEST(PdfDestination, ThroughTheUsersLinkToADeviceWritesIntoIt) {
+  if (::geteuid() != 0) GTEST_SKIP() << "mknod needs the superuser";
+  TempDir dir;
+  const std::string device = dir.Path() + "/null";
+  const std::string link = dir.Path() + "/reports.pdf";
+  ASSERT_EQ(::mknod(device.c_str(), S_IFCHR | 0666, ::makedev(1, 3)), 0);
+  std::filesystem::create_symlink("null", link);
+  zr::RealFileSystem files;
+  zr::PdfPrinter printer(link, zr::Paper::A4, files);
+  TestApp app;
+  zr::AppContext ctx(app.ui, app.log, printer, app.files, app.random);
+  FillFixture(ctx.dataset);
+  app.term.Type("Y").Key(tk::key::Enter);
+  zr::Dispatch(ctx, code::ReportAll);
+  struct stat st {};
+  ASSERT_EQ(::lstat(device.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISCHR(st.st_mode));
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+    EXPECT_NE(entry.path().filename().string().rfind(".zr-save-", 0), 0u) << entry.path();
+  EXPECT_EQ(printer.Finish(), "");
+}
+
 TEST(PdfDestination, FitsEightyColumnsToLetterToo) {
   TempDir dir;
   zr::RealFileSystem files;
-  zr::PdfPrinter printer("letter.pdf", zr::Paper::Letter, files);
+  zr::PdfPrinter printer("letter.pdf", zr::PrintedPagesPdfOn(zr::Paper::Letter), files);
   EXPECT_TRUE(PrintOn(printer, {code::ChartPeople}).empty());
   ExpectPdfHoldsThePages(dir, "letter.pdf", RawBytesOf({code::ChartPeople}), zr::Paper::Letter);
   EXPECT_NE(dir.Read("letter.pdf").find("/MediaBox [ 0 0 612 792 ]"), std::string::npos);
@@ -424,7 +452,7 @@ TEST(FailingDestination, OfEachKindStopsThePrintWithAMessage) {
   TempDir dir;
   zr::RealFileSystem files;
   zr::TextPrinter text("no/such/folder/out.txt");
-  zr::PdfPrinter pdf("no/such/folder/out.pdf", zr::Paper::A4, files);
+  zr::PdfPrinter pdf("no/such/folder/out.pdf", zr::PrintedPagesPdfOn(zr::Paper::A4), files);
   zr::FilePrinter raw("no/such/folder/out.prn");
   struct Case {
     zr::Printer* printer;
@@ -453,7 +481,7 @@ TEST(PathDestination, RefusesALinkAnotherUserPlanted) {
   for (const char* name : {"shared/out.txt", "shared/out.pdf"}) {
     ASSERT_TRUE(PlantLinkAsAnotherUser(dir.Path() + "/precious.txt", name));
     zr::TextPrinter text(name);
-    zr::PdfPrinter pdf(name, zr::Paper::A4, files);
+    zr::PdfPrinter pdf(name, zr::PrintedPagesPdfOn(zr::Paper::A4), files);
     zr::Printer& printer = std::string(name).ends_with(".pdf") ? static_cast<zr::Printer&>(pdf) : text;
     zr::IoResult refused = printer.Write("a listing\r\n");
     if (refused.ok()) refused = printer.EndJob();
@@ -473,7 +501,7 @@ TEST(PdfDestination, KeepsWhatItCouldNotWriteForTheNextJob) {
   const std::string out = dir.Path() + "/out";
   std::filesystem::create_directory(out);
   zr::RealFileSystem files;
-  zr::PdfPrinter printer("out/reports.pdf", zr::Paper::A4, files);
+  zr::PdfPrinter printer("out/reports.pdf", zr::PrintedPagesPdfOn(zr::Paper::A4), files);
   TestApp app;
   zr::AppContext ctx(app.ui, app.log, printer, app.files, app.random);
   FillFixture(ctx.dataset);
