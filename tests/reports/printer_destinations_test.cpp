@@ -267,7 +267,7 @@ TEST(PdfDestination, ThroughTheUsersLinkToADeviceWritesIntoIt) {
   ASSERT_EQ(::mknod(device.c_str(), S_IFCHR | 0666, ::makedev(1, 3)), 0);
   std::filesystem::create_symlink("null", link);
   zr::RealFileSystem files;
-  zr::PdfPrinter printer(link, zr::Paper::A4, files);
+  zr::PdfPrinter printer(link, zr::PrintedPagesPdfOn(zr::Paper::A4), files);
   TestApp app;
   zr::AppContext ctx(app.ui, app.log, printer, app.files, app.random);
   FillFixture(ctx.dataset);
