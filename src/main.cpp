@@ -109,6 +109,15 @@ int AnswerCommandLine(const zr::CommandLine& line) {
       Complain(problem);
       return 1;
     }
+    // The whole file is read once before the screen starts, so that a file
+    // the reader refuses (a text file, a bad number, a wrong count) is named
+    // here with its line and text rather than ending the program later.
+    zr::RealFileSystem files;
+    auto checked = std::make_unique<zr::Dataset>();
+    if (const auto refused = zr::ReadDatasetFile(files, line.file, *checked)) {
+      for (const std::string& text : refused->errors) zr::PrintLine(stderr, text);
+      return 1;
+    }
   }
   return -1;
 }

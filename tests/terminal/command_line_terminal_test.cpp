@@ -258,27 +258,41 @@ TEST(TerminalRuntimeError, AFileGoneBeforeItIsReadIsExplained) {
   }
 }
 
-// A bad number in the file of the command line, the file named with bytes a
-// terminal would act on: the explanation shows them escaped, and the
-// terminal's title stays as it was.
+// A bad number in a file opened with File > Open, the file named with bytes
+// a terminal would act on: the explanation shows them escaped, and the
+// terminal's title stays as it was. Given on the command line, the same file
+// is refused before the screen starts, named escaped too.
+const std::string kHostileName = "\x1b]2;owned\x07.zr1";
+void WriteHostileFile(const std::string& work) {
+  std::ofstream(work + "/" + kHostileName, std::ios::binary)
+      << "1 -- Number of people in file\r\n0\r\n=== PEOPLE \r\n-1\r\nAlda\r\nabout\x9b"
+         "2J 1200\r\n";
+}
+
 TEST(TerminalRuntimeError, ABadNumberIsExplainedWithItsLineAndTextAndTheNameEscaped) {
-  const std::string hostile = "\x1b]2;owned\x07.zr1";
-  TmuxSession s(Capturing(
-      [&](const std::string& work) {
-        std::ofstream(work + "/" + hostile, std::ios::binary)
-            << "1 -- Number of people in file\r\n0\r\n=== PEOPLE \r\n-1\r\nAlda\r\nabout\x9b"
-               "2J 1200\r\n";
-      },
-      {hostile}));
+  TmuxSession s(Capturing(WriteHostileFile));
   ASSERT_TRUE(s.WaitForText("Press any key to begin.")) << s.Dump();
   const std::string title = s.Format("#{pane_title}");
   s.SendKeys({"Space"});
+  ASSERT_TRUE(s.WaitForText("Load, create or store files")) << s.Dump();
+  s.SendKeys({"Enter", "Enter"});
+  ASSERT_TRUE(s.WaitForText(".zr1")) << s.Dump();
+  s.SendKeys({"Enter"});
   const ErrorRun run = EndOfRun(s);
   EXPECT_EQ(run.exitCode, 106);
   EXPECT_EQ(run.report, "Runtime error 106 at 0001:0000.") << s.Dump();
   EXPECT_EQ(run.explanation,
             "zr: line 6 of \\x1b]2;owned\\x07.zr1 in " + s.WorkDir() + ": 'about\\x9b2J' is not a number");
   EXPECT_EQ(s.Format("#{pane_title}"), title);
+}
+
+TEST(TerminalCommandLine, ABadNumberInTheFileGivenIsToldBeforeTheScreenStarts) {
+  TmuxSession s(Capturing(WriteHostileFile, {kHostileName}));
+  EXPECT_EQ(s.WaitForExit(), 1) << s.Dump();
+  EXPECT_EQ(s.Stderr(), "\\e]2;owned\\x07.zr1:6:1: error: 'about\u00a22J' is not a number of 16 bits");
+  EXPECT_EQ(s.TtyModesAfter(), s.TtyModesBefore());
+  EXPECT_EQ(s.Format("#{alternate_on}"), "0");
+  EXPECT_FALSE(s.Contains("\u2550"));
 }
 
 }  // namespace
