@@ -22,6 +22,20 @@ class Printer {
   // Called once as the program ends, after the terminal is restored: a line
   // for the user when the destination failed at the end, else empty.
   virtual std::string Finish() { return {}; }
+
+  // Where the last job went, for the word after a print ("reports.pdf
+  // (page 3)", "|lpr"); empty unless the user chose the destination, so that
+  // a print to the default zr.prn says nothing.
+  std::string JobPlace() const { return namesJobs_ ? Place() : std::string(); }
+  void NameJobs(bool on) { namesJobs_ = on; }
+
+ protected:
+  // The destination as the user named it, and for a document the pages the
+  // last job added to it.
+  virtual std::string Place() const { return {}; }
+
+ private:
+  bool namesJobs_ = false;
 };
 
 // Keeps what it is given, for tests.
@@ -49,6 +63,9 @@ class FilePrinter : public Printer {
   FilePrinter(const FilePrinter&) = delete;
   FilePrinter& operator=(const FilePrinter&) = delete;
   IoResult Write(std::string_view bytes) override;
+
+ protected:
+  std::string Place() const override { return shownName_; }
 
  private:
   std::string path_;

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <thread>
+#include <vector>
 
 #include "dataset/io_error.h"
 #include "export/picture_options.h"
@@ -153,14 +154,23 @@ IoResult PdfPrinter::Write(std::string_view bytes) {
 IoResult PdfPrinter::EndJob() {
   if (!unwritten_) return {};
   std::string error;
-  const std::optional<std::string> pdf = PrintedPagesPdf(PrintedPages(printed_), paper_, error);
+  const std::vector<PrintedPage> pages = PrintedPages(printed_);
+  const std::optional<std::string> pdf = PrintedPagesPdf(pages, paper_, error);
   if (!pdf) return {kDiskWriteError, shownName_ + ": " + error};
   if (IoResult written = files_.WriteFileSafely(path_, *pdf); !written.ok()) {
     written.what = shownName_ + ": " + written.what;
     return written;
   }
   unwritten_ = false;
+  jobFirstPage_ = std::min(pagesWritten_ + 1, pages.size());
+  pagesWritten_ = pages.size();
   return {};
+}
+
+std::string PdfPrinter::Place() const {
+  if (jobFirstPage_ == 0) return shownName_;
+  if (jobFirstPage_ == pagesWritten_) return shownName_ + " (page " + std::to_string(pagesWritten_) + ")";
+  return shownName_ + " (pages " + std::to_string(jobFirstPage_) + "-" + std::to_string(pagesWritten_) + ")";
 }
 
 PipePrinter::PipePrinter(std::string command, std::chrono::milliseconds grace, std::function<bool()> endRequested)

@@ -55,6 +55,9 @@ class TextPrinter : public Printer {
   TextPrinter& operator=(const TextPrinter&) = delete;
   IoResult Write(std::string_view bytes) override;
 
+ protected:
+  std::string Place() const override { return shownName_; }
+
  private:
   std::string path_;
   std::string shownName_;
@@ -71,6 +74,10 @@ class PdfPrinter : public Printer {
   IoResult Write(std::string_view bytes) override;
   IoResult EndJob() override;
 
+ protected:
+  // "reports.pdf (page 3)", "reports.pdf (pages 3-5)"
+  std::string Place() const override;
+
  private:
   std::string path_;
   std::string shownName_;
@@ -78,6 +85,8 @@ class PdfPrinter : public Printer {
   FileSystem& files_;
   std::string printed_;
   bool unwritten_ = false;  // bytes came since the file was last written
+  size_t pagesWritten_ = 0;  // in the file as last written
+  size_t jobFirstPage_ = 0;  // the first page of the last job written, 0 before any
 };
 
 // Pipes the bytes to a command, started at the first print and ended when
@@ -98,6 +107,9 @@ class PipePrinter : public Printer {
   IoResult Write(std::string_view bytes) override;
   IoResult EndJob() override;
   std::string Finish() override;
+
+ protected:
+  std::string Place() const override { return "|" + command_; }
 
  private:
   IoResult Start();
