@@ -11,7 +11,7 @@
 #include "bench/bench_data.h"
 #include "dataset/dataset_file.h"
 #include "timeline/chart_layout.h"
-#include "toolkit/cp437.h"
+#include "text/cp437.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ std::string ChartText(const tk::ChartScreen& chart) {
     size_t kept = 0;
     for (int col = 1; col <= chart.Columns(); ++col) {
       const uint8_t ch = chart.At(col, line).ch;
-      row += tk::Cp437ToUtf8(ch);
+      row += zr::Cp437ToUtf8(ch);
       if (ch != ' ') kept = row.size();
     }
     row.resize(kept);

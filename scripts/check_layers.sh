@@ -1,24 +1,29 @@
 #!/usr/bin/env bash
 # Fails when a folder of src/ includes a folder above it (or one beside it).
 # The order, bottom first; a folder may include itself and the folders it
-# lists. main.cpp may include anything and is included by nobody.
+# lists. program/ (main() and the drawing module's loader) may include
+# anything and is included by nobody.
 # Usage: scripts/check_layers.sh [SRC_DIR]
 set -euo pipefail
 src=${1:-"$(dirname "$0")/../src"}
 
 declare -A may_include=(
-  [toolkit]=""
+  [text]=""
+  [toolkit]="text"
   [dataset]=""
-  [export]="dataset toolkit"
-  [drawing]="export dataset toolkit"
-  [app]="dataset toolkit"
-  [timeline]="app dataset toolkit"
-  [selection]="app dataset toolkit"
-  [reports]="app export dataset toolkit"
-  [entry]="selection app dataset toolkit"
-  [quiz]="timeline app dataset toolkit"
-  [files]="timeline app dataset toolkit"
-  [shell]="files quiz entry reports selection timeline export app dataset toolkit"
+  [interchange]="dataset text"
+  [pictures]="interchange dataset text"
+  [drawing]="pictures interchange dataset text"
+  [printer]="pictures dataset text"
+  [app]="dataset toolkit text"
+  [timeline]="app dataset toolkit text"
+  [selection]="app dataset toolkit text"
+  [reports]="printer app dataset toolkit text"
+  [entry]="selection app dataset toolkit text"
+  [quiz]="timeline app dataset toolkit text"
+  [files]="timeline app dataset toolkit text"
+  [shell]="files quiz entry reports selection timeline interchange pictures printer app dataset toolkit text"
+  [program]="shell files quiz entry reports selection timeline interchange pictures printer app dataset toolkit text"
 )
 
 status=0
@@ -33,8 +38,8 @@ for dir in "$src"/*/; do
   allowed=" $folder ${may_include[$folder]} "
   while IFS=: read -r file line text; do
     target=$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^/"]+)\/.*/\1/' <<<"$text")
-    if [ "$target" = "main.cpp" ] || [[ "$text" == *'"main.cpp"'* ]]; then
-      complain "${file#"$src"/}:$line: includes main.cpp: $text"
+    if [ "$target" = "program" ] && [ "$folder" != program ]; then
+      complain "${file#"$src"/}:$line: nobody includes program/: $text"
     elif [[ "$allowed" != *" $target "* ]]; then
       complain "${file#"$src"/}:$line: $folder/ may not include $target/: $text"
     fi
@@ -42,7 +47,7 @@ for dir in "$src"/*/; do
   # Only the terminal backend talks to ncurses.
   while IFS=: read -r file line text; do
     case "$file" in
-      */toolkit/curses_terminal.cpp|*/toolkit/term/*) ;;
+      */toolkit/term/*) ;;
       *) complain "${file#"$src"/}:$line: only the terminal backend may include ncurses: $text" ;;
     esac
   done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<(n?cursesw?|term|terminfo|ncursesw/[^>]*)\.h>' "$dir" || true)

@@ -2,7 +2,7 @@
 // through (export/drawing.h). A failure, even running out of memory, comes
 // back as an error, never as an exception crossing the table.
 #pragma once
-#include "export/drawing.h"
+#include "pictures/drawing.h"
 
 namespace zr {
 

@@ -7,7 +7,7 @@
 #include <unordered_map>
 
 #include "drawing/cairo_handles.h"
-#include "export/picture_canvas.h"
+#include "pictures/picture_canvas.h"
 
 namespace zr {
 

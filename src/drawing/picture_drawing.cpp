@@ -9,10 +9,10 @@
 
 #include "drawing/picture_cairo.h"
 #include "drawing/png_stream.h"
-#include "export/picture_draw.h"
-#include "export/picture_layout.h"
-#include "export/picture_export.h"
-#include "export/picture_svg.h"
+#include "pictures/picture_draw.h"
+#include "pictures/picture_layout.h"
+#include "pictures/picture_export.h"
+#include "pictures/picture_svg.h"
 
 namespace zr {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "dataset/dataset.h"
-#include "export/picture_options.h"
+#include "pictures/picture_options.h"
 
 namespace zr {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "export/printed_pages_pdf.h"
+#include "pictures/printed_pages_pdf.h"
 
 namespace zr {
 

@@ -5,7 +5,7 @@
 #pragma once
 #include <string_view>
 
-#include "app/printer.h"
+#include "printer/printer.h"
 #include "dataset/file_system.h"
 
 namespace zr {

@@ -44,7 +44,7 @@ tk::PickListSetup ListSetup(int16_t kind, int n, bool marking) {
   setup.explodeMs = kExplodeMs;
   setup.title = KindTitle(kind);
   setup.multiple = marking;
-  setup.markBefore = tk::glyph::kCheckMark;
+  setup.markBefore = zr::glyph::kCheckMark;
   setup.markAfter.clear();
   setup.search = true;
   setup.scrollBar = true;

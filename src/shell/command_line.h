@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "export/picture_options.h"
-#include "reports/printer.h"
+#include "pictures/picture_options.h"
+#include "printer/destinations.h"
 
 namespace zr {
 

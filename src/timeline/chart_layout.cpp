@@ -7,20 +7,20 @@
 
 #include "dataset/category_lookup.h"
 #include "timeline/color_schemes.h"
-#include "toolkit/cp437.h"
+#include "text/cp437.h"
 
 namespace zr {
 
 namespace {
 
-constexpr char kFill = static_cast<char>(tk::glyph::kLightHorizontal);  // ─
+constexpr char kFill = static_cast<char>(zr::glyph::kLightHorizontal);  // ─
 constexpr tk::Cell kChartBlank{' ', 0x07};
 
 char StartMark(DateKind kind) {
   switch (ShownKind(kind)) {
     case kApproximate: return '?';
     case kReign: return 'R';
-    default: return static_cast<char>(tk::glyph::kLightVerticalRight);  // ├
+    default: return static_cast<char>(zr::glyph::kLightVerticalRight);  // ├
   }
 }
 
@@ -28,7 +28,7 @@ char EndMark(DateKind kind) {
   switch (ShownKind(kind)) {
     case kApproximate: return '?';
     case kReign: return 'R';
-    default: return static_cast<char>(tk::glyph::kLightVerticalLeft);  // ┤
+    default: return static_cast<char>(zr::glyph::kLightVerticalLeft);  // ┤
   }
 }
 

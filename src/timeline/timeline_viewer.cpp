@@ -9,7 +9,7 @@
 #include "app/pop_up.h"
 #include "dataset/category_lookup.h"
 #include "timeline/chart_layout.h"
-#include "toolkit/cp437.h"
+#include "text/cp437.h"
 #include "toolkit/window.h"
 
 namespace zr {
@@ -283,8 +283,8 @@ void DrawYearRuler(tk::CellGrid& cells, int16_t minYear, int16_t chartWidth, int
   const auto run = [](uint8_t glyph, int32_t count) {
     return std::string(static_cast<size_t>(std::max<int32_t>(count, 0)), static_cast<char>(glyph));
   };
-  std::string line = "  " + YearText(leftYear) + " " + run(tk::glyph::kLightHorizontal, a) +
-                     run(tk::glyph::kDoubleHorizontal, b - a + 1) + run(tk::glyph::kLightHorizontal, kRulerScale - b) +
+  std::string line = "  " + YearText(leftYear) + " " + run(zr::glyph::kLightHorizontal, a) +
+                     run(zr::glyph::kDoubleHorizontal, b - a + 1) + run(zr::glyph::kLightHorizontal, kRulerScale - b) +
                      " " + YearText(rightYear);
   line.resize(tk::kScreenColumns, ' ');
   cells.Write(1, kRulerLine, line, kRulerAttr);

@@ -204,9 +204,9 @@ void PickList::PaintScrollBar(Window& window) {
   const int height = r.Height();
   const int count = static_cast<int>(items_.size());
   const uint8_t attr = window.Attr(&ColorSet::scrollBar);
-  for (int row = r.top; row <= r.bottom; ++row) ui_.cells().Set(col, row, Cell{glyph::kMediumShade, attr});
+  for (int row = r.top; row <= r.bottom; ++row) ui_.cells().Set(col, row, Cell{zr::glyph::kMediumShade, attr});
   const int thumb = count <= 1 ? 0 : (cursor_ - 1) * (height - 1) / (count - 1);
-  ui_.cells().Set(col, r.top + thumb, Cell{glyph::kBlackSquare, attr});
+  ui_.cells().Set(col, r.top + thumb, Cell{zr::glyph::kBlackSquare, attr});
 }
 
 }  // namespace tk

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/cp437.h"
+#include "text/cp437.h"
 #include "toolkit/ui.h"
 #include "toolkit/window.h"
 
@@ -28,7 +28,7 @@ struct PickListSetup {
   int explodeMs = 0;
   std::string title;
   bool multiple = false;       // marking: several items can be marked
-  uint8_t markBefore = glyph::kCheckMark;  // 0: no mark column before the text
+  uint8_t markBefore = zr::glyph::kCheckMark;  // 0: no mark column before the text
   std::string markAfter;       // shown after a marked item's text
   bool search = true;
   bool scrollBar = true;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "toolkit/cp437.h"
+#include "text/cp437.h"
 
 namespace tk {
 namespace {
@@ -12,7 +12,7 @@ struct FrameGlyphs {
 };
 
 FrameGlyphs GlyphsOf(Frame frame) {
-  using namespace glyph;
+  using namespace zr::glyph;
   switch (frame) {
     case Frame::Double:
       return {kDoubleDownRight, kDoubleDownLeft, kDoubleUpRight, kDoubleUpLeft, kDoubleHorizontal,
@@ -159,9 +159,9 @@ void Window::DrawShadow() {
     for (int col = outer.left + 2; col <= outer.right + 2; ++col) cells.SetAttr(col, outer.bottom + 1, attr);
     return;
   }
-  for (int row = outer.top + 1; row <= outer.bottom; ++row) cells.Set(outer.right + 1, row, {glyph::kFullBlock, attr});
+  for (int row = outer.top + 1; row <= outer.bottom; ++row) cells.Set(outer.right + 1, row, {zr::glyph::kFullBlock, attr});
   for (int col = outer.left + 1; col <= outer.right + 1; ++col)
-    cells.Set(col, outer.bottom + 1, {glyph::kUpperHalfBlock, attr});
+    cells.Set(col, outer.bottom + 1, {zr::glyph::kUpperHalfBlock, attr});
 }
 
 }  // namespace tk

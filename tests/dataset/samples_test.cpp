@@ -21,7 +21,7 @@
 #include "support/test_app.h"
 #include "timeline/chart_layout.h"
 #include "timeline/color_schemes.h"
-#include "toolkit/cp437.h"
+#include "text/cp437.h"
 
 namespace {
 
@@ -68,7 +68,7 @@ bool PrintableText(const std::string& text) {
 
 std::string Utf8(const std::string& cp437) {
   std::string out;
-  for (char c : cp437) out += tk::Cp437ToUtf8(static_cast<uint8_t>(c));
+  for (char c : cp437) out += zr::Cp437ToUtf8(static_cast<uint8_t>(c));
   return out;
 }
 

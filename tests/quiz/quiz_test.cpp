@@ -9,7 +9,7 @@
 #include "quiz/quiz_fixture.h"
 #include "support/screen_text.h"
 #include "support/test_app.h"
-#include "toolkit/cp437.h"
+#include "text/cp437.h"
 
 namespace {
 
@@ -57,9 +57,9 @@ std::vector<std::string> Messages(const tk::ScriptedTerminal& term) {
     // one row between two frame sides: a blank, the text, four blanks
     const auto& row = d.shown.cells;
     int left = 1;
-    while (left <= 80 && row.At(left, 16).ch != tk::glyph::kLightVertical) ++left;  // the frame's left side
+    while (left <= 80 && row.At(left, 16).ch != zr::glyph::kLightVertical) ++left;  // the frame's left side
     int right = left + 1;
-    while (right <= 80 && row.At(right, 16).ch != tk::glyph::kLightVertical) ++right;
+    while (right <= 80 && row.At(right, 16).ch != zr::glyph::kLightVertical) ++right;
     texts.push_back(TextAt(d.shown, left + 2, 16, right - left - 6));
   }
   return texts;

@@ -1,6 +1,6 @@
 // The printer destinations: the raw bytes translated to UTF-8 text, the PDF
 // of the printed pages, a pipe to a command, and each of them failing.
-#include "reports/printer.h"
+#include "printer/destinations.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -16,7 +16,7 @@
 #include "app/command_codes.h"
 #include "report_fixture.h"
 #include "reports/print_report.h"
-#include "reports/printed_text.h"
+#include "printer/printed_text.h"
 #include "support/planted_link.h"
 #include "support/screen_text.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/printer.h"
+#include "printer/printer.h"
 #include "dataset/dataset.h"
 #include "dataset/io_error.h"
 #include "support/records.h"

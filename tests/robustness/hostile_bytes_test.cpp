@@ -8,7 +8,7 @@
 #include "shell/program.h"
 #include "support/screen_text.h"
 #include "support/test_app.h"
-#include "toolkit/cp437.h"
+#include "text/cp437.h"
 
 namespace {
 
@@ -82,7 +82,7 @@ TEST(HostileBytes, TheViewerShowsEveryByteAsItself) {
 // character: none is a control character of the terminal.
 TEST(HostileBytes, EveryByteHasAPrintableGlyph) {
   for (int b = 0; b <= 255; ++b) {
-    const uint32_t u = tk::Cp437ToUnicode(static_cast<uint8_t>(b));
+    const uint32_t u = zr::Cp437ToUnicode(static_cast<uint8_t>(b));
     EXPECT_FALSE(u < 0x20 || (u >= 0x7F && u < 0xA0)) << "byte " << b << " goes out as U+" << std::hex << u;
   }
 }

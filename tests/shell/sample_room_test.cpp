@@ -18,7 +18,7 @@
 #include "support/sample_files.h"
 #include "support/screen_text.h"
 #include "support/test_app.h"
-#include "toolkit/cp437.h"
+#include "text/cp437.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include "support/screen_text.h"
 
-#include "toolkit/cp437.h"
+#include "text/cp437.h"
 
 namespace zrtest {
 
 std::string TextAt(const tk::CellGrid& cells, int col, int row, int len) {
   std::string out;
-  for (int c = col; c < col + len; ++c) out += tk::Cp437ToUtf8(cells.At(c, row).ch);
+  for (int c = col; c < col + len; ++c) out += zr::Cp437ToUtf8(cells.At(c, row).ch);
   return out;
 }
 

@@ -7,7 +7,7 @@
 
 #include "app/app_context.h"
 #include "app/log.h"
-#include "app/printer.h"
+#include "printer/printer.h"
 #include "app/random_source.h"
 #include "dataset/file_system.h"
 #include "support/temp_dir.h"

@@ -180,7 +180,7 @@ TEST(ChartLayout, LabelsTakeTheColourOfTheirCategory) {
   ASSERT_TRUE(charts);
   for (int col = 1; col <= 16; ++col) EXPECT_EQ(charts->people.At(col, 1).attr, 14) << col;
   EXPECT_EQ(charts->people.At(17, 1).attr, 0x07);
-  EXPECT_EQ(charts->people.At(1, 1).ch, tk::glyph::kLightVerticalRight);
+  EXPECT_EQ(charts->people.At(1, 1).ch, zr::glyph::kLightVerticalRight);
 }
 
 TEST(ChartLayout, DatasetSpanning1000To2000FitsThirtyOnePeople) {

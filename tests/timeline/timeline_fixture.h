@@ -6,7 +6,7 @@
 #include "dataset/dataset.h"
 #include "support/records.h"
 #include "toolkit/chart_screen.h"
-#include "toolkit/cp437.h"
+#include "text/cp437.h"
 
 namespace timelinetest {
 
@@ -43,14 +43,14 @@ inline zr::EventRec& AddEvent(zr::Dataset& d, const std::string& name, Years y, 
 // Code-page-437 bytes as UTF-8, so that "├──┤" reads as it looks.
 inline std::string Utf8(const std::string& cp437) {
   std::string out;
-  for (char c : cp437) out += tk::Cp437ToUtf8(static_cast<uint8_t>(c));
+  for (char c : cp437) out += zr::Cp437ToUtf8(static_cast<uint8_t>(c));
   return out;
 }
 
 // `len` cells of a chart line from `column`, as UTF-8.
 inline std::string ChartText(const tk::ChartScreen& chart, int line, int column, int len) {
   std::string out;
-  for (int c = column; c < column + len; ++c) out += tk::Cp437ToUtf8(chart.At(c, line).ch);
+  for (int c = column; c < column + len; ++c) out += zr::Cp437ToUtf8(chart.At(c, line).ch);
   return out;
 }
 

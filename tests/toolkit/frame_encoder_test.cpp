@@ -1,4 +1,4 @@
-#include "toolkit/frame_encoder.h"
+#include "toolkit/term/frame_encoder.h"
 
 #include <gtest/gtest.h>
 

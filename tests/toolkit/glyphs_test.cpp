@@ -5,7 +5,7 @@
 #include <clocale>
 #include <string>
 
-#include "toolkit/cp437.h"
+#include "text/cp437.h"
 
 namespace {
 
@@ -55,14 +55,15 @@ TEST(Glyphs, EachCodeInEachGlyphSet) {
 }
 
 TEST(Glyphs, TheTableIsTheCodePagesCharacters) {
+  const GlyphTexts utf8 = Utf8Glyphs();
   for (int code = 0; code < 256; ++code) {
     const auto c = static_cast<uint8_t>(code);
-    EXPECT_EQ(GlyphOf(c).unicode, tk::Cp437ToUnicode(c));
     if (code >= 32 && code < 127) {
       EXPECT_EQ(GlyphOf(c).ascii, static_cast<char>(code));
     }
     if (code >= 128) {
-      EXPECT_EQ(tk::UnicodeToCp437(GlyphOf(c).unicode), c) << code;
+      EXPECT_EQ(zr::UnicodeToCp437(zr::Cp437ToUnicode(c)), c) << code;
+      EXPECT_TRUE(utf8.text[c] == "?" || utf8.text[c] == zr::Cp437ToUtf8(c)) << code;
     }
   }
 }

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/screen_text.h"
-#include "toolkit/cp437.h"
+#include "text/cp437.h"
 #include "toolkit/scripted_terminal.h"
 
 namespace {
@@ -118,21 +118,21 @@ TEST(Window, NothingIsDrawnOutsideTheScreen) {
 }
 
 TEST(Cp437, ControlCodesShowPcGlyphsAndTypedTextMapsBack) {
-  EXPECT_EQ(Cp437ToUnicode(4), U'\u2666');    // the diamond of the mouse cursor
-  EXPECT_EQ(Cp437ToUnicode(13), U'\u266A');
-  EXPECT_EQ(Cp437ToUnicode(27), U'\u2190');
-  EXPECT_EQ(Cp437ToUnicode(127), U'\u2302');
-  EXPECT_EQ(Cp437ToUnicode(196), U'\u2500');
-  EXPECT_EQ(Cp437ToUnicode(251), U'\u221A');
+  EXPECT_EQ(zr::Cp437ToUnicode(4), U'\u2666');    // the diamond of the mouse cursor
+  EXPECT_EQ(zr::Cp437ToUnicode(13), U'\u266A');
+  EXPECT_EQ(zr::Cp437ToUnicode(27), U'\u2190');
+  EXPECT_EQ(zr::Cp437ToUnicode(127), U'\u2302');
+  EXPECT_EQ(zr::Cp437ToUnicode(196), U'\u2500');
+  EXPECT_EQ(zr::Cp437ToUnicode(251), U'\u221A');
   for (int code = 32; code < 256; ++code) {
     if (code == 127) continue;
-    const auto back = UnicodeToCp437(Cp437ToUnicode(static_cast<uint8_t>(code)));
+    const auto back = zr::UnicodeToCp437(zr::Cp437ToUnicode(static_cast<uint8_t>(code)));
     ASSERT_TRUE(back.has_value()) << code;
     EXPECT_EQ(*back, code);
   }
-  EXPECT_FALSE(UnicodeToCp437(U'\u20AC').has_value());  // the euro sign is not in the set
-  EXPECT_FALSE(UnicodeToCp437(U'\x1b').has_value());    // control characters are never text
-  EXPECT_EQ(Cp437ToUtf8(201), "╔");
+  EXPECT_FALSE(zr::UnicodeToCp437(U'\u20AC').has_value());  // the euro sign is not in the set
+  EXPECT_FALSE(zr::UnicodeToCp437(U'\x1b').has_value());    // control characters are never text
+  EXPECT_EQ(zr::Cp437ToUtf8(201), "╔");
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/frame_encoder.h"
+#include "toolkit/term/frame_encoder.h"
 #include "toolkit/screen.h"
 #include "toolkit/term/glyphs.h"
 #include "toolkit/term/terminal_codes.h"

@@ -12,7 +12,6 @@
 namespace tk::term {
 
 struct Glyph {
-  char32_t unicode;  // the PC's glyph
   char lineDrawing;  // the VT100 line-drawing character of its shape, 0 when none
   char ascii;        // the nearest ASCII character, '?' when none is near
 };

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "toolkit/cp437.h"
+#include "text/cp437.h"
 
 namespace tk::term {
 namespace {
@@ -59,7 +59,7 @@ std::optional<DecodedInput> KeyOfModifiedCharacter(int code, int modifiers) {
   }
   if (code >= 32 && code < 127) return DecodedInput::Key(key::ForChar(static_cast<uint8_t>(code)));
   if (code >= 128 && code <= 0x10FFFF) {
-    if (const auto cp = UnicodeToCp437(static_cast<char32_t>(code))) return DecodedInput::Key(key::ForChar(*cp));
+    if (const auto cp = zr::UnicodeToCp437(static_cast<char32_t>(code))) return DecodedInput::Key(key::ForChar(*cp));
     return DecodedInput::Untypable();
   }
   return std::nullopt;
@@ -343,7 +343,7 @@ void KeyDecoder::AddMouse(int code, int col, int row, bool release, std::vector<
 }
 
 void KeyDecoder::AddCharacter(char32_t ch, std::vector<DecodedInput>& out) const {
-  if (const auto code = UnicodeToCp437(ch)) {
+  if (const auto code = zr::UnicodeToCp437(ch)) {
     out.push_back(DecodedInput::Key(key::ForChar(*code)));
   } else {
     out.push_back(DecodedInput::Untypable());

@@ -6,7 +6,7 @@
 #include <deque>
 #include <string>
 
-#include "toolkit/curses_terminal.h"
+#include "toolkit/term/curses_terminal.h"
 
 namespace {
 

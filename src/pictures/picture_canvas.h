@@ -1,0 +1,64 @@
+// What the timeline picture is drawn with: a few shapes and texts in points,
+// y growing downwards. The SVG writer and the Cairo surfaces (PDF, PNG) each
+// implement it, so one drawing serves every format.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "pictures/picture_layout.h"
+
+namespace zr {
+
+struct Rgb {
+  uint8_t r = 0;
+  uint8_t g = 0;
+  uint8_t b = 0;
+};
+
+// The 16 PC text colours, as a colour screen shows them.
+Rgb PcColor(uint8_t color);
+// "#AA0000"
+std::string HexColor(Rgb rgb);
+// The colour of a bar's outline: its fill, darkened.
+Rgb OutlineOf(Rgb fill);
+// The fill with white laid over it at `amount` (0 to 1).
+Rgb Lightened(Rgb fill, double amount);
+// Black or white, whichever reads better on the fill.
+Rgb TextOn(Rgb fill);
+
+inline constexpr Rgb kInk{0x22, 0x22, 0x22};
+// How much white the lighter end fades to, and the hatching's lines hold.
+inline constexpr double kLighterEnd = 0.8;
+inline constexpr double kHatchLines = 0.75;
+inline constexpr Rgb kGridInk{0xDD, 0xDD, 0xDD};
+inline constexpr Rgb kAxisInk{0x55, 0x55, 0x55};
+
+enum class Anchor { Start, Middle, End };
+enum class Side { Left, Right };
+
+class Canvas {
+ public:
+  virtual ~Canvas() = default;
+  virtual void Rect(double x, double y, double w, double h, Rgb fill) = 0;
+  // A record's bar, filled and outlined.
+  virtual void Bar(double x, double y, double w, double h, Rgb fill) = 0;
+  virtual void Diamond(double cx, double cy, double half, Rgb fill) = 0;
+  // Lays a lighter or a hatched end over the part of a bar of colour `fill`
+  // that lies in the rectangle; `side` is the end of the bar it marks.
+  virtual void BarEndOverlay(double x, double y, double w, double h, BarEnd end, Side side, Rgb fill) = 0;
+  virtual void Line(double x0, double y0, double x1, double y1, Rgb color, double width) = 0;
+  virtual void Text(double x, double baseline, std::string_view utf8, FontSpec font, Rgb color, Anchor anchor) = 0;
+  // A piece drawn the same on every page (the title and the legend): a
+  // surface that keeps pages may hold it once and show it on each.
+  virtual void Repeated(double /*w*/, double /*h*/, const std::function<void(Canvas&)>& draw) { draw(*this); }
+  // Drawing outside the rectangle is lost until Unclip.
+  virtual void Clip(double x, double y, double w, double h) = 0;
+  virtual void Unclip() = 0;
+  // Everything drawn until EndRecord belongs to one record; `tooltip` names it.
+  virtual void BeginRecord(const PictureItem& item, std::string_view tooltip) = 0;
+  virtual void EndRecord() = 0;
+};
+
+}  // namespace zr

@@ -1,0 +1,291 @@
+// CSV tables into a dataset: the full form the export writes and the plain
+// form of a spreadsheet, each fault named by its line and column.
+#include "interchange/csv_import.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "interchange/import_rows.h"
+#include "interchange/import_support.h"
+
+namespace {
+
+zrtest::Imported Import(const std::string& csv) {
+  zrtest::Imported r;
+  r.ok = zr::ReadCsvDataset(csv, r.diagnostics, *r.dataset);
+  return r;
+}
+
+std::string Rows(const std::string& row, int count) {
+  std::string out;
+  for (int i = 0; i < count; ++i) out += row;
+  return out;
+}
+
+struct GoodCase {
+  const char* what;
+  std::string csv;
+  std::function<void(const zr::Dataset&)> check;
+  size_t warnings = 0;
+};
+
+TEST(CsvImport, ReadsTheSpreadsheetForm) {
+  using zr::Dataset;
+  const GoodCase cases[] = {
+      {"three columns", "name,start,end\r\nAlda,-520,-455\r\n",
+       [](const Dataset& d) {
+         ASSERT_EQ(d.personCount, 1);
+         EXPECT_EQ(d.eventCount, 0);
+         EXPECT_EQ(d.Person(1).name, "Alda");
+         EXPECT_EQ(d.Person(1).startYear, -520);
+         EXPECT_EQ(d.Person(1).endYear, -455);
+         EXPECT_EQ(d.Person(1).faction, 1);
+         EXPECT_EQ(d.factions[1].name, "");
+         EXPECT_EQ(d.factions[1].color, 7);
+       }},
+      {"LF alone, a byte order mark, empty lines, columns in another order and case",
+       "\xEF\xBB\xBF"
+       "End,NAME,Start\n\n1900,B,1850\n\n1800,A,1750\n,,\n",
+       [](const Dataset& d) {
+         ASSERT_EQ(d.personCount, 2);
+         EXPECT_EQ(d.Person(1).name, "A");  // sorted by start year
+         EXPECT_EQ(d.Person(2).name, "B");
+         EXPECT_EQ(d.Person(2).endYear, 1900);
+       }},
+      {"factions from a column, coloured in order of first appearance",
+       "name,start,end,faction\r\nA,1,2,Greeks\r\nB,3,4,Romans\r\nC,5,6,Greeks\r\n",
+       [](const Dataset& d) {
+         ASSERT_EQ(d.personCount, 3);
+         EXPECT_EQ(d.factions[1].name, "Greeks");
+         EXPECT_EQ(d.factions[1].color, zr::kSpreadsheetPalette[0]);
+         EXPECT_EQ(d.factions[2].name, "Romans");
+         EXPECT_EQ(d.factions[2].color, zr::kSpreadsheetPalette[1]);
+         EXPECT_EQ(d.factions[3].name, "");
+         EXPECT_EQ(d.factions[3].color, 7);
+         EXPECT_EQ(d.Person(1).faction, 1);
+         EXPECT_EQ(d.Person(2).faction, 2);
+         EXPECT_EQ(d.Person(3).faction, 1);
+       }},
+      {"people and events, categories apart, kinds and a single year",
+       "name,start,end,type,kind,category\r\n"
+       "Pericles,-495,-429,person,approx,Athens\r\n"
+       "Plague,-430,,event,,Disaster\r\n"
+       "Cleon,-470,-422,,exact,Athens\r\n"
+       "Peace,-421,-421,Event,reign,Treaty\r\n",
+       [](const Dataset& d) {
+         ASSERT_EQ(d.personCount, 2);
+         ASSERT_EQ(d.eventCount, 2);
+         EXPECT_EQ(d.Person(1).name, "Pericles");
+         EXPECT_EQ(d.Person(1).startKind, zr::kApproximate);
+         EXPECT_EQ(d.Person(1).endKind, zr::kApproximate);
+         EXPECT_EQ(d.Person(2).faction, 1);
+         EXPECT_EQ(d.Event(1).name, "Plague");
+         EXPECT_EQ(d.Event(1).endYear, -430);
+         EXPECT_EQ(d.Event(2).startKind, zr::kReign);
+         EXPECT_EQ(d.groups[1].name, "Disaster");
+         EXPECT_EQ(d.groups[2].name, "Treaty");
+         EXPECT_EQ(d.Event(2).group, 2);
+         EXPECT_EQ(d.factions[1].name, "Athens");
+         EXPECT_EQ(d.factions[2].name, "");
+       }},
+      {"quoted commas, quotes and a line end inside a field",
+       "name,start,end,description\r\n\"Caesar, Julius\",-100,-44,\"\"\"Veni\"\"\r\nvidi\"\r\n",
+       [](const Dataset& d) {
+         ASSERT_EQ(d.personCount, 1);
+         EXPECT_EQ(d.Person(1).name, "Caesar, Julius");
+         EXPECT_EQ(d.Person(1).description1, "\"Veni\" vidi");
+       },
+       1},
+      {"a long description goes on into the second line",
+       "name,start,end,description\r\nA,1,2," + std::string(30, 'x') + " " + std::string(30, 'y') + "\r\n",
+       [](const Dataset& d) {
+         EXPECT_EQ(d.Person(1).description1, std::string(30, 'x'));
+         EXPECT_EQ(d.Person(1).description2, std::string(30, 'y'));
+       }},
+      {"years at the ends of 16 bits", "name,start,end\r\nA,-32768,32767\r\n",
+       [](const Dataset& d) {
+         EXPECT_EQ(d.Person(1).startYear, -32768);
+         EXPECT_EQ(d.Person(1).endYear, 32767);
+       }},
+      {"non-Latin and accented names", "name,start,end\r\nDvo\xC5\x99\xC3\xA1k,1841,1904\r\n\xCE\xA3\xCF\x89,1,2\r\n",
+       [](const Dataset& d) {
+         EXPECT_EQ(d.Person(2).name, "Dvor\xA0k");
+         EXPECT_EQ(d.Person(1).name, "\xE4?");
+       },
+       2},
+      {"a name too long is cut", "name,start,end\r\nAlexander the Great of Macedon,-356,-323\r\n",
+       [](const Dataset& d) { EXPECT_EQ(d.Person(1).name, "Alexander the Great "); }, 1},
+      {"twenty categories",
+       [] {
+         std::string csv = "name,start,end,faction\r\n";
+         for (int i = 1; i <= 20; ++i) csv += "P,1,2,F" + std::to_string(i) + "\r\n";
+         return csv;
+       }(),
+       [](const Dataset& d) {
+         EXPECT_EQ(d.factions[20].name, "F20");
+         EXPECT_EQ(d.factions[20].color, zr::kSpreadsheetPalette[19]);
+       }},
+      {"600 people", "name,start,end\r\n" + Rows("P,1,2\r\n", 600),
+       [](const Dataset& d) { EXPECT_EQ(d.personCount, 600); }},
+      {"a column not read", "name,notes,start,end\r\nA,whatever,1,2\r\n",
+       [](const Dataset& d) { EXPECT_EQ(d.Person(1).startYear, 1); }, 1},
+  };
+  for (const GoodCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const zrtest::Imported r = Import(c.csv);
+    ASSERT_TRUE(r.ok) << r.Said();
+    EXPECT_EQ(r.diagnostics.Warnings(), c.warnings) << r.Said();
+    c.check(*r.dataset);
+  }
+}
+
+struct BadCase {
+  const char* what;
+  std::string csv;
+  int line;
+  int column;
+  const char* says;
+};
+
+const std::string kFullHeader =
+    "table,number,name,start,start_kind,end,end_kind,description1,description2,faction,faction_name,"
+    "vocation,vocation_name,group,group_name,nation1,nation1_name,nation2,nation2_name,color,color_name\r\n";
+
+TEST(CsvImport, NamesTheLineAndColumnOfEveryFault) {
+  const BadCase cases[] = {
+      {"too many columns", "name,start,end\r\nA,1,2\r\nB,3,4,5\r\n", 3, 1, "4 fields where the header has 3"},
+      {"too few columns", "name,start,end\r\nA,1\r\n", 2, 1, "2 fields where the header has 3"},
+      {"a missing header column", "name,start\r\nA,1\r\n", 1, 1, "no column 'end'"},
+      {"semicolons between the fields", "name;start;end\r\nA;1;2\r\n", 1, 1,
+       "no column 'name' (its fields are separated by semicolons; zr reads comma-separated values)"},
+      {"a column twice", "name,start,end,Name\r\n", 1, 16, "column 'Name' is given twice"},
+      {"601 people", "name,start,end\r\n" + Rows("P,1,2\r\n", 601), 602, 1, "more than 600 people"},
+      {"601 events", "name,start,end,type\r\n" + Rows("E,1,2,event\r\n", 601), 602, 1, "more than 600 events"},
+      {"a 21st category",
+       [] {
+         std::string csv = "name,start,end,category\r\n";
+         for (int i = 1; i <= 21; ++i) csv += "P,1,2,C" + std::to_string(i) + "\r\n";
+         return csv;
+       }(),
+       22, 7, "'C21' would be a 21st faction"},
+      {"year -32769", "name,start,end\r\nA,-32769,1\r\n", 2, 3, "start: '-32769' is not a year"},
+      {"year 32768", "name,start,end\r\nA,1,32768\r\n", 2, 5, "end: '32768' is not a year"},
+      {"a year of letters", "name,start,end\r\nA,15o0,1600\r\n", 2, 3, "'15o0' is not a year"},
+      {"a year with a fraction", "name,start,end\r\nA,1500.5,1600\r\n", 2, 3, "'1500.5' is not a year"},
+      {"no start year", "name,start,end\r\nA,,1600\r\n", 2, 3, "start: missing"},
+      {"a kind not known", "name,start,end,kind\r\nA,1,2,roughly\r\n", 2, 7, "kind: 'roughly' is not a kind"},
+      {"a type not known", "name,start,end,type\r\nA,1,2,place\r\n", 2, 7, "'place' is neither person nor event"},
+      {"a faction on an event", "name,start,end,type,faction\r\nA,1,2,event,Greeks\r\n", 2, 13,
+       "an event has no faction"},
+      {"not UTF-8", "name,start,end\r\nR\xF4me,1,2\r\n", 2, 2, "not UTF-8"},
+      {"a quote in the middle", "name,start,end\r\nThe \"Great\",1,2\r\n", 2, 5, "a quote inside a field"},
+      {"nothing at all", "", 0, 0, "no header row"},
+      {"unknown table", kFullHeader + "persn,1,A,1,,2,,,,,,,,,,,,,,,\r\n", 2, 1, "unknown table 'persn'"},
+      {"an unknown full-form column", "table,name,start,end,colour\r\n", 1, 22, "unknown column 'colour'"},
+      {"a link outside 1 to 20", kFullHeader + "person,1,A,1,,2,,,,21,,,,,,,,,,,\r\n", 2, 20,
+       "faction: '21' is not an entry of the factions (1 to 20)"},
+      {"a link of 0", kFullHeader + "event,1,E,1,,2,,,,,,,,,,0,,,,,\r\n", 2, 25,
+       "nation1: '0' is not an entry of the nations"},
+      {"a field of another table", kFullHeader + "person,1,A,1,,2,,,,,,,,3,,,,,,,\r\n", 2, 24,
+       "group: a person has no such field"},
+      {"a faction named that does not exist",
+       kFullHeader + "faction,1,Greeks,,,,,,,,,,,,,,,,,14,\r\nperson,1,A,1,,2,,,,,Romans,,,,,,,,,,\r\n", 3, 21,
+       "faction_name: no faction is named 'Romans'"},
+      {"a colour outside 0 to 15", kFullHeader + "group,1,G,,,,,,,,,,,,,,,,,16,\r\n", 2, 27,
+       "color: '16' is not a colour"},
+      {"a colour name not known", kFullHeader + "group,1,G,,,,,,,,,,,,,,,,,,Pink\r\n", 2, 28,
+       "color_name: 'Pink' is not a colour"},
+      {"a number given twice", kFullHeader + "person,1,A,1,,2,,,,,,,,,,,,,,,\r\nperson,1,B,1,,2,,,,,,,,,,,,,,,\r\n", 3,
+       8, "person 1 is given twice (first on line 2)"},
+      {"a number beyond the count", kFullHeader + "person,3,A,1,,2,,,,,,,,,,,,,,,\r\n", 2, 8,
+       "'3' is not a person number (1 to 1"},
+      {"a number missing among numbers",
+       kFullHeader + "person,1,A,1,,2,,,,,,,,,,,,,,,\r\nperson,,B,1,,2,,,,,,,,,,,,,,,\r\n", 3, 8,
+       "missing, while other people have one"},
+      {"21 factions", kFullHeader + Rows("faction,,F,,,,,,,,,,,,,,,,,,\r\n", 21), 22, 1, "more than 20 factions"},
+      {"start and end kinds of the full form", kFullHeader + "person,1,A,1,reign,2,later,,,,,,,,,,,,,,\r\n", 2, 22,
+       "end_kind: 'later' is not a kind"},
+  };
+  for (const BadCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const zrtest::Imported r = Import(c.csv);
+    EXPECT_FALSE(r.ok);
+    const zr::Diagnostic first = r.FirstError();
+    EXPECT_TRUE(first.error) << r.Said();
+    EXPECT_EQ(first.at.line, c.line) << r.Said();
+    EXPECT_EQ(first.at.column, c.column) << r.Said();
+    EXPECT_NE(first.message.find(c.says), std::string::npos) << r.Said();
+  }
+}
+
+// The one kind column of a spreadsheet gives both years their kind; a wrong
+// kind there is one fault, named once, and a right one reaches both years.
+TEST(CsvImport, ASpreadsheetKindIsReadOnceForBothYears) {
+  const zrtest::Imported bad = Import("name,start,end,kind\r\nA,1,2,3\r\n");
+  EXPECT_FALSE(bad.ok);
+  EXPECT_EQ(bad.diagnostics.Errors(), 1u) << bad.Said();
+  EXPECT_EQ(bad.Said(), "in:2:7: error: kind: '3' is not a kind of year (exact, approximate or reign, or 0 to 2)\n");
+
+  const zrtest::Imported good = Import("name,start,end,kind\r\nA,1,2,reign\r\nB,3,4,1\r\n");
+  ASSERT_TRUE(good.ok) << good.Said();
+  EXPECT_EQ(good.dataset->Person(1).startKind, zr::kReign);
+  EXPECT_EQ(good.dataset->Person(1).endKind, zr::kReign);
+  EXPECT_EQ(good.dataset->Person(2).startKind, zr::kApproximate);
+  EXPECT_EQ(good.dataset->Person(2).endKind, zr::kApproximate);
+}
+
+TEST(CsvImport, WarnsOfEveryTextItChanges) {
+  const zrtest::Imported r = Import(
+      "name,start,end,description,faction\r\n"
+      "Alexander the Great of Macedon,-356,-323," +
+      std::string(120, 'd') + ",Mak\xC3\xA9\xC4\x8F\xC3\xB3n\xC3\xAD\xC4\x8D\r\n");
+  ASSERT_TRUE(r.ok) << r.Said();
+  EXPECT_EQ(
+      r.Said(),
+      "in:2:1: warning: name: cut to 20 characters, 'Alexander the Great ' kept\n"
+      "in:2:42: warning: description: too long for two lines of 50 characters; the second ends with '" +
+          std::string(50, 'd') +
+          "'\n"
+          "in:2:163: warning: faction: 'Mak\xC3\xA9\xC4\x8F\xC3\xB3n\xC3\xAD\xC4\x8D' holds characters code page 437 "
+          "lacks; kept as 'Mak\xC3\xA9"
+          "d\xC3\xB3n\xC3\xAD"
+          "c'\n");
+  EXPECT_EQ(r.dataset->factions[1].name,
+            "Mak\x82"
+            "d\xA2n\xA1"
+            "c");
+}
+
+// The full form keeps the order its numbers give, whatever the order of the
+// rows, and links by name when no number is given.
+TEST(CsvImport, FullFormPlacesRowsByTheirNumbers) {
+  const zrtest::Imported r = Import(kFullHeader +
+                                    "person,2,Second,100,exact,150,exact,,,,Greeks,,,,,,,,,,\r\n"
+                                    "faction,3,Greeks,,,,,,,,,,,,,,,,,,LtCyan\r\n"
+                                    "person,1,First,200,approximate,250,reign,,,2,,20,,,,,,,,,\r\n");
+  ASSERT_TRUE(r.ok) << r.Said();
+  const zr::Dataset& d = *r.dataset;
+  ASSERT_EQ(d.personCount, 2);
+  EXPECT_EQ(d.Person(1).name, "First");  // not sorted: the numbers say so
+  EXPECT_EQ(d.Person(1).startKind, zr::kApproximate);
+  EXPECT_EQ(d.Person(1).endKind, zr::kReign);
+  EXPECT_EQ(d.Person(1).vocation, 20);
+  EXPECT_EQ(d.Person(2).faction, 3);
+  EXPECT_EQ(d.factions[3].color, 11);
+  EXPECT_EQ(d.factions[1].name, "");
+}
+
+TEST(CsvImport, ANameThatDisagreesWithItsNumberIsAWarning) {
+  const zrtest::Imported r = Import(kFullHeader +
+                                    "faction,1,Greeks,,,,,,,,,,,,,,,,,14,Red\r\n"
+                                    "person,1,A,1,,2,,,,1,Romans,,,,,,,,,,\r\n");
+  ASSERT_TRUE(r.ok) << r.Said();
+  EXPECT_EQ(r.Said(),
+            "in:2:37: warning: color_name: 'Red' is not colour 14 (Yellow); the number is kept\n"
+            "in:3:22: warning: faction_name: 'Romans' is not the name of faction 1 ('Greeks'); the number is kept\n");
+  EXPECT_EQ(r.dataset->factions[1].color, 14);
+}
+
+}  // namespace

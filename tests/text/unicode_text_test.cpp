@@ -1,0 +1,108 @@
+// Code page 437 and UTF-8: every storable byte has one character and comes
+// back as itself; what the code page lacks gets its closest form.
+#include "text/unicode_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "text/cp437.h"
+
+namespace {
+
+bool Storable(int b) { return b != 10 && b != 13 && b != 26; }
+
+TEST(UnicodeText, EveryStorableByteComesBackAsItself) {
+  std::string all;
+  for (int b = 0; b < 256; ++b) {
+    if (!Storable(b)) continue;
+    const std::string byte(1, static_cast<char>(b));
+    const zr::Cp437Text back = zr::Utf8ToCp437Text(zr::Cp437ToUtf8Text(byte));
+    EXPECT_EQ(back.bytes, byte) << "code " << b;
+    EXPECT_FALSE(back.replaced) << "code " << b;
+    all += byte;
+  }
+  const std::string utf8 = zr::Cp437ToUtf8Text(all);
+  EXPECT_EQ(zr::FirstInvalidUtf8(utf8), std::string_view::npos);
+  EXPECT_EQ(zr::Utf8ToCp437Text(utf8).bytes, all);
+}
+
+// The screen shows the same glyphs: one character set, two tables that
+// must not drift apart. Code 0 is blank on the screen and U+0000 here.
+TEST(UnicodeText, GlyphsAreThoseTheScreenShows) {
+  for (int b = 1; b < 256; ++b) {
+    const auto code = static_cast<uint8_t>(b);
+    EXPECT_EQ(zr::Cp437ToUtf8Text(std::string(1, static_cast<char>(code))), zr::Cp437ToUtf8(code)) << "code " << b;
+  }
+  EXPECT_EQ(zr::Cp437ToUtf8Text(std::string(1, '\0')), std::string(1, '\0'));
+}
+
+struct Replacement {
+  const char* utf8;
+  const char* cp437;
+  bool replaced;
+};
+
+TEST(UnicodeText, WhatTheCodePageLacksGetsItsClosestForm) {
+  const Replacement cases[] = {
+      {"Rome", "Rome", false},
+      {"Dvo\u0159\u00e1k", "Dvor\xA0k", true},  // ř has no place; á has
+      {"Caf\u00e9", "Caf\x82", false},
+      {"Cafe\u0301", "Caf\x82", false},  // the accent typed apart joins its letter
+      {"\u01d6", "\x81", true},          // ǖ keeps the diaeresis the code page has
+      {"\u0141\u00f3d\u017a",
+       "L\xA2"
+       "dz",
+       true},                                                                           // Łódź
+      {"\u03a3\u03c9\u03ba\u03c1\u03ac\u03c4\u03b7\u03c2", "\xE4???\xE0\xE7??", true},  // Σωκράτης
+      {"a\u2014b", "a-b", true},
+      {"\u201cquoted\u201d", "\"quoted\"", true},
+      {"5\u20ac", "5?", true},
+      {"wait\u2026", "wait...", true},
+      {"\ufb01ne", "fine", true},
+      {"\u65e5\u672c", "??", true},
+      {"a\tb", "a b", true},
+      {"one\r\ntwo\nthree\rfour", "one two three four", true},
+      {"\u0301a", "a", true},  // an accent before any letter
+      {"\u266a", "?", true},   // the glyph of code 13, a line end
+      {"\u2192", "?", true},   // the glyph of code 26, the end of a file
+      {"\x01", "?", true},
+      {"\x1a", "?", true},
+      {"\u263a\u00a7", "\x01\x15", false},  // glyphs of the low codes are those codes
+      {"", "", false},
+  };
+  for (const Replacement& c : cases) {
+    const zr::Cp437Text got = zr::Utf8ToCp437Text(c.utf8);
+    EXPECT_EQ(got.bytes, c.cp437) << c.utf8;
+    EXPECT_EQ(got.replaced, c.replaced) << c.utf8;
+  }
+}
+
+TEST(UnicodeText, FindsWhereTextStopsBeingUtf8) {
+  const struct {
+    std::string text;
+    size_t bad;
+  } cases[] = {
+      {"plain", std::string::npos},
+      {"\xC3\xA9t\xC3\xA9", std::string::npos},
+      {"ab\xC3", 2},            // cut short
+      {"\xC0\x80", 0},          // an overlong form of code 0
+      {"x\xED\xA0\x80", 1},     // a surrogate
+      {"\xF4\x90\x80\x80", 0},  // beyond U+10FFFF
+      {"ok\x80", 2},            // a continuation byte alone
+      {"\xFF", 0},
+      {std::string("a\0b", 3), std::string::npos},
+  };
+  for (const auto& c : cases) EXPECT_EQ(zr::FirstInvalidUtf8(c.text), c.bad) << c.text;
+}
+
+TEST(UnicodeText, PrintableTextEscapesControlCharacters) {
+  EXPECT_EQ(zr::PrintableText("R\u00f4me"), "R\u00f4me");
+  EXPECT_EQ(zr::PrintableText("\x1b]2;x\x07"), "\\e]2;x\\x07");
+  EXPECT_EQ(zr::PrintableText("a\tb\nc\x7f"), "a\\tb\\nc\\x7f");
+  EXPECT_EQ(zr::PrintableText("\xC2\x9B"
+                              "1m"),
+            "\\x9b1m");
+}
+
+}  // namespace
