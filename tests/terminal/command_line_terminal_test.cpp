@@ -136,19 +136,39 @@ TEST(TerminalCommandLine, AnImportedSpreadsheetShowsItsFactionsInTheirColours) {
   EXPECT_EQ(s.WaitForExit(), 0) << s.Dump();
 }
 
+// A count the reader refuses: File > Open says so and the program goes on
+// without a dataset; the same file given on the command line is refused
+// before the screen starts.
 TEST(TerminalCommandLine, AFileTheReaderRefusesLeavesTheProgramWithoutADataset) {
-  Prepared files;
-  const std::string big = files.Write("big.zr1", "700 -- Number of people in file\r\n0\r\n=== PEOPLE \r\n");
-  TmuxSession s(WithArguments({big}));
-  ASSERT_TRUE(s.WaitForText("Press any key to begin.")) << s.Dump();
-  s.SendKeys({"Space"});
-  ASSERT_TRUE(s.WaitForText("has 700 people (0 to 600)")) << s.Dump();
-  ASSERT_TRUE(s.WaitForText("Load, create or store files")) << s.Dump();
-  // Display still needs a dataset: Right from File goes straight to Quit.
-  s.SendKeys({"Right"});
-  ASSERT_TRUE(s.WaitForText("Leave the program")) << s.Dump();
-  s.SendKeys({"Enter"});
-  EXPECT_EQ(s.WaitForExit(), 0) << s.Dump();
+  const auto writeBig = [](const std::string& work) {
+    std::ofstream(work + "/big.zr1", std::ios::binary) << "700 -- Number of people in file\r\n0\r\n=== PEOPLE \r\n";
+  };
+  {
+    SessionOptions options;
+    options.prepare = writeBig;
+    TmuxSession s(options);
+    ASSERT_TRUE(s.WaitForText("Press any key to begin.")) << s.Dump();
+    s.SendKeys({"Space"});
+    ASSERT_TRUE(s.WaitForText("Load, create or store files")) << s.Dump();
+    s.SendKeys({"Enter", "Enter"});
+    ASSERT_TRUE(s.WaitForText("big.zr1")) << s.Dump();
+    s.SendKeys({"Enter"});
+    ASSERT_TRUE(s.WaitForText("has 700 people (0 to 600)")) << s.Dump();
+    ASSERT_TRUE(s.WaitForText("Load, create or store files")) << s.Dump();
+    // Display still needs a dataset: Right from File goes straight to Quit.
+    s.SendKeys({"Right"});
+    ASSERT_TRUE(s.WaitForText("Leave the program")) << s.Dump();
+    s.SendKeys({"Enter"});
+    EXPECT_EQ(s.WaitForExit(), 0) << s.Dump();
+  }
+  SessionOptions options = WithArguments({"big.zr1"});
+  options.prepare = writeBig;
+  options.stderrToFile = true;
+  TmuxSession s(options);
+  EXPECT_EQ(s.WaitForExit(), 1) << s.Dump();
+  EXPECT_EQ(s.Stderr(), "big.zr1:1:1: error: 700 people (a dataset holds 0 to 600)");
+  EXPECT_EQ(s.TtyModesAfter(), s.TtyModesBefore());
+  EXPECT_FALSE(s.Contains("\u2550"));
 }
 
 TEST(TerminalCommandLine, AMissingFileIsToldBeforeTheScreenStarts) {
