@@ -136,7 +136,10 @@ class Viewer {
     KeepCurrentInRange(ctx_.dataset, pos_.activeSection);
   }
 
-  void Paint() const { PaintViewerFrame(ctx_.ui.cells(), ctx_.dataset, charts_, pos_); }
+  void Paint() {
+    pos_.eventsWindow = EventsWindowFor(ctx_.ui.HiddenRow());
+    PaintViewerFrame(ctx_.ui.cells(), ctx_.dataset, charts_, pos_);
+  }
 
   // Acts on one input; false when the user leaves. The active section's
   // current item always names a record afterwards.
@@ -191,7 +194,7 @@ class Viewer {
 
   void ActivateUnder(int line) {
     if (Within(line, kPeopleWindow.top, kPeopleWindow.bottom)) pos_.activeSection = kPeopleSection;
-    if (Within(line, kEventsWindow.top, kEventsWindow.bottom)) pos_.activeSection = kEventsSection;
+    if (Within(line, pos_.eventsWindow.top, pos_.eventsWindow.bottom)) pos_.activeSection = kEventsSection;
   }
 
   // The outer band of the active window, three cells deep, scrolls; its
@@ -261,7 +264,7 @@ class Viewer {
     SelectByRow(d, pos_.activeSection, direction > 0 ? row + 1 : (row <= 1 ? row : row - 1));
   }
 
-  tk::Rect ActiveWindow() const { return pos_.activeSection == kPeopleSection ? kPeopleWindow : kEventsWindow; }
+  tk::Rect ActiveWindow() const { return pos_.activeSection == kPeopleSection ? kPeopleWindow : pos_.eventsWindow; }
   int16_t& ActiveTop() { return pos_.topRow[pos_.activeSection == kPeopleSection ? 0 : 1]; }
   int16_t ActiveTop() const { return pos_.topRow[pos_.activeSection == kPeopleSection ? 0 : 1]; }
 
@@ -296,7 +299,13 @@ void PaintViewerFrame(tk::CellGrid& cells, const Dataset& dataset, const Timelin
   DrawStatusLine(cells, dataset, position.activeSection);
   const tk::Cell fill{' ', StatusAttr(position.activeSection)};
   charts.people.CopyTo(cells, position.topRow[0], position.leftColumn, kPeopleWindow, fill);
-  charts.events.CopyTo(cells, position.topRow[1], position.leftColumn, kEventsWindow, fill);
+  charts.events.CopyTo(cells, position.topRow[1], position.leftColumn, position.eventsWindow, fill);
+}
+
+tk::Rect EventsWindowFor(int hiddenRow) {
+  tk::Rect window = kEventsWindow;
+  if (hiddenRow >= window.top && hiddenRow <= window.bottom) window.bottom = hiddenRow - 1;
+  return window;
 }
 
 void SelectByRow(Dataset& dataset, int section, int t) {

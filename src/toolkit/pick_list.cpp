@@ -10,6 +10,10 @@ int PickOutcome::MarkedCount() const { return static_cast<int>(std::count(marks.
 PickList::PickList(Ui& ui, PickListSetup setup, std::vector<PickItem> items)
     : ui_(ui), setup_(std::move(setup)), items_(std::move(items)), marks_(items_.size(), false) {
   const int count = static_cast<int>(items_.size());
+  // A list whose frame would stand on the row a 24-line terminal leaves out
+  // ends a row higher: it shows one entry fewer, and nothing is cut.
+  const int bottomEdge = setup_.interior.bottom + (setup_.frame == Frame::None ? 0 : 1);
+  if (ui_.HiddenRow() != 0 && bottomEdge == ui_.HiddenRow() && setup_.interior.Height() > 1) --setup_.interior.bottom;
   rows_ = setup_.rows > 0 ? setup_.rows : setup_.interior.Height();
   rows_ = std::max(1, std::min(rows_, setup_.interior.Height()));
   width_ = setup_.itemWidth > 0 ? setup_.itemWidth : setup_.interior.Width();

@@ -24,6 +24,7 @@ class ScriptedTerminal : public Terminal, public Clock {
     bool monochrome = false;
     bool keepEveryFrame = false;  // keep every presented screen, not just the latest
     bool keepWaitScreens = true;  // keep the screen shown at each input and delay
+    int rows = kScreenRows;       // the terminal's lines: 24 leaves out kFoldedRow
   };
   struct DelayRecord {
     int milliseconds;
@@ -60,6 +61,7 @@ class ScriptedTerminal : public Terminal, public Clock {
   bool HasMouse() const override { return options_.hasMouse; }
   bool IsMonochrome() const override { return options_.monochrome; }
   void Beep() override { ++beeps_; }
+  int HiddenRow() const override { return options_.rows == kFewestRows ? kFoldedRow : 0; }
 
   // Clock
   void Delay(int milliseconds) override;

@@ -176,8 +176,8 @@ TEST(TerminalProgramSize, SmallTerminalAsksToBeEnlargedAndWorksAfterResize) {
   s.SendKeys({"x"});
   ASSERT_TRUE(s.WaitUntil([&] { return s.Row(25).starts_with("Load, create or store files"); })) << s.Dump();
 
-  s.Resize(80, 24);
-  ASSERT_TRUE(s.WaitForText("Please enlarge the terminal to at least 80 x 25 (it is 80 x 24).")) << s.Dump();
+  s.Resize(80, 23);
+  ASSERT_TRUE(s.WaitForText("Please enlarge the terminal to at least 80 x 25 (it is 80 x 23).")) << s.Dump();
   s.SendKeys({"Down"});  // swallowed: nothing can be seen to act on
 
   s.Resize(100, 30);  // larger is fine: the screen is centred, the area around it blank

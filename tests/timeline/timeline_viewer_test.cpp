@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "app/command_codes.h"
 #include "app/menu_ops.h"
 #include "shell/program.h"
@@ -273,6 +275,44 @@ TEST_F(TimelineViewer, VerticalLimitsOfEachWindow) {
       const uint8_t blue = c.keys.front() == key::Del ? 0x1E : 0x1F;
       EXPECT_TRUE(zrtest::AllAttr(LastWait(run), tk::Rect{1, 6, 80, 14}, blue));
     }
+  }
+}
+
+// On a terminal of 24 lines the events window has lines 16 to 23: PgDn on
+// it shows the last event on line 23, its lower band starts on line 21, and
+// line 24 (not shown) is never painted.
+TEST(TimelineViewerShort, TheEventsWindowEndsOnLineTwentyThree) {
+  struct Case {
+    std::string what;
+    std::vector<uint16_t> keys;
+    std::optional<tk::Point> click;
+    int eventsTop;
+  };
+  const std::vector<Case> cases = {
+      {"PgDn", {key::Del, key::PgDn}, std::nullopt, 13},
+      {"Down to the end", {key::Del, key::PgDn, key::Down}, std::nullopt, 13},
+      {"lower band", {key::Del}, tk::Point{40, 21}, 2},
+      {"lower right corner", {}, tk::Point{80, 23}, 13},
+      {"above the lower band", {key::Del}, tk::Point{40, 20}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    tk::ScriptedTerminal::Options options;
+    options.rows = 24;
+    zrtest::TestApp run(options);
+    FillWideDataset(run.dataset(), 5, 20);
+    for (uint16_t k : c.keys) run.term.Key(k);
+    if (c.click) run.term.Click(MouseButton::Left, c.click->col, c.click->row);
+    run.term.Keys({key::End, key::Esc});
+    zr::ShowTimeline(run.context());
+    const tk::Screen& last = LastWait(run);
+    EXPECT_EQ(LineShownAtEnd(last, 16), c.eventsTop);
+    if (c.eventsTop == 13) {
+      EXPECT_EQ(LineShownAtEnd(last, 23), 20);
+    }
+    EXPECT_EQ(zrtest::TextAt(last, 1, 24, 80), Blanks(80));
+    EXPECT_TRUE(zrtest::AllAttr(last, tk::Rect{1, 24, 80, 24}, zr::kViewerBackgroundAttr));
+    EXPECT_EQ(StatusText(last).substr(0, 16), " Section: Events");
   }
 }
 

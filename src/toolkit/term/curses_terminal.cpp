@@ -148,9 +148,8 @@ struct CursesTerminal::State {
   void TakeMouse(const DecodedInput& in, bool tooSmall) {
     const bool wasShown = PointerOnScreen();
     const Point before = pointer;
-    const Point offset = display.Offset();
     pointerKnown = true;
-    pointer = {in.at.col - offset.col, in.at.row - offset.row};
+    pointer = display.ScreenCell(in.at);
     if (tooSmall) {
       chord.Clear();
       return;
@@ -263,6 +262,7 @@ Point CursesTerminal::PointerPosition() const {
 }
 
 bool CursesTerminal::HasMouse() const { return state_->mouse; }
+int CursesTerminal::HiddenRow() const { return state_->display.HiddenRow(); }
 bool CursesTerminal::IsMonochrome() const { return state_->colorMode == term::ColorMode::Monochrome; }
 
 void CursesTerminal::Beep() {
