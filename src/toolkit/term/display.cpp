@@ -258,6 +258,18 @@ void Display::Stop() {
   if (stopped_) return;
   stopped_ = true;
   if (!started_) return;  // nothing was written, nothing to undo
+  Write(LeaveStrings());
+}
+
+void Display::Suspend() {
+  if (stopped_ || !started_) return;
+  Write(LeaveStrings());
+  started_ = false;
+  clearFirst_ = true;
+  cursorShown_.reset();
+}
+
+std::string Display::LeaveStrings() const {
   std::string out;
   if (setup_.mouse) {
     out += kMotionTrackingOff;
@@ -271,7 +283,7 @@ void Display::Stop() {
   out += codes_.MoveTo(rows_, 1);
   out += codes_.showCursor;
   out += codes_.exitFullScreen;
-  Write(out);
+  return out;
 }
 
 void Display::Write(const std::string& bytes) {

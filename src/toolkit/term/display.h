@@ -49,6 +49,9 @@ class Display {
   // Gives the terminal back: modes off, colours reset, cursor shown, the
   // full-screen mode left; one write. Nothing is written after it.
   void Stop();
+  // The same for a suspension: the terminal is given back, and the next
+  // frame takes it again and draws everything anew.
+  void Suspend();
 
   // The request to enlarge, as lines wrapped to `columns`.
   static std::vector<std::string> EnlargeRequest(int columns, int rows);
@@ -60,6 +63,7 @@ class Display {
   int ShownRows() const { return HiddenRow() != 0 ? kScreenRows - 1 : kScreenRows; }
   void Write(const std::string& bytes);
   std::string StartStrings() const;
+  std::string LeaveStrings() const;
   void ShowEnlargeRequest(std::string& out);
 
   const TerminalCodes& codes_;
