@@ -14,6 +14,8 @@ TARGETS = [
     ("printer/PDF", 5_000_000, "the PDF printer, per printed page"),
     ("LayOutCharts", 500_000, "lay out the largest chart"),
     ("viewer frame", 50_000, "paint one viewer frame"),
+    ("study/cards,", 30_000_000, "a study session's first card, from 50,000 reviews"),
+    ("study/an answer", 5_000_000, "one study answer kept (fsync)"),
 ]
 
 

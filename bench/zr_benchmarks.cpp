@@ -25,6 +25,10 @@
 #include "printer/destinations.h"
 #include "selection/list_items.h"
 #include "selection/select_commands.h"
+#include "study/cards.h"
+#include "study/clock.h"
+#include "study/session.h"
+#include "study/study_file.h"
 #include "timeline/chart_layout.h"
 #include "timeline/timeline_viewer.h"
 #include "toolkit/pick_list.h"
@@ -186,7 +190,7 @@ void PdfPrinterPage(benchmark::State& state) {
   const auto d = std::make_unique<zr::Dataset>(MakeDataset(zrbench::kFullShape));
   zr::MemoryPrinter chart;
   zr::LineOutput out(chart);
-  zr::PrintChartPages(out, *d, zr::code::ChartPeople);
+  zr::PrintChartPages(out, *d, zr::ChartKind::People);
   const std::string printed = chart.Text();
   const size_t pages = zr::PrintedPages(printed).size();
   zr::RealFileSystem files;
@@ -281,6 +285,80 @@ void DeriveEvents(benchmark::State& state, bool orMode) {
 }
 BENCHMARK_CAPTURE(DeriveEvents, or_mode, true)->Name("DeriveEventFlags 600, OR (nations only)");
 BENCHMARK_CAPTURE(DeriveEvents, and_mode, false)->Name("DeriveEventFlags 600, AND (all marked)");
+
+// Study: the cards of the full dataset, a history of 50,000 reviews of them
+// read and the session built (what comes before the first card), and one
+// answer appended with its fsync (what comes before the next card).
+std::string StudyHistory(const std::vector<zr::study::Card>& cards, const std::string& dataset, int reviews) {
+  const zr::study::Fsrs fsrs;
+  std::string bytes = zr::study::HeaderLine(dataset);
+  std::vector<zr::study::CardState> states(cards.size());
+  int64_t now = *zr::study::ParseTime("2026-01-01T09:00:00Z");
+  for (int i = 0; i < reviews; ++i) {
+    const size_t k = static_cast<size_t>(i) % cards.size();
+    zr::study::Review r;
+    r.time = now;
+    r.key = cards[k].key;
+    r.grade = static_cast<zr::study::Grade>(1 + (i * 7) % 4);
+    r.after = fsrs.Review(states[k], r.grade, now);
+    states[k] = r.after;
+    bytes += zr::study::ReviewLine(r);
+    now += 600;
+  }
+  return bytes;
+}
+
+void StudyCards(benchmark::State& state) {
+  const zr::Dataset d = MakeDataset(zrbench::kFullShape);
+  for (auto _ : state) benchmark::DoNotOptimize(zr::study::MakeCards(d));
+}
+BENCHMARK(StudyCards)->Name("study/cards of the full dataset");
+
+void StudyOpenAndSession(benchmark::State& state) {
+  ScratchFolder folder;
+  const zr::Dataset d = MakeDataset(zrbench::kFullShape);
+  const std::string dataset = folder.File("full.zr1");
+  const std::string path = folder.File("full.study");
+  {
+    const std::string bytes = StudyHistory(zr::study::MakeCards(d), dataset, 50000);
+    FILE* f = std::fopen(path.c_str(), "w");
+    if (!f || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) state.SkipWithError("cannot write");
+    if (f) std::fclose(f);
+  }
+  const zr::study::Fsrs fsrs;
+  const int64_t now = *zr::study::ParseTime("2026-02-10T09:00:00Z");
+  for (auto _ : state) {
+    const std::vector<zr::study::Card> cards = zr::study::MakeCards(d);
+    zr::study::StudyFileOpening opening = zr::study::StudyFile::Open(path, dataset, false);
+    if (!opening.file) {
+      state.SkipWithError(opening.error.c_str());
+      break;
+    }
+    zr::study::Session session(cards, opening.file->States(), fsrs, now);
+    benchmark::DoNotOptimize(session.Current());
+  }
+}
+BENCHMARK(StudyOpenAndSession)->Name("study/cards, 50,000 reviews read, session built")->UseRealTime();
+
+void StudyAppend(benchmark::State& state) {
+  ScratchFolder folder;
+  const std::string dataset = folder.File("full.zr1");
+  zr::study::StudyFileOpening opening = zr::study::StudyFile::Open(folder.File("full.study"), dataset, false);
+  if (!opening.file) state.SkipWithError(opening.error.c_str());
+  const zr::study::Fsrs fsrs;
+  zr::study::Review r;
+  r.time = *zr::study::ParseTime("2026-02-10T09:00:00Z");
+  r.key = "when|e|Event number 1|1900";
+  r.grade = zr::study::Grade::Good;
+  r.after = fsrs.Review({}, r.grade, r.time);
+  for (auto _ : state) {
+    if (!opening.file || !opening.file->Append(r).empty()) {
+      state.SkipWithError("cannot append");
+      break;
+    }
+  }
+}
+BENCHMARK(StudyAppend)->Name("study/an answer appended (fsync)")->UseRealTime();
 
 }  // namespace
 

@@ -21,9 +21,10 @@ declare -A may_include=(
   [reports]="printer app dataset toolkit text"
   [entry]="selection app dataset toolkit text"
   [quiz]="timeline app dataset toolkit text"
+  [study]="timeline app dataset toolkit text"
   [files]="timeline app dataset toolkit text"
-  [shell]="files quiz entry reports selection timeline interchange pictures printer app dataset toolkit text"
-  [program]="shell files quiz entry reports selection timeline interchange pictures printer app dataset toolkit text"
+  [shell]="files study quiz entry reports selection timeline interchange pictures printer app dataset toolkit text"
+  [program]="shell files study quiz entry reports selection timeline interchange pictures printer app dataset toolkit text"
 )
 
 status=0
@@ -52,5 +53,29 @@ for dir in "$src"/*/; do
     esac
   done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<(n?cursesw?|term|terminfo|ncursesw/[^>]*)\.h>' "$dir" || true)
 done
-[ $status -eq 0 ] && echo "layers: every include runs down the layer order"
+
+# One dispatch: the command table (src/shell/) names each command with its own
+# parameter, so nothing outside src/shell/ looks at a command code again to
+# decide what to do. A command code is a constant of zr::code
+# (app/command_codes.h); outside src/shell/ this fails on
+#   - a case label naming one:            case code::ReportAll:
+#   - a comparison with one:              chosen == code::WriteAs, code::X != c
+#   - a using-declaration or alias that would let a bare name stand for one:
+#                                         using namespace code; using code::X;
+#                                         namespace c = zr::code;
+# Naming a code to enable, disable or find a menu item stays allowed.
+check_no_second_dispatch() {
+  local code='(zr::)?code::[A-Za-z0-9_]+'
+  local pattern="case[[:space:]]+${code}|[=!]=[[:space:]]*${code}|${code}[[:space:]]*[=!]="
+  pattern+="|using[[:space:]]+namespace[[:space:]]+(zr::)?code\\b|using[[:space:]]+${code}"
+  pattern+="|namespace[[:space:]]+[A-Za-z_][A-Za-z0-9_]*[[:space:]]*=[[:space:]]*(zr::)?code[[:space:]]*;"
+  while IFS=: read -r file line text; do
+    case "$file" in
+      "$src"/shell/*) ;;
+      *) complain "${file#"$src"/}:$line: only shell/ dispatches on a command code (give the command its parameter in its row instead): $text" ;;
+    esac
+  done < <(grep -rnE "$pattern" "$src" --include='*.cpp' --include='*.h' || true)
+}
+check_no_second_dispatch
+[ $status -eq 0 ] && echo "layers: every include runs down the layer order; only shell/ dispatches on command codes"
 exit $status

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs each fuzz target for a number of seconds: the dataset reader, seeded
-# with the sample datasets and the test fixtures, and the key decoder, seeded
-# with terminal input. Usage: scripts/fuzz.sh BUILD SECONDS [TARGET]
+# with the sample datasets and the test fixtures, the key decoder, seeded
+# with terminal input, and the study file's line reader, seeded with a few
+# lines. Usage: scripts/fuzz.sh BUILD SECONDS [TARGET]
 set -euo pipefail
 build=${1:-build-fuzz}
 seconds=${2:-60}
@@ -32,5 +33,6 @@ run() {
 
 run fuzz_reader "$build/fuzz-corpus" 131072 samples/*.zr1 tests/dataset/fixtures/*
 run fuzz_key_decoder "$build/fuzz-corpus-keys" 4096 tests/fuzz/key_decoder_seeds/*
+run fuzz_study_line "$build/fuzz-corpus-study" 512 tests/fuzz/study_line_seeds/*
 echo "fuzz: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -39,6 +39,9 @@ have_cmd readelf || need+=(binutils)  # checks that the installed program is str
 have_pkg libgtest-dev || need+=(libgtest-dev)
 have_pkg libxml2-dev || need+=(libxml2-dev)  # reads the pictures' SVG back
 have_cmd pdftotext || need+=(poppler-utils)  # reads the PDF pages' text back
+have_cmd node || need+=(nodejs)  # runs the reference scheduler the study tests compare against
+have_cmd npm || need+=(npm)  # installs that scheduler (ts-fsrs) from the npm registry
+have_cmd faketime || need+=(faketime)  # moves the clock of the study sessions in tmux
 if [ "${ZR_WITH_CLANG:-0}" = 1 ]; then
   have_cmd clang++ || need+=(clang)
   have_pkg libclang-rt-dev || have_pkg libclang-rt-14-dev || need+=(libclang-rt-dev)
@@ -48,7 +51,24 @@ if [ "${ZR_WITH_BENCH:-0}" = 1 ]; then
   have_cmd strace || need+=(strace)  # counts the system calls of one key
 fi
 
-[ ${#need[@]} -eq 0 ] && exit 0
+# The reference scheduler, ts-fsrs at the version that
+# tests/study/reference/package-lock.json pins, into
+# tests/study/reference/node_modules (not part of the repository).
+install_reference() {
+  local reference
+  reference="$(cd "$(dirname "$0")/.." && pwd)/tests/study/reference"
+  local installed="$reference/node_modules/ts-fsrs/package.json"
+  local wanted
+  wanted=$(sed -n 's/.*"ts-fsrs": "\([0-9.]*\)".*/\1/p' "$reference/package.json")
+  if [ -f "$installed" ] && grep -q "\"version\": \"$wanted\"" "$installed"; then return 0; fi
+  echo "zr: installing ts-fsrs $wanted from the npm registry into $reference/node_modules"
+  (cd "$reference" && npm ci --no-audit --no-fund --loglevel=error)
+}
+
+if [ ${#need[@]} -eq 0 ]; then
+  install_reference
+  exit 0
+fi
 
 echo "zr: installing missing packages: ${need[*]}"
 sudo=""
@@ -60,3 +80,4 @@ fi
 export DEBIAN_FRONTEND=noninteractive
 $sudo apt-get update -qq
 $sudo apt-get install -y -qq "${need[@]}"
+install_reference

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/command_codes.h"
 #include "dataset/dataset.h"
 #include "toolkit/menu.h"
 #include "toolkit/ui.h"
@@ -34,13 +35,27 @@ struct ItemNeed {
   ItemNeeds needs;
 };
 
+// Which category's colours the timeline draws people and events in: the
+// colour item chosen under People > Colors and Event > Colors, named by the
+// code of that item. They start anew with every run and are never stored.
+enum class PeopleScheme : int16_t { Factions = code::ColorFactions, Vocations = code::ColorVocations };
+enum class EventScheme : int16_t {
+  Group = code::ColorGroup,
+  Nation1 = code::ColorNation1,
+  Nation2 = code::ColorNation2
+};
+struct ColorSchemes {
+  PeopleScheme peopleColorScheme = PeopleScheme::Factions;
+  EventScheme eventColorScheme = EventScheme::Group;
+};
+
+// What the shell and the services below it keep for the whole run: the
+// message time unit and the options of every pop-up window (app/message,
+// app/pop_up), the help line and the items that follow the dataset
+// (app/menu_ops), and the end of the main loop.
 struct ShellState {
   int16_t messageSeconds = 1;
-  bool answerYes = false;
-  int16_t peopleColorScheme = 49;
-  int16_t eventColorScheme = 51;
   WindowOptions windowOptions;
-  uint8_t savedTextAttr = 0x07;
   std::string helpText;  // what the help line shows
   // The items that need a dataset, taken from the command table at start-up.
   std::vector<ItemNeed> datasetItems;
@@ -60,6 +75,7 @@ struct AppContext {
   RandomSource& random;
   Dataset dataset;
   ShellState shell;
+  ColorSchemes colorSchemes;  // the timeline's, set by the Colors items
   tk::MenuBar menu{tk::Rect{2, 2, 79, 2}};
   // Tests only: called each time the main loop is about to run the menu.
   std::function<void()> beforeMenu;

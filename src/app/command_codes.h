@@ -19,11 +19,15 @@ inline constexpr int16_t ColorFactions = 49, ColorVocations = 50, ColorGroup = 5
 inline constexpr int16_t ChartPeople = 54, ChartEvents = 55, ToggleFV = 56, ToggleGN = 58, Play = 60;
 }  // namespace zr::code
 
-// The dataset's tables as the commands name them: by the code of the menu item
-// that stands for the table. The marking lists, the forms' pick fields and the
-// colour schemes take these as the kind of what they work on.
+// The dataset's tables as the commands name them. The marking lists, the
+// forms' pick fields and the colour schemes take one as the kind of what they
+// work on.
+namespace zr {
+enum class TableKind : uint8_t { People, Events, Factions, Vocations, Groups, Nations };
+}  // namespace zr
+
 namespace zr::table {
-inline constexpr int16_t People = code::People, Events = code::Event;
-inline constexpr int16_t Factions = code::EditFactions, Vocations = code::EditVocations;
-inline constexpr int16_t Groups = code::EditGroups, Nations = code::EditNations;
+inline constexpr TableKind People = TableKind::People, Events = TableKind::Events;
+inline constexpr TableKind Factions = TableKind::Factions, Vocations = TableKind::Vocations;
+inline constexpr TableKind Groups = TableKind::Groups, Nations = TableKind::Nations;
 }  // namespace zr::table

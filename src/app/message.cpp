@@ -13,7 +13,7 @@ tk::Rect MessageInterior(int n) {
   return tk::Rect{x1, 16, x1 + n + 4, 16};
 }
 
-void ShowMessage(AppContext& ctx, std::string_view text, int16_t seconds) {
+bool ShowMessage(AppContext& ctx, std::string_view text, int16_t seconds) {
   tk::Ui& ui = ctx.ui;
   const tk::WindowSetup setup = PopUpSetup(ctx, MessageInterior(static_cast<int>(text.size())), tk::MainColors);
   tk::Window window(ui, setup);
@@ -22,19 +22,16 @@ void ShowMessage(AppContext& ctx, std::string_view text, int16_t seconds) {
     window.Write(2, 1, text);
     ui.Show();
     ui.Delay(seconds * 1000);
-    return;
+    return false;
   }
   const std::string prompt = std::string(text) + " [N] ";
   window.Write(1, 1, prompt, ui.Attr(tk::PromptColors.text));
   const tk::Point field{setup.interior.right + 1, setup.interior.top};
   const auto answer = tk::RunYesNoField(ui, field, ui.Attr(tk::PromptColors.field), 'N');
-  ctx.shell.answerYes = answer && *answer == 'Y';
+  return answer && *answer == 'Y';
 }
 
-bool AskYesNo(AppContext& ctx, std::string_view question) {
-  ShowMessage(ctx, question, 0);
-  return ctx.shell.answerYes;
-}
+bool AskYesNo(AppContext& ctx, std::string_view question) { return ShowMessage(ctx, question, 0); }
 
 bool MayDropChanges(AppContext& ctx, std::string_view question) {
   if (!ctx.dataset.dirty) return true;

@@ -8,9 +8,9 @@
 namespace zr {
 
 // seconds > 0: shows `text` for that many seconds (a fixed delay that leaves
-// typed keys queued). seconds <= 0: asks it as a Y/N question with the default
-// N and leaves the answer in ctx.shell.answerYes.
-void ShowMessage(AppContext& ctx, std::string_view text, int16_t seconds);
+// typed keys queued) and returns false. seconds <= 0: asks it as a Y/N
+// question with the default N and returns true for Y.
+bool ShowMessage(AppContext& ctx, std::string_view text, int16_t seconds);
 // Asks `question` as a Y/N question: true for Y.
 bool AskYesNo(AppContext& ctx, std::string_view question);
 // Before unsaved changes would be dropped: asks `question` and, on anything

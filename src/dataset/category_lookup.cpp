@@ -17,11 +17,6 @@ uint8_t LinkedColor(const CategoryTable& table, int link) {
   return static_cast<uint8_t>(entry->color);
 }
 
-bool LinkedMarked(const CategoryTable& table, int link) {
-  const CategoryEntry* entry = LinkedEntry(table, link);
-  return entry && entry->selected;
-}
-
 DateKind ShownKind(DateKind kind) { return kind >= 0 && kind <= 2 ? kind : kNormal; }
 
 }  // namespace zr

@@ -15,8 +15,6 @@ std::string_view LinkedName(const CategoryTable& table, int link);
 // The entry's colour as a text attribute (foreground on black); 7 for a link
 // outside 1 to 20 or a colour outside 0 to 15.
 uint8_t LinkedColor(const CategoryTable& table, int link);
-// Whether the link names a marked entry; false outside 1 to 20.
-bool LinkedMarked(const CategoryTable& table, int link);
 // A date kind as the marks use it: values outside 0 to 2 count as exact.
 DateKind ShownKind(DateKind kind);
 

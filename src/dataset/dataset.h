@@ -33,8 +33,6 @@ struct PersonRec {
   int16_t faction = 1;
   int16_t vocation = 1;
   bool selected = false;
-  int16_t row = 0;     // chart line of the latest timeline layout, 0 when not drawn
-  int16_t column = 0;  // chart column where its label begins
 };
 
 struct EventRec {
@@ -49,8 +47,6 @@ struct EventRec {
   int16_t nation1 = 1;
   int16_t nation2 = 1;
   bool selected = false;
-  int16_t row = 0;
-  int16_t column = 0;
 };
 
 struct CategoryEntry {

@@ -67,9 +67,45 @@ bool IsReadOnly(const std::string& path, const struct stat& st) {
   return (st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0;
 }
 
-// The file a name leads to through symbolic links of the user's own. A link
-// of another user is not followed (ForeignLink). A link to a file that does
-// not exist leads to that name, where writing creates the file.
+mode_t CreationMode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+// A file descriptor, closed when its holder goes; Close() closes it sooner
+// and says whether that worked.
+class OwnedFd {
+ public:
+  explicit OwnedFd(int fd) : fd_(fd) {}
+  OwnedFd(const OwnedFd&) = delete;
+  OwnedFd& operator=(const OwnedFd&) = delete;
+  ~OwnedFd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int get() const { return fd_; }
+  // 0, or the errno of a close that failed.
+  int Close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0 ? 0 : errno;
+  }
+
+ private:
+  int fd_;
+};
+
+void SyncFolder(const std::string& folder) {
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);  // the rename is done; this only makes it durable sooner
+  ::close(fd);
+}
+
+}  // namespace
+
+bool MayFollowLink(uint32_t linkOwner) { return linkOwner == static_cast<uint32_t>(::geteuid()); }
+
 IoResult ResolveOwnLinks(const std::string& path, std::string& resolved) {
   resolved = path;
   for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
@@ -88,23 +124,6 @@ IoResult ResolveOwnLinks(const std::string& path, std::string& resolved) {
   }
   return Failure(ELOOP, true, "open");
 }
-
-mode_t CreationMode() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
-}
-
-void SyncFolder(const std::string& folder) {
-  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);  // the rename is done; this only makes it durable sooner
-  ::close(fd);
-}
-
-}  // namespace
-
-bool MayFollowLink(uint32_t linkOwner) { return linkOwner == static_cast<uint32_t>(::geteuid()); }
 
 IoResult OpenForWriting(const std::string& path, WriteOpening how, int& fd) {
   fd = -1;
@@ -165,10 +184,7 @@ ReadResult RealFileSystem::ReadFile(const std::string& path, std::string& bytes,
     result.io = NameFailure(err, false, "open", path);
     return result;
   }
-  struct Closer {
-    int fd;
-    ~Closer() { ::close(fd); }
-  } closer{fd};
+  const OwnedFd holder(fd);
 
   struct stat st {};
   if (::fstat(fd, &st) != 0) return failed(errno, "read");
@@ -251,24 +267,8 @@ IoResult RealFileSystem::WriteFileSafely(const std::string& path, std::string_vi
   std::string temp = FolderOf(target) + ".zr-save-XXXXXX";
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) return NameFailure(errno, true, "create", target);
-  auto fail = [&](const IoResult& why) {
-    ::close(fd);
-    ::unlink(temp.c_str());
-    return why;
-  };
-
-  if (IoResult r = WriteAll(fd, bytes, Step::Write, "write"); !r.ok()) return fail(r);
-  if (::fchmod(fd, mode) != 0) return fail(Failure(errno, true, "write"));
-  if (const int err = InjectedError(Step::Sync)) return fail(Failure(err, true, "write"));
-  if (::fsync(fd) != 0) return fail(Failure(errno, true, "write"));
-  struct stat written {};
-  ::fstat(fd, &written);
-  if (const int err = InjectedError(Step::Close)) return fail(Failure(err, true, "close"));
-  if (::close(fd) != 0) {
-    const int err = errno;
-    ::unlink(temp.c_str());
-    return Failure(err, true, "close");
-  }
+  IoResult written = FillNewFile(fd, temp, bytes, mode);
+  if (!written.ok()) return written;
 
   if (inPlace) {
     // The complete copy is on disk; from here on a failure keeps it.
@@ -288,20 +288,13 @@ IoResult RealFileSystem::WriteFileSafely(const std::string& path, std::string_vi
     return Failure(renameError, true, "rename");
   }
   SyncFolder(FolderOf(target));
-  IoResult done;
-  done.stamp = StampOf(written);
-  return done;
+  return written;
 }
 
 IoResult RealFileSystem::CopyBack(const std::string& target, std::string_view bytes) {
   const int fd = ::open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return Failure(errno, true, "rewrite");
-  struct Closer {
-    int fd;
-    ~Closer() {
-      if (fd >= 0) ::close(fd);
-    }
-  } closer{fd};
+  OwnedFd file(fd);
   // A failure says how the file was left, so that the program does not take
   // its own half-done write for another program's change.
   auto failed = [fd](IoResult why) {
@@ -314,8 +307,7 @@ IoResult RealFileSystem::CopyBack(const std::string& target, std::string_view by
   if (::fsync(fd) != 0) return failed(Failure(errno, true, "rewrite"));
   struct stat st {};
   ::fstat(fd, &st);
-  closer.fd = -1;
-  if (::close(fd) != 0) return Failure(errno, true, "rewrite");
+  if (const int err = file.Close()) return Failure(err, true, "rewrite");
   IoResult done;
   done.stamp = StampOf(st);
   return done;
@@ -325,25 +317,30 @@ IoResult RealFileSystem::WriteNewFile(const std::string& path, std::string_view 
   if (const int err = InjectedError(Step::Create)) return Failure(err, true, "create");
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return NameFailure(errno, true, "create", path);
+  IoResult written = FillNewFile(fd, path, bytes, CreationMode());
+  if (written.ok()) SyncFolder(FolderOf(path));
+  return written;
+}
+
+IoResult RealFileSystem::FillNewFile(int fd, const std::string& name, std::string_view bytes, uint32_t mode) {
+  OwnedFd file(fd);
   auto fail = [&](const IoResult& why) {
-    ::close(fd);
-    ::unlink(path.c_str());
+    file.Close();
+    ::unlink(name.c_str());
     return why;
   };
   if (IoResult r = WriteAll(fd, bytes, Step::Write, "write"); !r.ok()) return fail(r);
   if (const int err = InjectedError(Step::Sync)) return fail(Failure(err, true, "write"));
   if (::fsync(fd) != 0) return fail(Failure(errno, true, "write"));
-  // Complete: from now on it may be read as any file the user makes.
-  if (::fchmod(fd, CreationMode()) != 0) return fail(Failure(errno, true, "write"));
+  // Complete: from now on it may be read as the user's files are.
+  if (::fchmod(fd, static_cast<mode_t>(mode)) != 0) return fail(Failure(errno, true, "write"));
   struct stat st {};
   ::fstat(fd, &st);
   if (const int err = InjectedError(Step::Close)) return fail(Failure(err, true, "close"));
-  if (::close(fd) != 0) {
-    const int err = errno;
-    ::unlink(path.c_str());
+  if (const int err = file.Close()) {
+    ::unlink(name.c_str());
     return Failure(err, true, "close");
   }
-  SyncFolder(FolderOf(path));
   IoResult done;
   done.stamp = StampOf(st);
   return done;

@@ -113,6 +113,10 @@ class RealFileSystem : public FileSystem {
   IoResult WriteAll(int fd, std::string_view bytes, Step step, const char* what);
   // Rewrites a file in place with the bytes, keeping its every name.
   IoResult CopyBack(const std::string& target, std::string_view bytes);
+  // Fills the file just made as `name`, open as `fd` (closed here), gives it
+  // `mode` once it is complete on disk and says how it was left (its stamp);
+  // a failure removes it.
+  IoResult FillNewFile(int fd, const std::string& name, std::string_view bytes, uint32_t mode);
   std::function<bool()> endRequested_;
 };
 
@@ -137,5 +141,11 @@ int WriteUnlessEnded(int fd, std::string_view bytes, const std::function<bool()>
 // Whether a symbolic link, as lstat describes it, may be followed: only a
 // link of the user's own.
 bool MayFollowLink(uint32_t linkOwner);
+
+// The file a name leads to through symbolic links of the user's own. A link
+// of another user is not followed (error 5, "symbolic link owned by another
+// user"). A link to a file that does not exist leads to that name, where
+// writing creates the file.
+IoResult ResolveOwnLinks(const std::string& path, std::string& resolved);
 
 }  // namespace zr

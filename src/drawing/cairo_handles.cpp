@@ -1,5 +1,7 @@
 #include "drawing/cairo_handles.h"
 
+#include <cairo-pdf.h>
+
 namespace zr {
 
 void SetExactTextMetrics(PangoContext* context) {
@@ -10,19 +12,6 @@ void SetExactTextMetrics(PangoContext* context) {
   pango_cairo_context_set_font_options(context, options);
   cairo_font_options_destroy(options);
   pango_context_set_round_glyph_positions(context, FALSE);
-}
-
-PangoLayoutHandle MeasuringLayout() {
-  PangoContextHandle context(pango_font_map_create_context(pango_cairo_font_map_get_default()));
-  SetExactTextMetrics(context.get());
-  return PangoLayoutHandle(pango_layout_new(context.get()));
-}
-
-PangoLayoutHandle DrawingLayout(cairo_t* cr) {
-  PangoLayoutHandle layout(pango_cairo_create_layout(cr));
-  SetExactTextMetrics(pango_layout_get_context(layout.get()));
-  pango_layout_context_changed(layout.get());
-  return layout;
 }
 
 FontDescription FontOf(const char* family, double size, bool bold) {
@@ -36,6 +25,26 @@ FontDescription FontOf(const char* family, double size, bool bold) {
 cairo_status_t AppendToString(void* closure, const unsigned char* data, unsigned int length) {
   static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
   return CAIRO_STATUS_SUCCESS;
+}
+
+std::optional<std::string> PdfDocument(double width, double height, const std::string* title,
+                                       const std::function<void(cairo_t*)>& drawPages, const char* failure,
+                                       std::string& error) {
+  std::string bytes;
+  CairoSurface surface(cairo_pdf_surface_create_for_stream(AppendToString, &bytes, width, height));
+  if (title) cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, title->c_str());
+  cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, "zr");
+  {
+    const CairoContext cr(cairo_create(surface.get()));
+    drawPages(cr.get());
+  }
+  cairo_surface_finish(surface.get());
+  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
+    error = std::string(failure) + cairo_status_to_string(cairo_surface_status(surface.get()));
+    return std::nullopt;
+  }
+  surface.reset();
+  return bytes;
 }
 
 }  // namespace zr

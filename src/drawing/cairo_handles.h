@@ -4,7 +4,9 @@
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace zr {
@@ -32,15 +34,18 @@ using FontDescription = std::unique_ptr<PangoFontDescription, FontDescriptionFre
 // wide on every surface and at every resolution as it was measured.
 void SetExactTextMetrics(PangoContext* context);
 
-// A layout for measuring, tied to no surface.
-PangoLayoutHandle MeasuringLayout();
-// A layout that draws on `cr`.
-PangoLayoutHandle DrawingLayout(cairo_t* cr);
-
 // The font of a family at an absolute size in points.
 FontDescription FontOf(const char* family, double size, bool bold);
 
 // Sends a surface's output into a string.
 cairo_status_t AppendToString(void* closure, const unsigned char* data, unsigned int length);
+
+// A PDF document of pages `width` x `height` points made by `drawPages` on
+// its context (each page ended with cairo_show_page), titled `title` when
+// one is given. Nothing, with `error` set to `failure` and Cairo's reason,
+// when the document could not be made.
+std::optional<std::string> PdfDocument(double width, double height, const std::string* title,
+                                       const std::function<void(cairo_t*)>& drawPages, const char* failure,
+                                       std::string& error);
 
 }  // namespace zr

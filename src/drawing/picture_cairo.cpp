@@ -50,26 +50,26 @@ void CairoCanvas::Rect(double x, double y, double w, double h, Rgb fill) {
   cairo_fill(cr_);
 }
 
-void CairoCanvas::Bar(double x, double y, double w, double h, Rgb fill) {
-  cairo_rectangle(cr_, x, y, w, h);
-  SetColor(fill);
+void CairoCanvas::FillAndOutline(const BarLook& look) {
+  SetColor(look.fill);
   cairo_fill_preserve(cr_);
-  SetColor(OutlineOf(fill));
-  cairo_set_line_width(cr_, 0.5);
+  SetColor(look.outline);
+  cairo_set_line_width(cr_, look.outlineWidth);
   cairo_stroke(cr_);
 }
 
-void CairoCanvas::Diamond(double cx, double cy, double half, Rgb fill) {
+void CairoCanvas::Bar(double x, double y, double w, double h, const BarLook& look) {
+  cairo_rectangle(cr_, x, y, w, h);
+  FillAndOutline(look);
+}
+
+void CairoCanvas::Diamond(double cx, double cy, double half, const BarLook& look) {
   cairo_move_to(cr_, cx, cy - half);
   cairo_line_to(cr_, cx + half, cy);
   cairo_line_to(cr_, cx, cy + half);
   cairo_line_to(cr_, cx - half, cy);
   cairo_close_path(cr_);
-  SetColor(fill);
-  cairo_fill_preserve(cr_);
-  SetColor(OutlineOf(fill));
-  cairo_set_line_width(cr_, 0.5);
-  cairo_stroke(cr_);
+  FillAndOutline(look);
 }
 
 void CairoCanvas::BarEndOverlay(double x, double y, double w, double h, BarEnd end, Side side, Rgb fill) {

@@ -36,8 +36,8 @@ class CairoCanvas : public Canvas {
   CairoCanvas(cairo_t* cr, const PangoTexts& texts);
 
   void Rect(double x, double y, double w, double h, Rgb fill) override;
-  void Bar(double x, double y, double w, double h, Rgb fill) override;
-  void Diamond(double cx, double cy, double half, Rgb fill) override;
+  void Bar(double x, double y, double w, double h, const BarLook& look) override;
+  void Diamond(double cx, double cy, double half, const BarLook& look) override;
   void BarEndOverlay(double x, double y, double w, double h, BarEnd end, Side side, Rgb fill) override;
   void Line(double x0, double y0, double x1, double y1, Rgb color, double width) override;
   void Text(double x, double baseline, std::string_view utf8, FontSpec font, Rgb color, Anchor anchor) override;
@@ -50,6 +50,7 @@ class CairoCanvas : public Canvas {
 
  private:
   void SetColor(Rgb rgb, double alpha = 1);
+  void FillAndOutline(const BarLook& look);  // of the path made
 
   cairo_t* cr_;
   const PangoTexts& texts_;

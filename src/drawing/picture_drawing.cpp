@@ -1,7 +1,5 @@
 #include "drawing/picture_drawing.h"
 
-#include <cairo-pdf.h>
-
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -10,9 +8,10 @@
 #include "drawing/picture_cairo.h"
 #include "drawing/png_stream.h"
 #include "pictures/picture_draw.h"
-#include "pictures/picture_layout.h"
 #include "pictures/picture_export.h"
+#include "pictures/picture_layout.h"
 #include "pictures/picture_svg.h"
+#include "text/unicode_text.h"
 
 namespace zr {
 namespace {
@@ -145,61 +144,53 @@ std::optional<std::string> PdfBytes(const Dataset& dataset, const PictureOptions
   int16_t last = 0;
   RecordYears(dataset, first, last);
   const double pointsPerYear = PagePointsPerYear(last - first + 1, window, WidestTail(dataset, measure));
-  const PictureLayout layout = LayOutPicture(dataset, options, pointsPerYear, measure);
+  const PictureLayout layout = LayOutPicture(dataset, options, pointsPerYear, measure, window);
   PlacedLegend legend;
   legend.pieces = PlaceLegend(layout.legend, window, measure, legend.lines);
   const double room = pageHeight - HeaderHeight(legend.lines) - FooterHeight(false);
   const auto chunks = RowChunks(layout.rows, std::max(room, kLaneHeight));
-  const int columns = std::max(1, static_cast<int>(std::ceil(layout.chartWidth / window)));
+  // The little room the chart keeps after its last record needs no page.
+  const int columns = std::max(1, static_cast<int>(std::ceil((layout.chartWidth - kLaneGap) / window)));
   const size_t pages = static_cast<size_t>(columns) * chunks.size();
 
-  std::string bytes;
-  CairoSurface surface(cairo_pdf_surface_create_for_stream(AppendToString, &bytes, pageWidth, pageHeight));
   const std::string title = TitleOf(options);
-  cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, title.c_str());
-  cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, "zr");
-  {
-    CairoContext cr(cairo_create(surface.get()));
-    CairoCanvas canvas(cr.get(), measure);
-    size_t page = 0;
-    for (int column = 0; column < columns; ++column) {
-      for (const auto& [firstRow, endRow] : chunks) {
-        PictureView view;
-        view.width = pageWidth;
-        view.height = pageHeight;
-        view.chartLeft = column * window;
-        view.chartRight = view.chartLeft + window;
-        view.firstRow = firstRow;
-        view.endRow = endRow;
-        view.title = title;
-        ++page;
-        if (pages > 1) {
-          const int from =
-              layout.firstYear + static_cast<int>(std::floor((view.chartLeft - layout.originX) / pointsPerYear));
-          const int to =
-              layout.firstYear + static_cast<int>(std::ceil((view.chartRight - layout.originX) / pointsPerYear)) - 1;
-          view.pageLabel = "page " + std::to_string(page) + " of " + std::to_string(pages) + ", years " +
-                           AxisYear(std::max<int>(from, layout.firstYear)) + " to " +
-                           AxisYear(std::min<int>(to, layout.lastYear));
+  return PdfDocument(
+      pageWidth, pageHeight, &title,
+      [&](cairo_t* cr) {
+        CairoCanvas canvas(cr, measure);
+        size_t page = 0;
+        for (int column = 0; column < columns; ++column) {
+          for (const auto& [firstRow, endRow] : chunks) {
+            PictureView view;
+            view.width = pageWidth;
+            view.height = pageHeight;
+            view.chartLeft = column * window;
+            view.chartRight = view.chartLeft + window;
+            view.firstRow = firstRow;
+            view.endRow = endRow;
+            view.title = title;
+            ++page;
+            if (pages > 1) {
+              const int from =
+                  layout.firstYear + static_cast<int>(std::floor((view.chartLeft - layout.originX) / pointsPerYear));
+              const int to = layout.firstYear +
+                             static_cast<int>(std::ceil((view.chartRight - layout.originX) / pointsPerYear)) - 1;
+              view.pageLabel = "page " + std::to_string(page) + " of " + std::to_string(pages) + ", years " +
+                               AxisYear(std::max<int>(from, layout.firstYear)) + " to " +
+                               AxisYear(std::min<int>(to, layout.lastYear));
+            }
+            DrawView(layout, legend, view, canvas);
+            cairo_show_page(cr);
+          }
         }
-        DrawView(layout, legend, view, canvas);
-        cairo_show_page(cr.get());
-      }
-    }
-  }
-  cairo_surface_finish(surface.get());
-  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
-    error = std::string("drawing failed: ") + cairo_status_to_string(cairo_surface_status(surface.get()));
-    return std::nullopt;
-  }
-  surface.reset();
-  return bytes;
+      },
+      "drawing failed: ", error);
 }
 
 }  // namespace
 
 std::optional<std::string> DrawPicture(const Dataset& dataset, const PictureOptions& options, PictureFormat format,
-                                        std::string& error) {
+                                       std::string& error) {
   const PangoTexts texts;
   if (format == PictureFormat::Pdf) return PdfBytes(dataset, options, texts, error);
   ImagePlan plan = PlanImage(dataset, options, texts);

@@ -1,7 +1,5 @@
 #include "drawing/printed_pages_drawing.h"
 
-#include <cairo-pdf.h>
-
 #include <memory>
 
 #include "drawing/cairo_handles.h"
@@ -59,34 +57,26 @@ std::optional<std::string> DrawPrintedPages(const std::vector<PrintedPage>& page
     error = std::string("no font for the pages (") + kPrintedFont + ")";
     return std::nullopt;
   }
-  std::string bytes;
-  CairoSurface surface(cairo_pdf_surface_create_for_stream(AppendToString, &bytes, g.width, g.height));
-  cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, "zr");
-  {
-    CairoContext cr(cairo_create(surface.get()));
-    cairo_set_scaled_font(cr.get(), scaled);
-    // The baseline sits where a line of this height puts it.
-    const double baselineDrop = g.lineHeight * 0.8;
-    // A run that printed nothing visible still gets a valid document.
-    const std::vector<PrintedPage> blank(1);
-    for (const PrintedPage& page : pages.empty() ? blank : pages) {
-      cairo_set_source_rgb(cr.get(), 0, 0, 0);
-      for (size_t line = 0; line < page.size(); ++line) {
-        const std::string& text = page[line];
-        if (text.find_first_not_of(' ') == std::string::npos) continue;
-        const double baseline = g.top + static_cast<double>(line) * g.lineHeight + baselineDrop;
-        ShowLine(cr.get(), scaled, text, g.left, baseline, g.pitch);
-      }
-      cairo_show_page(cr.get());
-    }
-  }
-  cairo_surface_finish(surface.get());
-  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
-    error = std::string("the PDF could not be made: ") + cairo_status_to_string(cairo_surface_status(surface.get()));
-    return std::nullopt;
-  }
-  surface.reset();
-  return bytes;
+  return PdfDocument(
+      g.width, g.height, nullptr,
+      [&](cairo_t* cr) {
+        cairo_set_scaled_font(cr, scaled);
+        // The baseline sits where a line of this height puts it.
+        const double baselineDrop = g.lineHeight * 0.8;
+        // A run that printed nothing visible still gets a valid document.
+        const std::vector<PrintedPage> blank(1);
+        for (const PrintedPage& page : pages.empty() ? blank : pages) {
+          cairo_set_source_rgb(cr, 0, 0, 0);
+          for (size_t line = 0; line < page.size(); ++line) {
+            const std::string& text = page[line];
+            if (text.find_first_not_of(' ') == std::string::npos) continue;
+            const double baseline = g.top + static_cast<double>(line) * g.lineHeight + baselineDrop;
+            ShowLine(cr, scaled, text, g.left, baseline, g.pitch);
+          }
+          cairo_show_page(cr);
+        }
+      },
+      "the PDF could not be made: ", error);
 }
 
 }  // namespace zr

@@ -2,7 +2,6 @@
 
 #include <new>
 
-#include "app/command_codes.h"
 #include "app/menu_ops.h"
 #include "app/message.h"
 #include "dataset/io_error.h"
@@ -10,22 +9,6 @@
 
 namespace zr {
 namespace {
-
-struct TableOfCode {
-  CategoryTable* table = nullptr;
-  int16_t* current = nullptr;
-  const char* prompt = "";
-};
-
-TableOfCode TableFor(Dataset& d, int16_t code) {
-  switch (code) {
-    case code::EditFactions: return {&d.factions, &d.currentFaction, "Faction"};
-    case code::EditVocations: return {&d.vocations, &d.currentVocation, "Vocation"};
-    case code::EditGroups: return {&d.groups, &d.currentGroup, "Group"};
-    case code::EditNations: return {&d.nations, &d.currentNation, "Nation"};
-    default: return {};
-  }
-}
 
 tk::PickFieldList ColorPickList() {
   tk::PickFieldList list;
@@ -46,19 +29,19 @@ tk::PickFieldList ColorPickList() {
 
 void EditEntry(AppContext& ctx, CategoryEntry& entry, int16_t k, EntryWorkingState& work, int16_t& number,
                tk::EntryForm& form) {
-  work.CategoryBuffer = entry;
+  work.categoryBuffer = entry;
   number = k;
   const std::string shownColor = ColorFieldText(entry.color);
-  work.CategoryNumberText1 = shownColor;
+  work.categoryNumberText1 = shownColor;
 
   form.Run();
 
   const bool selected = entry.selected;
-  entry = work.CategoryBuffer;
+  entry = work.categoryBuffer;
   entry.name = Bounded(entry.name, kNameLimit);
   entry.selected = selected;
   // An untouched colour stays as it was, also one the field could not show.
-  if (work.CategoryNumberText1 != shownColor) entry.color = CategoryNumberValue(work.CategoryNumberText1);
+  if (work.categoryNumberText1 != shownColor) entry.color = CategoryNumberValue(work.categoryNumberText1);
   ctx.dataset.dirty = true;
 }
 
@@ -71,7 +54,7 @@ std::string ColorFieldText(int16_t color) {
   return text;
 }
 
-int BuildCategoryScreen(AppContext& ctx, int16_t code, EntryWorkingState& work, int16_t& number,
+int BuildCategoryScreen(AppContext& ctx, const CategoryEdit& edit, EntryWorkingState& work, int16_t& number,
                         std::unique_ptr<tk::EntryForm>& form) {
   try {
     tk::WindowSetup w;
@@ -81,11 +64,10 @@ int BuildCategoryScreen(AppContext& ctx, int16_t code, EntryWorkingState& work, 
     w.shadow = tk::Shadow::Solid;
     w.explodeMs = 15;
     form = std::make_unique<tk::EntryForm>(ctx.ui, w);
-    const TableOfCode t = TableFor(ctx.dataset, code);
     form->AddIntegerField({1, 16, 2, "Number", 1}, number, "99", 0, 20, {true, true});
-    form->AddTextField({2, 16, static_cast<int>(kNameLimit), t.prompt, 1}, work.CategoryBuffer.name,
+    form->AddTextField({2, 16, static_cast<int>(kNameLimit), edit.prompt, 1}, work.categoryBuffer.name,
                        std::string(kNameLimit, 'X'), {false, false});
-    form->AddPickField({3, 16, 2, "Color", 1}, work.CategoryNumberText1, ColorPickList());
+    form->AddPickField({3, 16, 2, "Color", 1}, work.categoryNumberText1, ColorPickList());
     return form->Status();
   } catch (const std::bad_alloc&) {
     form.reset();
@@ -93,23 +75,20 @@ int BuildCategoryScreen(AppContext& ctx, int16_t code, EntryWorkingState& work, 
   }
 }
 
-void CategoryEditCommand(AppContext& ctx, int16_t code) {
+void CategoryEditCommand(AppContext& ctx, const CategoryEdit& edit) {
   EnableMouse(ctx, tk::MouseContext::EntryScreens);
   EntryWorkingState work;
   int16_t number = 0;
   std::unique_ptr<tk::EntryForm> form;
-  if (const int status = BuildCategoryScreen(ctx, code, work, number, form); status != 0) {
+  if (const int status = BuildCategoryScreen(ctx, edit, work, number, form); status != 0) {
     const std::string message = "Error initializing entry screen 3: " + std::to_string(status);
     ShowMessage(ctx, message, static_cast<int16_t>(2 * ctx.shell.messageSeconds));
     throw ProgramExit{1, message};
   }
-  const TableOfCode t = TableFor(ctx.dataset, code);
-  if (t.table) {
-    int16_t chosen = RunMarkingList(ctx, code, kPickingMode);
-    if (!CategoryTable::IsLink(chosen)) chosen = 0;
-    *t.current = chosen;
-    if (chosen != 0) EditEntry(ctx, (*t.table)[chosen], chosen, work, number, *form);
-  }
+  int16_t chosen = RunMarkingList(ctx, edit.list, kPickingMode);
+  if (!CategoryTable::IsLink(chosen)) chosen = 0;
+  ctx.dataset.*edit.current = chosen;
+  if (chosen != 0) EditEntry(ctx, (ctx.dataset.*edit.table)[chosen], chosen, work, number, *form);
   form.reset();
   ctx.dataset.dirty = true;
   HideMouse(ctx);

@@ -46,13 +46,13 @@ tk::PickFieldList CategoryPickList(const CategoryTable& table) {
 
 int AddDatedRecordFields(tk::EntryForm& form, EntryWorkingState& work, const DatedRecordFields& f) {
   const std::string longText(kDescriptionLimit, 'X');
-  form.AddTextField({1, 16, static_cast<int>(kNameLimit), f.namePrompt}, work.NameText, std::string(kNameLimit, 'X'));
+  form.AddTextField({1, 16, static_cast<int>(kNameLimit), f.namePrompt}, work.nameText, std::string(kNameLimit, 'X'));
   form.AddIntegerField({2, 16, 5, "Starting year"}, *f.startYear, "#####", kFormMinYear, kFormMaxYear);
   form.AddIntegerField({2, 57, 1, kKindPrompt, 22}, *f.startKind, "9", 0, 2);
   form.AddIntegerField({3, 16, 5, "Ending year"}, *f.endYear, "#####", kFormMinYear, kFormMaxYear);
   form.AddIntegerField({3, 57, 1, kKindPrompt, 22}, *f.endKind, "9", 0, 2);
-  form.AddTextField({4, 16, static_cast<int>(kDescriptionLimit), "Description"}, work.DescriptionText1, longText);
-  form.AddTextField({5, 16, static_cast<int>(kDescriptionLimit), "Description"}, work.DescriptionText2, longText);
+  form.AddTextField({4, 16, static_cast<int>(kDescriptionLimit), "Description"}, work.descriptionText1, longText);
+  form.AddTextField({5, 16, static_cast<int>(kDescriptionLimit), "Description"}, work.descriptionText2, longText);
   return form.Status();
 }
 

@@ -13,18 +13,21 @@
 
 namespace zr {
 
+// What a People or Event command does to its table.
+enum class RecordAction : uint8_t { Add, Edit, Delete };
+
 // The working copies the forms edit; a command fills the ones it uses before
 // its form runs and reads them back after it ends.
 struct EntryWorkingState {
-  PersonRec PersonBuffer;
-  EventRec EventBuffer;
-  CategoryEntry CategoryBuffer;
-  std::string NameText;
-  std::string DescriptionText1;
-  std::string DescriptionText2;
-  std::string CategoryNumberText1;
-  std::string CategoryNumberText2;
-  std::string CategoryNumberText3;
+  PersonRec personBuffer;
+  EventRec eventBuffer;
+  CategoryEntry categoryBuffer;
+  std::string nameText;
+  std::string descriptionText1;
+  std::string descriptionText2;
+  std::string categoryNumberText1;
+  std::string categoryNumberText2;
+  std::string categoryNumberText3;
 };
 
 inline constexpr int16_t kFormMinYear = -6666;

@@ -13,33 +13,30 @@ namespace {
 
 struct EventTraits {
   using Rec = EventRec;
-  static constexpr int16_t kListKind = 3;
-  static constexpr int16_t kAddCode = code::EventAdd;
-  static constexpr int16_t kEditCode = code::EventEdit;
-  static constexpr int16_t kDeleteCode = code::EventDelete;
+  static constexpr TableKind kListKind = TableKind::Events;
   static constexpr const char* kFullMessage = "No room for more events (600 at most)";
 
   static int16_t& Count(Dataset& d) { return d.eventCount; }
   static int16_t& Current(Dataset& d) { return d.currentEvent; }
   static Rec& Record(Dataset& d, int n) { return d.Event(n); }
-  static Rec& Buffer(EntryWorkingState& w) { return w.EventBuffer; }
+  static Rec& Buffer(EntryWorkingState& w) { return w.eventBuffer; }
   static void SortIntoPlace(Dataset& d, int n) { SortEventIntoPlace(d, n); }
   static void RemoveAt(Dataset& d, int n) { RemoveEventAt(d, n); }
 
   static void SetDefaultLinks(EntryWorkingState& w) {
-    w.CategoryNumberText1 = "1";
-    w.CategoryNumberText2 = "1";
-    w.CategoryNumberText3 = "1";
+    w.categoryNumberText1 = "1";
+    w.categoryNumberText2 = "1";
+    w.categoryNumberText3 = "1";
   }
   static void LinksToTexts(const Rec& r, EntryWorkingState& w) {
-    w.CategoryNumberText1 = std::to_string(r.group);
-    w.CategoryNumberText2 = std::to_string(r.nation1);
-    w.CategoryNumberText3 = std::to_string(r.nation2);
+    w.categoryNumberText1 = std::to_string(r.group);
+    w.categoryNumberText2 = std::to_string(r.nation1);
+    w.categoryNumberText3 = std::to_string(r.nation2);
   }
   static void TextsToLinks(const EntryWorkingState& w, Rec& r) {
-    r.group = CategoryNumberValue(w.CategoryNumberText1);
-    r.nation1 = CategoryNumberValue(w.CategoryNumberText2);
-    r.nation2 = CategoryNumberValue(w.CategoryNumberText3);
+    r.group = CategoryNumberValue(w.categoryNumberText1);
+    r.nation1 = CategoryNumberValue(w.categoryNumberText2);
+    r.nation2 = CategoryNumberValue(w.categoryNumberText3);
   }
 
   // An added event is not announced.
@@ -69,12 +66,12 @@ struct EventTraits {
 int BuildEventForm(AppContext& ctx, EntryWorkingState& work, std::unique_ptr<tk::EntryForm>& form) {
   try {
     form = std::make_unique<tk::EntryForm>(ctx.ui, RecordFormWindow({5, 9, 70, 16}));
-    EventRec& b = work.EventBuffer;
+    EventRec& b = work.eventBuffer;
     AddDatedRecordFields(*form, work, {"Event", &b.startYear, &b.startKind, &b.endYear, &b.endKind});
     const tk::PickFieldList nations = CategoryPickList(ctx.dataset.nations);
-    form->AddPickField({6, 12, 2, "Group"}, work.CategoryNumberText1, CategoryPickList(ctx.dataset.groups));
-    form->AddPickField({7, 12, 2, "Nation 1"}, work.CategoryNumberText2, nations);
-    form->AddPickField({8, 12, 2, "Nation 2"}, work.CategoryNumberText3, nations);
+    form->AddPickField({6, 12, 2, "Group"}, work.categoryNumberText1, CategoryPickList(ctx.dataset.groups));
+    form->AddPickField({7, 12, 2, "Nation 1"}, work.categoryNumberText2, nations);
+    form->AddPickField({8, 12, 2, "Nation 2"}, work.categoryNumberText3, nations);
     return form->Status();
   } catch (const std::bad_alloc&) {
     form.reset();
@@ -88,8 +85,8 @@ void RemoveEventAt(Dataset& dataset, int n) {
   RemoveAt(dataset.events, dataset.eventCount, dataset.currentEvent, n);
 }
 
-void EventEntryCommand(AppContext& ctx, int16_t code) {
-  RunRecordEntryCommand<EventTraits>(ctx, code, BuildEventForm, "Error initializing Events entry form: ");
+void EventEntryCommand(AppContext& ctx, RecordAction action) {
+  RunRecordEntryCommand<EventTraits>(ctx, action, BuildEventForm, "Error initializing Events entry form: ");
 }
 
 }  // namespace zr

@@ -1,4 +1,4 @@
-// The event commands of the menu: 10 Add, 11 Edit, 12 Delete.
+// The event commands of the menu: Event > Add, Edit and Delete.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -9,7 +9,7 @@
 
 namespace zr {
 
-void EventEntryCommand(AppContext& ctx, int16_t code);
+void EventEntryCommand(AppContext& ctx, RecordAction action);
 
 // Builds the event form over the working variables, with its group and
 // nation pick lists; 0 on success, else the form's building status.

@@ -13,30 +13,27 @@ namespace {
 
 struct PersonTraits {
   using Rec = PersonRec;
-  static constexpr int16_t kListKind = 2;
-  static constexpr int16_t kAddCode = code::PersonAdd;
-  static constexpr int16_t kEditCode = code::PersonEdit;
-  static constexpr int16_t kDeleteCode = code::PersonDelete;
+  static constexpr TableKind kListKind = TableKind::People;
   static constexpr const char* kFullMessage = "No room for more people (600 at most)";
 
   static int16_t& Count(Dataset& d) { return d.personCount; }
   static int16_t& Current(Dataset& d) { return d.currentPerson; }
   static Rec& Record(Dataset& d, int n) { return d.Person(n); }
-  static Rec& Buffer(EntryWorkingState& w) { return w.PersonBuffer; }
+  static Rec& Buffer(EntryWorkingState& w) { return w.personBuffer; }
   static void SortIntoPlace(Dataset& d, int n) { SortPersonIntoPlace(d, n); }
   static void RemoveAt(Dataset& d, int n) { RemovePersonAt(d, n); }
 
   static void SetDefaultLinks(EntryWorkingState& w) {
-    w.CategoryNumberText1 = "1";
-    w.CategoryNumberText2 = "1";
+    w.categoryNumberText1 = "1";
+    w.categoryNumberText2 = "1";
   }
   static void LinksToTexts(const Rec& r, EntryWorkingState& w) {
-    w.CategoryNumberText1 = std::to_string(r.faction);
-    w.CategoryNumberText2 = std::to_string(r.vocation);
+    w.categoryNumberText1 = std::to_string(r.faction);
+    w.categoryNumberText2 = std::to_string(r.vocation);
   }
   static void TextsToLinks(const EntryWorkingState& w, Rec& r) {
-    r.faction = CategoryNumberValue(w.CategoryNumberText1);
-    r.vocation = CategoryNumberValue(w.CategoryNumberText2);
+    r.faction = CategoryNumberValue(w.categoryNumberText1);
+    r.vocation = CategoryNumberValue(w.categoryNumberText2);
   }
 
   static void AnnounceAdding(AppContext& ctx, const std::string& name) {
@@ -58,10 +55,10 @@ struct PersonTraits {
 int BuildPersonForm(AppContext& ctx, EntryWorkingState& work, std::unique_ptr<tk::EntryForm>& form) {
   try {
     form = std::make_unique<tk::EntryForm>(ctx.ui, RecordFormWindow({5, 11, 70, 17}));
-    PersonRec& b = work.PersonBuffer;
+    PersonRec& b = work.personBuffer;
     AddDatedRecordFields(*form, work, {"Name", &b.startYear, &b.startKind, &b.endYear, &b.endKind});
-    form->AddPickField({6, 16, 2, "Faction"}, work.CategoryNumberText1, CategoryPickList(ctx.dataset.factions));
-    form->AddPickField({7, 16, 2, "Vocation"}, work.CategoryNumberText2, CategoryPickList(ctx.dataset.vocations));
+    form->AddPickField({6, 16, 2, "Faction"}, work.categoryNumberText1, CategoryPickList(ctx.dataset.factions));
+    form->AddPickField({7, 16, 2, "Vocation"}, work.categoryNumberText2, CategoryPickList(ctx.dataset.vocations));
     return form->Status();
   } catch (const std::bad_alloc&) {
     form.reset();
@@ -75,8 +72,8 @@ void RemovePersonAt(Dataset& dataset, int n) {
   RemoveAt(dataset.people, dataset.personCount, dataset.currentPerson, n);
 }
 
-void PersonEntryCommand(AppContext& ctx, int16_t code) {
-  RunRecordEntryCommand<PersonTraits>(ctx, code, BuildPersonForm, "Error initializing People entry form: ");
+void PersonEntryCommand(AppContext& ctx, RecordAction action) {
+  RunRecordEntryCommand<PersonTraits>(ctx, action, BuildPersonForm, "Error initializing People entry form: ");
 }
 
 }  // namespace zr

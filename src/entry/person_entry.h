@@ -1,4 +1,4 @@
-// The person commands of the menu: 7 Add, 8 Edit, 9 Delete.
+// The person commands of the menu: People > Add, Edit and Delete.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -9,7 +9,7 @@
 
 namespace zr {
 
-void PersonEntryCommand(AppContext& ctx, int16_t code);
+void PersonEntryCommand(AppContext& ctx, RecordAction action);
 
 // Builds the person form over the working variables, with its faction and
 // vocation pick lists; 0 on success, else the form's building status.

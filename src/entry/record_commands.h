@@ -37,9 +37,9 @@ class RecordCommand {
     added = Rec{};
     Rec& b = Traits::Buffer(work_);
     b = added;
-    work_.NameText.clear();
-    work_.DescriptionText1.clear();
-    work_.DescriptionText2.clear();
+    work_.nameText.clear();
+    work_.descriptionText1.clear();
+    work_.descriptionText2.clear();
     b.startYear = 1900;
     b.endYear = 1900;
     b.startKind = kNormal;
@@ -56,8 +56,8 @@ class RecordCommand {
       throw;
     }
 
-    if (!work_.NameText.empty()) {
-      Traits::AnnounceAdding(ctx_, Bounded(work_.NameText, kNameLimit));
+    if (!work_.nameText.empty()) {
+      Traits::AnnounceAdding(ctx_, Bounded(work_.nameText, kNameLimit));
       WidenWith(b);
       ReadBackInto(b);
       b.selected = true;
@@ -83,9 +83,9 @@ class RecordCommand {
     // A kind the form cannot take (from a file) is shown, and kept, as exact.
     b.startKind = ShownKind(b.startKind);
     b.endKind = ShownKind(b.endKind);
-    work_.NameText = record.name;
-    work_.DescriptionText1 = record.description1;
-    work_.DescriptionText2 = record.description2;
+    work_.nameText = record.name;
+    work_.descriptionText1 = record.description1;
+    work_.descriptionText2 = record.description2;
     Traits::LinksToTexts(record, work_);
 
     form_.Run();
@@ -143,9 +143,9 @@ class RecordCommand {
 
   // The working texts become the record's texts, the category fields its links.
   void ReadBackInto(Rec& b) {
-    b.name = Bounded(work_.NameText, kNameLimit);
-    b.description1 = Bounded(work_.DescriptionText1, kDescriptionLimit);
-    b.description2 = Bounded(work_.DescriptionText2, kDescriptionLimit);
+    b.name = Bounded(work_.nameText, kNameLimit);
+    b.description1 = Bounded(work_.descriptionText1, kDescriptionLimit);
+    b.description2 = Bounded(work_.descriptionText2, kDescriptionLimit);
     Traits::TextsToLinks(work_, b);
   }
 
@@ -162,11 +162,11 @@ class RecordCommand {
 
 // One People or Event command from start to end: the mouse for entry
 // screens, the form built (a failure is shown with `buildError` and the
-// status, and nothing else happens), Add, Edit or Delete by `code`, then the
+// status, and nothing else happens), Add, Edit or Delete, then the
 // common ending: the form disposed of, the menu drawn again when noted, the
 // dataset marked changed, the mouse cursor hidden.
 template <class Traits, class BuildForm>
-void RunRecordEntryCommand(AppContext& ctx, int16_t code, BuildForm build, const char* buildError) {
+void RunRecordEntryCommand(AppContext& ctx, RecordAction action, BuildForm build, const char* buildError) {
   EnableMouse(ctx, tk::MouseContext::EntryScreens);
   EntryWorkingState work;
   std::unique_ptr<tk::EntryForm> form;
@@ -175,9 +175,11 @@ void RunRecordEntryCommand(AppContext& ctx, int16_t code, BuildForm build, const
     return;
   }
   RecordCommand<Traits> command(ctx, work, *form);
-  if (code == Traits::kAddCode) command.Add();
-  else if (code == Traits::kEditCode) command.Edit();
-  else if (code == Traits::kDeleteCode) command.Delete();
+  switch (action) {
+    case RecordAction::Add: command.Add(); break;
+    case RecordAction::Edit: command.Edit(); break;
+    case RecordAction::Delete: command.Delete(); break;
+  }
   form.reset();
   if (command.RedrawNeeded()) RedrawMenu(ctx);
   ctx.dataset.dirty = true;

@@ -212,10 +212,10 @@ void NewDataset(AppContext& ctx) {
   RedrawMenu(ctx);
 }
 
-void StoreDataset(AppContext& ctx, int16_t chosen) {
+void StoreDataset(AppContext& ctx, StoreAs as) {
   Dataset& d = ctx.dataset;
   // Save without a name works as WriteAs: there is nothing to replace.
-  const bool askName = chosen == code::WriteAs || d.fileName.empty();
+  const bool askName = as == StoreAs::NewName || d.fileName.empty();
   if (!askName) {
     if (!AskYesNo(ctx, "Replace existing file? (Y/N) ")) return;
   }

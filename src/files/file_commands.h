@@ -14,7 +14,9 @@ void OpenDataset(AppContext& ctx);
 // the command line.
 void OpenDatasetFile(AppContext& ctx, const std::string& path);
 void NewDataset(AppContext& ctx);
-// Save (code 17) and WriteAs (code 21).
-void StoreDataset(AppContext& ctx, int16_t code);
+// Save writes over the file the dataset came from (asking first), WriteAs
+// asks for a name; Save without a file name works as WriteAs.
+enum class StoreAs : uint8_t { SameFile, NewName };
+void StoreDataset(AppContext& ctx, StoreAs as);
 
 }  // namespace zr

@@ -79,15 +79,42 @@ class CsvSink : public RowSink {
   std::string utf8_;
 };
 
+// Counts the texts of the rows that begin like a formula.
+class FormulaSink : public RowSink {
+ public:
+  void BeginRow(TableKind) override { rowName_.clear(); }
+  void Number(Field, int64_t) override {}
+  void Word(Field, std::string_view) override {}
+  void EndRow() override {}
+  void Text(Field field, std::string_view cp437) override {
+    for (const LinkField& link : kLinkFields)
+      if (field == link.name) return;  // the entry's own row counts it
+    if (field == Field::Name) rowName_ = cp437;
+    if (cp437.empty() || std::string_view("=+-@").find(cp437.front()) == std::string_view::npos) return;
+    if (found_.count++ == 0) found_.firstName = Cp437ToUtf8Text(rowName_);
+  }
+  const FormulaTexts& Found() const { return found_; }
+
+ private:
+  std::string rowName_;
+  FormulaTexts found_;
+};
+
 }  // namespace
 
 std::string DatasetCsv(const Dataset& dataset) {
   std::string out = "\xEF\xBB\xBF";
-  out.reserve(640 * 1024);
+  out.reserve(size_t{640} * 1024);
   CsvSink sink(out);
   sink.Header();
-  WriteRows(dataset, sink);
+  WriteRows(dataset, sink, UnsetEntries::LeftOut);
   return out;
+}
+
+FormulaTexts FormulaLikeTexts(const Dataset& dataset) {
+  FormulaSink sink;
+  WriteRows(dataset, sink, UnsetEntries::LeftOut);
+  return sink.Found();
 }
 
 }  // namespace zr

@@ -34,7 +34,9 @@ int Count(int16_t count) { return count < 0 ? 0 : (count > kMaxRecords ? kMaxRec
 
 }  // namespace
 
-void WriteRows(const Dataset& d, RowSink& sink) {
+bool IsUnsetEntry(const CategoryEntry& entry) { return entry.name.empty() && entry.color == CategoryEntry{}.color; }
+
+void WriteRows(const Dataset& d, RowSink& sink, UnsetEntries unset) {
   for (int n = 1; n <= Count(d.personCount); ++n) {
     const PersonRec& p = d.Person(n);
     sink.BeginRow(TableKind::People);
@@ -56,6 +58,7 @@ void WriteRows(const Dataset& d, RowSink& sink) {
     if (!IsCategoryTable(table)) continue;
     const CategoryTable& entries = CategoryTableOf(d, table);
     for (int k = 1; k <= kCategoryEntries; ++k) {
+      if (unset == UnsetEntries::LeftOut && IsUnsetEntry(entries[k])) continue;
       sink.BeginRow(table);
       sink.Number(Field::Number, k);
       sink.Text(Field::Name, entries[k].name);

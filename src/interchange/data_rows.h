@@ -21,9 +21,15 @@ class RowSink {
   virtual void EndRow() = 0;
 };
 
+// Whether nobody has set the entry: no name, and the colour of an entry New
+// makes (7, light grey), which an import gives every entry it is not told of.
+bool IsUnsetEntry(const CategoryEntry& entry);
+
 // Every row of the dataset: people, events, then the factions, vocations,
-// groups and nations, each entry 1 to 20. A kind the program does not know
-// is written as its number; a link or colour outside its table gets no name.
-void WriteRows(const Dataset& dataset, RowSink& sink);
+// groups and nations, each entry 1 to 20 (or, leaving out unset entries,
+// only those that are set). A kind the program does not know is written as
+// its number; a link or colour outside its table gets no name.
+enum class UnsetEntries { Written, LeftOut };
+void WriteRows(const Dataset& dataset, RowSink& sink, UnsetEntries unset = UnsetEntries::Written);
 
 }  // namespace zr

@@ -135,6 +135,14 @@ TransferOutcome ExportData(FileSystem& files, const TransferRequest& request) {
     return TransferWriteFailure(request.output, io);
   TransferOutcome outcome;
   outcome.summary = "zr: wrote " + ShownPath(request.output) + ": " + DatasetContents(*dataset);
+  if (*format == DataFormat::Csv) {
+    if (const FormulaTexts formulas = FormulaLikeTexts(*dataset); formulas.count > 0) {
+      outcome.errors.push_back("zr: warning: " + ShownPath(request.output) + ": " +
+                               Plural(formulas.count, "text begins", "texts begin") +
+                               " with =, +, - or @, which a spreadsheet may run as a formula (the first in '" +
+                               PrintableText(formulas.firstName) + "'); written unchanged");
+    }
+  }
   return outcome;
 }
 

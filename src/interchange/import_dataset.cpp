@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "interchange/import_rows.h"
+#include "interchange/year_text.h"
 #include "text/unicode_text.h"
 
 namespace zr {
@@ -177,11 +178,25 @@ class Builder {
     return false;
   }
 
-  int16_t Year(const InputRow& row, Field f) {
-    if (!Required(row, f)) return 0;
+  // A year, and whether its text called it approximate ("c. 1450"). A
+  // spreadsheet's cell may give the era ("384 BC"); JSON gives numbers.
+  YearText Year(const InputRow& row, Field f) {
+    static constexpr std::string_view kWhat = "a year (a whole number from -32768 to 32767)";
+    if (!Required(row, f)) return {};
+    const FieldValue& v = row[f];
+    if (v.type == FieldValue::Type::Cell) {
+      const std::optional<YearText> year = ParseYearText(v.text);
+      if (!year) diag_.Fail(v.at, Label(f) + ": " + Shown(v) + " is not " + std::string(kWhat));
+      return year.value_or(YearText{});
+    }
     int64_t year = 0;
-    Integer(row[f], f, kYearRange, "a year (a whole number from -32768 to 32767)", year);
-    return static_cast<int16_t>(year);
+    Integer(v, f, kYearRange, kWhat, year);
+    return {static_cast<int16_t>(year), false};
+  }
+
+  // Whether the row gives a year's kind itself, by word or by number.
+  static bool KindGiven(const InputRow& row, Field wordField, Field numberField) {
+    return row[wordField].Present() || row[numberField].Present();
   }
 
   DateKind Kind(const InputRow& row, Field wordField, Field numberField) {
@@ -340,18 +355,20 @@ class Builder {
   template <typename Rec>
   void CommonFields(const InputRow& row, Rec& rec) {
     if (Given(row, Field::Name)) rec.name = Text(row[Field::Name], Field::Name, kNameLimit);
-    rec.startYear = Year(row, Field::StartYear);
+    const YearText start = Year(row, Field::StartYear);
+    rec.startYear = start.year;
     rec.startKind = Kind(row, Field::StartKind, Field::StartKindNumber);
-    if (rules_.spreadsheet && !row[Field::EndYear].Present()) {
-      rec.endYear = rec.startYear;  // a single year
-    } else {
-      rec.endYear = Year(row, Field::EndYear);
-    }
+    // A spreadsheet's empty end is the start year, as the start gave it.
+    const YearText end = rules_.spreadsheet && !row[Field::EndYear].Present() ? start : Year(row, Field::EndYear);
+    rec.endYear = end.year;
     // A spreadsheet's one kind column stands for both years: it is read, and
     // a fault in it named, once.
     const FieldValue& startKind = row[Field::StartKind];
     const bool oneKindCell = startKind.Present() && row[Field::EndKind].at == startKind.at;
     rec.endKind = oneKindCell ? rec.startKind : Kind(row, Field::EndKind, Field::EndKindNumber);
+    // "c. 1450" is approximate, unless the row gives the kind itself.
+    if (start.approximate && !KindGiven(row, Field::StartKind, Field::StartKindNumber)) rec.startKind = kApproximate;
+    if (end.approximate && !KindGiven(row, Field::EndKind, Field::EndKindNumber)) rec.endKind = kApproximate;
     if (rules_.spreadsheet) {
       SpreadsheetDescription(row[Field::Description1], rec);
     } else {

@@ -21,12 +21,34 @@ struct Rgb {
 Rgb PcColor(uint8_t color);
 // "#AA0000"
 std::string HexColor(Rgb rgb);
-// The colour of a bar's outline: its fill, darkened.
-Rgb OutlineOf(Rgb fill);
 // The fill with white laid over it at `amount` (0 to 1).
 Rgb Lightened(Rgb fill, double amount);
-// Black or white, whichever reads better on the fill.
-Rgb TextOn(Rgb fill);
+
+// Relative luminance (0 for black, 1 for white) and the contrast ratio of two
+// colours (1 to 21), as the web's accessibility guidelines measure them.
+double RelativeLuminance(Rgb rgb);
+double Contrast(Rgb a, Rgb b);
+
+// The page every picture is drawn on, and the least contrast against it (or
+// against the bar it stands on) that a bar and a text keep.
+inline constexpr Rgb kPage{0xFF, 0xFF, 0xFF};
+inline constexpr double kLeastBarContrast = 3;
+inline constexpr double kLeastTextContrast = 4.5;
+
+// How a category colour is drawn, the same on every canvas: the fill as it
+// is; an outline of the fill darkened a little, or, for a fill too close to
+// the page to stand out (white, light grey, yellow), darkened until it has
+// the text contrast against the page and drawn twice as wide; and a name on
+// the bar in black or white, whichever reads better.
+struct BarLook {
+  Rgb fill;
+  Rgb outline;
+  double outlineWidth = 0.5;
+  Rgb text;
+};
+BarLook LookOf(Rgb fill);
+// The look of PC colour 0-15, worked out once.
+const BarLook& PcLook(uint8_t color);
 
 inline constexpr Rgb kInk{0x22, 0x22, 0x22};
 // How much white the lighter end fades to, and the hatching's lines hold.
@@ -42,9 +64,9 @@ class Canvas {
  public:
   virtual ~Canvas() = default;
   virtual void Rect(double x, double y, double w, double h, Rgb fill) = 0;
-  // A record's bar, filled and outlined.
-  virtual void Bar(double x, double y, double w, double h, Rgb fill) = 0;
-  virtual void Diamond(double cx, double cy, double half, Rgb fill) = 0;
+  // A record's bar (or a legend's swatch), filled and outlined.
+  virtual void Bar(double x, double y, double w, double h, const BarLook& look) = 0;
+  virtual void Diamond(double cx, double cy, double half, const BarLook& look) = 0;
   // Lays a lighter or a hatched end over the part of a bar of colour `fill`
   // that lies in the rectangle; `side` is the end of the bar it marks.
   virtual void BarEndOverlay(double x, double y, double w, double h, BarEnd end, Side side, Rgb fill) = 0;

@@ -8,7 +8,6 @@ namespace {
 
 using namespace picture;
 
-constexpr Rgb kWhite{0xFF, 0xFF, 0xFF};
 constexpr double kTickLength = 4;
 constexpr double kLegendGap = 6;
 
@@ -22,6 +21,13 @@ struct Frame {
   double Sx(double chartX) const { return kMargin + chartX - view.chartLeft; }
   double ViewRight() const { return kMargin + view.chartRight - view.chartLeft; }
   bool Shows(double left, double right) const { return right >= view.chartLeft && left <= view.chartRight; }
+  // Whether the view holds the whole of a text, the start of a bar, its end.
+  bool Holds(double left, double right) const {
+    return left >= view.chartLeft - kSlack && right <= view.chartRight + kSlack;
+  }
+  bool HoldsStart(double x) const { return x >= view.chartLeft && x < view.chartRight; }
+  bool HoldsEnd(double x) const { return x > view.chartLeft && x <= view.chartRight; }
+  static constexpr double kSlack = 0.01;  // of rounding
 };
 
 void DrawTitle(const PictureView& view, Canvas& canvas) {
@@ -37,8 +43,7 @@ void DrawLegend(const PlacedLegend& legend, double top, Canvas& canvas) {
   for (const LegendPiece& piece : legend.pieces) {
     const double lineTop = top + piece.line * kLegendLineHeight;
     if (piece.swatch) {
-      const Rgb fill = PcColor(piece.color);
-      canvas.Bar(kMargin + piece.x, lineTop + 1, kLegendSwatch, 8, fill);
+      canvas.Bar(kMargin + piece.x, lineTop + 1, kLegendSwatch, 8, PcLook(piece.color));
     } else {
       canvas.Text(kMargin + piece.x, lineTop + 8.5, piece.text, piece.font, kInk, Anchor::Start);
     }
@@ -81,39 +86,57 @@ std::string Tooltip(const PictureItem& item) {
 const char* MarkOf(BarEnd end) { return end == BarEnd::Hatched ? "R" : "?"; }
 
 void DrawItem(const Frame& f, const PictureItem& item, double rowTop, Canvas& canvas) {
-  const Rgb fill = PcColor(item.color);
+  const BarLook& look = PcLook(item.color);
+  const Rgb fill = look.fill;
   const double centre = rowTop + kLaneHeight / 2;
   const double barTop = centre - kBarHeight / 2;
   const double baseline = centre + 2.9;
   const double x = f.Sx(item.barLeft);
   const double w = item.barRight - item.barLeft;
   canvas.BeginRecord(item, Tooltip(item));
+  // A bar that runs on to another page is cut at this page's edge; its
+  // texts never are (they are placed whole on one page).
+  const bool cut = item.barLeft < f.view.chartLeft || item.barRight > f.view.chartRight;
+  if (cut) {
+    canvas.Clip(kMargin, barTop - look.outlineWidth, f.view.chartRight - f.view.chartLeft,
+                kBarHeight + 2 * look.outlineWidth);
+  }
   if (item.point) {
-    canvas.Diamond(x + w / 2, centre, kBarHeight / 2, fill);
+    canvas.Diamond(x + w / 2, centre, kBarHeight / 2, look);
   } else {
-    canvas.Bar(x, barTop, w, kBarHeight, fill);
-    const double zone = std::min(w / 3, kEndZone);
+    canvas.Bar(x, barTop, w, kBarHeight, look);
+    // The ends are laid inside the outline, which stays whole around them.
+    const double inset = look.outlineWidth / 2;
+    const double zone = EndZone(item) - inset;
+    const double innerHeight = kBarHeight - 2 * inset;
     if (item.leftEnd != BarEnd::Solid) {
-      canvas.BarEndOverlay(x, barTop, zone, kBarHeight, item.leftEnd, Side::Left, fill);
-      canvas.Text(x - 1, baseline, MarkOf(item.leftEnd), kMarkFont, kInk, Anchor::End);
+      canvas.BarEndOverlay(x + inset, barTop + inset, zone, innerHeight, item.leftEnd, Side::Left, fill);
     }
     if (item.rightEnd != BarEnd::Solid) {
-      canvas.BarEndOverlay(x + w - zone, barTop, zone, kBarHeight, item.rightEnd, Side::Right, fill);
-      canvas.Text(x + w + 1, baseline, MarkOf(item.rightEnd), kMarkFont, kInk, Anchor::Start);
+      canvas.BarEndOverlay(x + w - inset - zone, barTop + inset, zone, innerHeight, item.rightEnd, Side::Right, fill);
     }
   }
-  if (!item.name.empty()) {
-    if (item.nameInside) {
-      // Centred on the part of the bar this view shows when it fits there, so
-      // a bar that runs over several pages keeps its name in sight.
-      const double shownLeft = std::max(item.barLeft, f.view.chartLeft);
-      const double shownRight = std::min(item.barRight, f.view.chartRight);
-      const bool fitsShown = item.nameWidth + 8 <= shownRight - shownLeft;
-      const double middle = fitsShown ? (shownLeft + shownRight) / 2 : (item.barLeft + item.barRight) / 2;
-      canvas.Text(f.Sx(middle), baseline, item.name, kNameFont, TextOn(fill), Anchor::Middle);
+  if (cut) canvas.Unclip();
+  // A mark shows on the page of the end it marks.
+  if (!item.point && item.leftEnd != BarEnd::Solid && f.HoldsStart(item.barLeft)) {
+    canvas.Text(x - 1, baseline, MarkOf(item.leftEnd), kMarkFont, kInk, Anchor::End);
+  }
+  if (!item.point && item.rightEnd != BarEnd::Solid && f.HoldsEnd(item.barRight)) {
+    canvas.Text(x + w + 1, baseline, MarkOf(item.rightEnd), kMarkFont, kInk, Anchor::Start);
+  }
+  for (const NameLabel& label : item.labels) {
+    const double right = label.left + label.width;
+    if (!f.Holds(label.left, right)) continue;
+    const std::string text = label.continued ? kContinuedMark + item.name : item.name;
+    const Rgb color = label.onBar ? look.text : kInk;
+    // Anchored where it stays put in another font (an SVG shown without
+    // DejaVu Sans): centred on its bar, ending before the bar, else starting.
+    if (label.onBar && !label.continued) {
+      canvas.Text(f.Sx((label.left + right) / 2), baseline, text, kNameFont, color, Anchor::Middle);
+    } else if (!label.onBar && right <= item.barLeft) {
+      canvas.Text(f.Sx(right), baseline, text, kNameFont, color, Anchor::End);
     } else {
-      const double nameX = f.Sx(item.right - item.nameWidth);
-      canvas.Text(nameX, baseline, item.name, kNameFont, kInk, Anchor::Start);
+      canvas.Text(f.Sx(label.left), baseline, text, kNameFont, color, Anchor::Start);
     }
   }
   canvas.EndRecord();
@@ -155,7 +178,7 @@ double HeaderHeight(int legendLines) {
 double FooterHeight(bool bottomAxis) { return (bottomAxis ? kAxisHeight : 0) + kMargin; }
 
 void DrawView(const PictureLayout& layout, const PlacedLegend& legend, const PictureView& view, Canvas& canvas) {
-  canvas.Rect(0, 0, view.width, view.height, kWhite);
+  canvas.Rect(0, 0, view.width, view.height, kPage);
   canvas.Repeated(view.width, HeaderHeight(legend.lines) - kAxisHeight, [&](Canvas& header) {
     DrawTitle(view, header);
     DrawLegend(legend, kMargin + kTitleHeight, header);
@@ -164,16 +187,13 @@ void DrawView(const PictureLayout& layout, const PlacedLegend& legend, const Pic
   Frame f{layout, view};
   f.rowsTop = HeaderHeight(legend.lines);
   f.rowsBottom = f.rowsTop + RowsHeight(layout, view);
-  canvas.Clip(kMargin - kLeftRoom, f.rowsTop - kAxisHeight, f.ViewRight() - kMargin + 2 * kLeftRoom,
-              f.rowsBottom - f.rowsTop + 2 * kAxisHeight);
+  // Nothing is clipped but a bar that runs on past the view: the ticks and
+  // their years are those of the view, and every text is placed whole.
   DrawGrid(f, canvas);
   auto visible = [&](double top, double bottom) { return bottom >= view.visibleTop && top <= view.visibleBottom; };
   if (visible(f.rowsTop - kAxisHeight, f.rowsTop)) DrawAxis(f, f.rowsTop, true, canvas);
   if (view.bottomAxis && visible(f.rowsBottom, f.rowsBottom + kAxisHeight)) DrawAxis(f, f.rowsBottom, false, canvas);
-  canvas.Unclip();
-  canvas.Clip(kMargin, f.rowsTop, f.ViewRight() - kMargin, f.rowsBottom - f.rowsTop);
   DrawRows(f, canvas);
-  canvas.Unclip();
 }
 
 }  // namespace zr

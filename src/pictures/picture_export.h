@@ -26,8 +26,4 @@ std::optional<std::string> PictureBytes(const Dataset& dataset, const PictureOpt
 // only when the request allows it. A dataset without records is refused.
 TransferOutcome ExportPicture(FileSystem& files, const TransferRequest& request, PictureOptions options);
 
-// The text of a name as valid UTF-8: an invalid byte or a control character
-// becomes U+FFFD.
-std::string ValidUtf8(std::string_view text);
-
 }  // namespace zr

@@ -86,6 +86,58 @@ struct RecordFacts {
   uint8_t color;
 };
 
+// The page of a PDF that holds chart x, and the last page a bar reaching to
+// `right` shows (a bar ending on a page's edge stops on that page).
+int PageOf(double x, double pageWidth) { return static_cast<int>(std::floor(x / pageWidth)); }
+int LastPageOf(double right, double pageWidth) {
+  return std::max(0, static_cast<int>(std::ceil(right / pageWidth)) - 1);
+}
+
+// Where the name goes: on the bar when it fits between the bar's marked ends,
+// else beside it. On pages, a name beside that would cross the page's right
+// edge goes to the left of the bar instead, and each page the bar runs into
+// gets the name again at its left edge, after the mark that the bar goes on.
+void PlaceLabels(PictureItem& item, double pageWidth, double markWidth, const TextMeasure& measure) {
+  if (item.name.empty()) return;
+  const double zone = item.point ? 0 : EndZone(item);
+  const double solidLeft = item.barLeft + (item.leftEnd != BarEnd::Solid ? zone : 0);
+  const double solidRight = item.barRight - (item.rightEnd != BarEnd::Solid ? zone : 0);
+  const double markLeft = item.leftEnd != BarEnd::Solid ? markWidth : 0;
+  const double markRight = item.rightEnd != BarEnd::Solid ? markWidth : 0;
+  const double after = item.barRight + markRight + kNameGap;
+  auto fits = [&](double from, double to, double width) { return !item.point && width + 2 * kNamePad <= to - from; };
+  auto centred = [&](double from, double to) {
+    return NameLabel{(from + to - item.nameWidth) / 2, item.nameWidth, true, false};
+  };
+  const NameLabel beside{after, item.nameWidth, false, false};
+  if (pageWidth <= 0) {
+    item.labels.push_back(fits(solidLeft, solidRight, item.nameWidth) ? centred(solidLeft, solidRight) : beside);
+    return;
+  }
+  const int first = PageOf(item.barLeft, pageWidth);
+  const int last = std::max(first, LastPageOf(item.barRight, pageWidth));
+  const double firstEnd = (first + 1) * pageWidth;
+  const double shownRight = last == first ? solidRight : firstEnd;
+  if (fits(solidLeft, shownRight, item.nameWidth)) {
+    item.labels.push_back(centred(solidLeft, shownRight));
+  } else {
+    const NameLabel before{item.barLeft - markLeft - kNameGap - item.nameWidth, item.nameWidth, false, false};
+    const bool fitsAfter = last == first && after + item.nameWidth <= firstEnd;
+    item.labels.push_back(fitsAfter || before.left < first * pageWidth ? beside : before);
+  }
+  if (last == first) return;
+  const double width = measure.Width(kContinuedMark + item.name, kNameFont);
+  for (int page = first + 1; page <= last; ++page) {
+    const double edge = page * pageWidth;
+    const double to = page == last ? solidRight : edge + pageWidth;
+    if (fits(edge, to, width)) {
+      item.labels.push_back({edge + kNamePad, width, true, true});
+    } else {
+      item.labels.push_back({after, width, false, true});
+    }
+  }
+}
+
 PictureItem PlaceItem(const PictureLayout& layout, const RecordFacts& r, double markWidth, const TextMeasure& measure) {
   PictureItem item;
   item.person = r.person;
@@ -112,10 +164,14 @@ PictureItem PlaceItem(const PictureLayout& layout, const RecordFacts& r, double 
     item.barRight = std::max(layout.X(high + 1), item.barLeft + kMinBarWidth);
   }
   item.nameWidth = item.name.empty() ? 0 : measure.Width(item.name, kNameFont);
-  item.nameInside = !item.point && item.nameWidth + 8 <= item.barRight - item.barLeft;
+  PlaceLabels(item, layout.pageWidth, markWidth, measure);
+  item.nameInside = !item.labels.empty() && item.labels.front().onBar;
   item.left = item.barLeft - (item.leftEnd != BarEnd::Solid ? markWidth : 0);
   item.right = item.barRight + (item.rightEnd != BarEnd::Solid ? markWidth : 0);
-  if (!item.nameInside && !item.name.empty()) item.right += kNameGap + item.nameWidth;
+  for (const NameLabel& label : item.labels) {
+    item.left = std::min(item.left, label.left);
+    item.right = std::max(item.right, label.left + label.width);
+  }
   return item;
 }
 
@@ -151,6 +207,8 @@ void AddRows(PictureLayout& layout, RowKind heading, RowKind lane, size_t lanes)
 }
 
 }  // namespace
+
+double EndZone(const PictureItem& item) { return std::min((item.barRight - item.barLeft) / 3, kEndZone); }
 
 const std::vector<size_t>& PictureLayout::LaneItems(const ChartRow& row) const {
   static const std::vector<size_t> kNone;
@@ -211,9 +269,10 @@ double WidestTail(const Dataset& d, const TextMeasure& measure) {
 }
 
 PictureLayout LayOutPicture(const Dataset& d, const PictureOptions& options, double pointsPerYear,
-                            const TextMeasure& measure) {
+                            const TextMeasure& measure, double pageWidth) {
   PictureLayout layout;
   layout.pointsPerYear = pointsPerYear;
+  layout.pageWidth = pageWidth;
   RecordYears(d, layout.firstYear, layout.lastYear);
   const double markWidth = MarkWidth(measure);
   layout.originX = kLeftRoom;

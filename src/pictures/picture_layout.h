@@ -42,6 +42,7 @@ inline constexpr double kHeadingHeight = 16;
 inline constexpr double kLaneHeight = 13;
 inline constexpr double kBarHeight = 9;
 inline constexpr double kNameGap = 3;  // between a bar's end and a name beside it
+inline constexpr double kNamePad = 4;  // between a name on its bar and the bar's ends
 inline constexpr double kLaneGap = 5;  // between two records sharing a lane
 inline constexpr double kMinBarWidth = 2;
 inline constexpr double kEndZone = 12;   // longest lighter or hatched bar end
@@ -53,9 +54,21 @@ inline constexpr int kMostPageColumns = 32;
 inline constexpr double kMinTickSpacing = 28;
 }  // namespace picture
 
+// Before the name of a bar that comes from the page before: it continues.
+inline constexpr const char* kContinuedMark = "\u25C2 ";
+
 // How one end of a bar is shown: solid for an exact year, lighter for an
 // approximate one, hatched for a year of a reign.
 enum class BarEnd { Solid, Lighter, Hatched };
+
+// A record's name as written: on its bar or beside it. On pages, each lies
+// whole on one page, and a bar that runs over several pages has one on each.
+struct NameLabel {
+  double left = 0;  // chart x where the text starts
+  double width = 0;
+  bool onBar = false;      // on the bar's fill, else on the page
+  bool continued = false;  // kContinuedMark before the name: at a page's left edge
+};
 
 struct PictureItem {
   bool person = true;  // else an event
@@ -72,7 +85,8 @@ struct PictureItem {
   double left = 0;  // the whole extent: marks and a name beside included
   double right = 0;
   double nameWidth = 0;
-  bool nameInside = false;
+  bool nameInside = false;  // the first label is on the bar
+  std::vector<NameLabel> labels;
   int lane = 0;  // within its section, from 0
 };
 
@@ -111,6 +125,7 @@ struct PictureLayout {
   double pointsPerYear = 1;
   double originX = 0;     // chart x of the start of firstYear
   double chartWidth = 0;  // chart x of the rightmost thing drawn, plus a little
+  double pageWidth = 0;   // chart width of one page of a PDF; 0: one picture
   int tickStep = 10;
   std::vector<PictureItem> items;                // people first, then events
   std::vector<std::vector<size_t>> peopleLanes;  // items of each lane, left to right
@@ -123,6 +138,9 @@ struct PictureLayout {
   double X(int year) const { return originX + (year - firstYear) * pointsPerYear; }
   const std::vector<size_t>& LaneItems(const ChartRow& row) const;
 };
+
+// How much of each marked end of a bar is lighter or hatched.
+double EndZone(const PictureItem& item);
 
 // Years of the axis: the earliest and latest year of any record. False for a
 // dataset without records.
@@ -144,8 +162,11 @@ int TickStep(double pointsPerYear);
 // The most any record sticks out past its bar's right end at the name font.
 double WidestTail(const Dataset& dataset, const TextMeasure& measure);
 
+// `pageWidth` cuts the chart into pages of that width from chart x 0 (the
+// PDF); each page names every record it shows and no name crosses its edges.
+// 0 lays out one picture.
 PictureLayout LayOutPicture(const Dataset& dataset, const PictureOptions& options, double pointsPerYear,
-                            const TextMeasure& measure);
+                            const TextMeasure& measure, double pageWidth = 0);
 
 // The legend pieces wrapped to a width; `lines` gets the number of lines.
 std::vector<LegendPiece> PlaceLegend(const std::vector<LegendGroup>& legend, double width, const TextMeasure& measure,

@@ -28,4 +28,10 @@ bool ApplyColorsWord(std::string_view word, PictureOptions& options) {
   return true;
 }
 
+std::optional<std::string_view> ColorsSection(std::string_view word) {
+  if (SameWord(word, "faction") || SameWord(word, "vocation")) return "people";
+  if (SameWord(word, "group") || SameWord(word, "nation1") || SameWord(word, "nation2")) return "events";
+  return std::nullopt;
+}
+
 }  // namespace zr

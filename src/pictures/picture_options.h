@@ -36,4 +36,8 @@ std::optional<PictureFormat> PictureFormatOf(std::string_view path);
 // "nation1" or "nation2" for events. False for another word.
 bool ApplyColorsWord(std::string_view word, PictureOptions& options);
 
+// The section a scheme word colours, "people" or "events"; nothing for a
+// word that is no scheme.
+std::optional<std::string_view> ColorsSection(std::string_view word);
+
 }  // namespace zr

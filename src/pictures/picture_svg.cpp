@@ -62,6 +62,13 @@ void SvgCanvas::Attribute(const char* name, double value) {
   out_ += '"';
 }
 
+void SvgCanvas::Place(double x, double y, double w, double h) {
+  Attribute("x", x);
+  Attribute("y", y);
+  Attribute("width", w);
+  Attribute("height", h);
+}
+
 void SvgCanvas::Escaped(std::string_view text) {
   for (char c : text) {
     switch (c) {
@@ -76,23 +83,23 @@ void SvgCanvas::Escaped(std::string_view text) {
 
 void SvgCanvas::Rect(double x, double y, double w, double h, Rgb fill) {
   out_ += "<rect";
-  Attribute("x", x);
-  Attribute("y", y);
-  Attribute("width", w);
-  Attribute("height", h);
+  Place(x, y, w, h);
   out_ += " fill=\"" + HexColor(fill) + "\"/>\n";
 }
 
-void SvgCanvas::Bar(double x, double y, double w, double h, Rgb fill) {
+void SvgCanvas::Bar(double x, double y, double w, double h, const BarLook& look) {
   out_ += "<rect class=\"bar\"";
-  Attribute("x", x);
-  Attribute("y", y);
-  Attribute("width", w);
-  Attribute("height", h);
-  out_ += " fill=\"" + HexColor(fill) + "\" stroke=\"" + HexColor(OutlineOf(fill)) + "\" stroke-width=\"0.5\"/>\n";
+  Place(x, y, w, h);
+  Outlined(look);
 }
 
-void SvgCanvas::Diamond(double cx, double cy, double half, Rgb fill) {
+void SvgCanvas::Outlined(const BarLook& look) {
+  out_ += " fill=\"" + HexColor(look.fill) + "\" stroke=\"" + HexColor(look.outline) + '"';
+  Attribute("stroke-width", look.outlineWidth);
+  out_ += "/>\n";
+}
+
+void SvgCanvas::Diamond(double cx, double cy, double half, const BarLook& look) {
   out_ += "<polygon class=\"bar\" points=\"";
   const double xs[] = {cx, cx + half, cx, cx - half};
   const double ys[] = {cy - half, cy, cy + half, cy};
@@ -102,7 +109,8 @@ void SvgCanvas::Diamond(double cx, double cy, double half, Rgb fill) {
     out_ += ',';
     Number(ys[k]);
   }
-  out_ += "\" fill=\"" + HexColor(fill) + "\" stroke=\"" + HexColor(OutlineOf(fill)) + "\" stroke-width=\"0.5\"/>\n";
+  out_ += '"';
+  Outlined(look);
 }
 
 void SvgCanvas::BarEndOverlay(double x, double y, double w, double h, BarEnd end, Side side, Rgb) {
@@ -110,10 +118,7 @@ void SvgCanvas::BarEndOverlay(double x, double y, double w, double h, BarEnd end
   // the PNG, with one gradient and one pattern for every colour.
   if (end == BarEnd::Solid) return;
   out_ += end == BarEnd::Hatched ? "<rect class=\"reign\"" : "<rect class=\"approximate\"";
-  Attribute("x", x);
-  Attribute("y", y);
-  Attribute("width", w);
-  Attribute("height", h);
+  Place(x, y, w, h);
   if (end == BarEnd::Hatched) {
     out_ += " fill=\"url(#hatched)\"/>\n";
   } else {
@@ -149,10 +154,7 @@ void SvgCanvas::Clip(double x, double y, double w, double h) {
   if (clipped_) Unclip();
   const std::string id = "clip" + std::to_string(++clips_);
   out_ += "<clipPath id=\"" + id + "\"><rect";
-  Attribute("x", x);
-  Attribute("y", y);
-  Attribute("width", w);
-  Attribute("height", h);
+  Place(x, y, w, h);
   out_ += "/></clipPath>\n<g clip-path=\"url(#" + id + ")\">\n";
   clipped_ = true;
 }

@@ -14,8 +14,8 @@ class SvgCanvas : public Canvas {
   std::string Finish();
 
   void Rect(double x, double y, double w, double h, Rgb fill) override;
-  void Bar(double x, double y, double w, double h, Rgb fill) override;
-  void Diamond(double cx, double cy, double half, Rgb fill) override;
+  void Bar(double x, double y, double w, double h, const BarLook& look) override;
+  void Diamond(double cx, double cy, double half, const BarLook& look) override;
   void BarEndOverlay(double x, double y, double w, double h, BarEnd end, Side side, Rgb fill) override;
   void Line(double x0, double y0, double x1, double y1, Rgb color, double width) override;
   void Text(double x, double baseline, std::string_view utf8, FontSpec font, Rgb color, Anchor anchor) override;
@@ -27,7 +27,11 @@ class SvgCanvas : public Canvas {
  private:
   void Number(double value);
   void Attribute(const char* name, double value);
+  // A rectangle's x, y, width and height attributes.
+  void Place(double x, double y, double w, double h);
   void Escaped(std::string_view text);
+  // The fill and outline of a bar, ending its element.
+  void Outlined(const BarLook& look);
 
   std::string out_;
   int clips_ = 0;

@@ -3,7 +3,6 @@
 #include <optional>
 #include <vector>
 
-#include "app/command_codes.h"
 #include "app/message.h"
 #include "dataset/category_lookup.h"
 #include "reports/output_conventions.h"
@@ -135,19 +134,19 @@ std::string PagePiece(const std::string& fullLine, ChartYear page, ChartYear bas
   return fullLine.substr(static_cast<size_t>(from), static_cast<size_t>(kPageWidth));
 }
 
-void PrintChartPages(LineOutput& out, const Dataset& d, int16_t chart) {
-  if (chart == code::ChartPeople) {
+void PrintChartPages(LineOutput& out, const Dataset& d, ChartKind chart) {
+  if (chart == ChartKind::People) {
     std::vector<const PersonRec*> people;
     for (int i : SelectedPeople(d)) people.push_back(&d.Person(i));
     PrintPages(out, d, people);
-  } else if (chart == code::ChartEvents) {
+  } else {
     std::vector<const EventRec*> events;
     for (int i : SelectedEvents(d)) events.push_back(&d.Event(i));
     PrintPages(out, d, events);
   }
 }
 
-void PrintChart(AppContext& ctx, int16_t chart) {
+void PrintChart(AppContext& ctx, ChartKind chart) {
   ShowMessage(ctx, "Printing chart...", ctx.shell.messageSeconds);
   const ChartRange range = ChartRangeOf(ctx.dataset);
   ShowMessage(ctx, "Range " + InDecimal(range.low) + "-" + InDecimal(range.high), ctx.shell.messageSeconds);

@@ -51,9 +51,11 @@ std::string RulerLine(ChartYear page);
 // page + 69 (fewer when the line ends sooner).
 std::string PagePiece(const std::string& fullLine, ChartYear page, ChartYear base);
 
-// The pages of the chart of selected people (code 54) or events (code 55).
-void PrintChartPages(LineOutput& out, const Dataset& dataset, int16_t code);
+// The chart of the selected people or of the selected events.
+enum class ChartKind : uint8_t { People, Events };
+
+void PrintChartPages(LineOutput& out, const Dataset& dataset, ChartKind chart);
 // Shows the progress and the range, then prints the pages on ctx.printer.
-void PrintChart(AppContext& ctx, int16_t code);
+void PrintChart(AppContext& ctx, ChartKind chart);
 
 }  // namespace zr

@@ -3,7 +3,6 @@
 #include <functional>
 #include <string>
 
-#include "app/command_codes.h"
 #include "dataset/category_lookup.h"
 #include "reports/output_conventions.h"
 #include "reports/selected_records.h"
@@ -26,24 +25,6 @@ void PrintCategorySection(LineOutput& out, std::string_view title, const Categor
   for (int k = 1; k <= kCategoryEntries; ++k) PrintCategoryLine(out, table, k);
 }
 
-void PrintAll(LineOutput& out, const Dataset& d) {
-  PrintCategorySection(out, "FACTIONS: ", d.factions);
-  out.Line(" ");
-  PrintCategorySection(out, "VOCATIONS: ", d.vocations);
-  PrintPageHeader(out, d);
-  out.Line("PEOPLE: ");
-  for (int i : SelectedPeople(d)) PrintPersonLines(out, d, i);
-  PrintPageHeader(out, d);
-  PrintCategorySection(out, "GROUPS: ", d.groups);
-  out.Line(" ");
-  PrintCategorySection(out, "NATIONS: ", d.nations);
-  PrintPageHeader(out, d);
-  out.Line("EVENTS: ");
-  for (int i : SelectedEvents(d)) PrintEventLines(out, d, i);
-  out.Line(" ");
-  out.FormFeedLine();
-}
-
 // For each marked entry of `table`: its line, the lines of every record in
 // `records` that belongs to it, and a line of one blank; a form feed at the end.
 void PrintGrouped(LineOutput& out, const CategoryTable& table, const std::vector<int>& records,
@@ -59,17 +40,12 @@ void PrintGrouped(LineOutput& out, const CategoryTable& table, const std::vector
   out.FormFeedLine();
 }
 
-void PrintAges(LineOutput& out, const Dataset& d) {
-  if (!HasCurrentEvent(d)) return;
-  const EventRec& e = d.Event(d.currentEvent);
-  out.Line(InDecimal(e.startYear) + " " + e.name + " " + e.description1);
-  out.Line("In this year... ");
-  for (int i : SelectedPeople(d)) {
-    const PersonRec& p = d.Person(i);
-    const int age = e.startYear - p.startYear + 1;  // in int: no 16-bit wrap
-    if (age > 0 && p.endYear >= e.startYear) out.Line("  " + FilledTo(p.name, 20) + " was" + RightAligned(age, 3));
-  }
-  out.FormFeedLine();
+// The printing of one record, for PrintGrouped.
+std::function<void(int)> PersonPrinter(LineOutput& out, const Dataset& d) {
+  return [&out, &d](int i) { PrintPersonLines(out, d, i); };
+}
+std::function<void(int)> EventPrinter(LineOutput& out, const Dataset& d) {
+  return [&out, &d](int i) { PrintEventLines(out, d, i); };
 }
 
 }  // namespace
@@ -114,39 +90,67 @@ bool HasCurrentEvent(const Dataset& d) {
   return d.currentEvent >= 1 && d.currentEvent <= d.eventCount && d.currentEvent <= kMaxRecords;
 }
 
-void PrintListing(LineOutput& out, const Dataset& d, int16_t listing) {
-  const auto person = [&](int i) { PrintPersonLines(out, d, i); };
-  const auto event = [&](int i) { PrintEventLines(out, d, i); };
-  switch (listing) {
-    case code::ReportAll: PrintAll(out, d); break;
-    case code::ReportPeople:
-      for (int i : SelectedPeople(d)) person(i);
-      out.Line(" ");
-      break;
-    case code::ReportEvents:
-      for (int i : SelectedEvents(d)) event(i);
-      out.Line(" ");
-      break;
-    case code::ReportFactions:
-      PrintGrouped(out, d.factions, SelectedPeople(d), [&](int i, int k) { return d.Person(i).faction == k; },
-                   person);
-      break;
-    case code::ReportVocations:
-      PrintGrouped(out, d.vocations, SelectedPeople(d),
-                   [&](int i, int k) { return d.Person(i).vocation == k; }, person);
-      break;
-    case code::ReportGroups:
-      PrintGrouped(out, d.groups, SelectedEvents(d), [&](int i, int k) { return d.Event(i).group == k; }, event);
-      break;
-    case code::ReportNations:
-      // Under each marked nation once, whether it is the event's first
-      // nation, its second, or both.
-      PrintGrouped(out, d.nations, SelectedEvents(d),
-                   [&](int i, int k) { return d.Event(i).nation1 == k || d.Event(i).nation2 == k; }, event);
-      break;
-    case code::ReportAges: PrintAges(out, d); break;
-    default: break;
+void PrintPeopleListing(LineOutput& out, const Dataset& d) {
+  for (int i : SelectedPeople(d)) PrintPersonLines(out, d, i);
+  out.Line(" ");
+}
+
+void PrintEventsListing(LineOutput& out, const Dataset& d) {
+  for (int i : SelectedEvents(d)) PrintEventLines(out, d, i);
+  out.Line(" ");
+}
+
+void PrintFactionsListing(LineOutput& out, const Dataset& d) {
+  PrintGrouped(out, d.factions, SelectedPeople(d), [&](int i, int k) { return d.Person(i).faction == k; },
+               PersonPrinter(out, d));
+}
+
+void PrintVocationsListing(LineOutput& out, const Dataset& d) {
+  PrintGrouped(out, d.vocations, SelectedPeople(d), [&](int i, int k) { return d.Person(i).vocation == k; },
+               PersonPrinter(out, d));
+}
+
+void PrintGroupsListing(LineOutput& out, const Dataset& d) {
+  PrintGrouped(out, d.groups, SelectedEvents(d), [&](int i, int k) { return d.Event(i).group == k; },
+               EventPrinter(out, d));
+}
+
+void PrintNationsListing(LineOutput& out, const Dataset& d) {
+  // Under each marked nation once, whether it is the event's first nation,
+  // its second, or both.
+  PrintGrouped(out, d.nations, SelectedEvents(d),
+               [&](int i, int k) { return d.Event(i).nation1 == k || d.Event(i).nation2 == k; }, EventPrinter(out, d));
+}
+
+void PrintAllListing(LineOutput& out, const Dataset& d) {
+  PrintCategorySection(out, "FACTIONS: ", d.factions);
+  out.Line(" ");
+  PrintCategorySection(out, "VOCATIONS: ", d.vocations);
+  PrintPageHeader(out, d);
+  out.Line("PEOPLE: ");
+  for (int i : SelectedPeople(d)) PrintPersonLines(out, d, i);
+  PrintPageHeader(out, d);
+  PrintCategorySection(out, "GROUPS: ", d.groups);
+  out.Line(" ");
+  PrintCategorySection(out, "NATIONS: ", d.nations);
+  PrintPageHeader(out, d);
+  out.Line("EVENTS: ");
+  for (int i : SelectedEvents(d)) PrintEventLines(out, d, i);
+  out.Line(" ");
+  out.FormFeedLine();
+}
+
+void PrintAgesListing(LineOutput& out, const Dataset& d) {
+  if (!HasCurrentEvent(d)) return;
+  const EventRec& e = d.Event(d.currentEvent);
+  out.Line(InDecimal(e.startYear) + " " + e.name + " " + e.description1);
+  out.Line("In this year... ");
+  for (int i : SelectedPeople(d)) {
+    const PersonRec& p = d.Person(i);
+    const int age = e.startYear - p.startYear + 1;  // in int: no 16-bit wrap
+    if (age > 0 && p.endYear >= e.startYear) out.Line("  " + FilledTo(p.name, 20) + " was" + RightAligned(age, 3));
   }
+  out.FormFeedLine();
 }
 
 }  // namespace zr

@@ -21,9 +21,22 @@ void PrintEventLines(LineOutput& out, const Dataset& dataset, int i);
 // Whether `currentEvent` names an event, as the ages listing needs.
 bool HasCurrentEvent(const Dataset& dataset);
 
-// The body of one listing (codes 34, 45, 4, 44, 46, 37, 43 and 36), printed
-// after its page header. The ages listing prints nothing without a current
-// event; other codes print nothing.
-void PrintListing(LineOutput& out, const Dataset& dataset, int16_t code);
+// The body of a listing, printed after its page header.
+using ListingBody = void (*)(LineOutput& out, const Dataset& dataset);
+
+// The whole file: the four category tables, the selected people and events.
+void PrintAllListing(LineOutput& out, const Dataset& dataset);
+// The selected people or events, then a line of one blank.
+void PrintPeopleListing(LineOutput& out, const Dataset& dataset);
+void PrintEventsListing(LineOutput& out, const Dataset& dataset);
+// The selected people under each marked faction or vocation, the selected
+// events under each marked group or nation (an event under each of its two
+// nations once); a form feed at the end.
+void PrintFactionsListing(LineOutput& out, const Dataset& dataset);
+void PrintVocationsListing(LineOutput& out, const Dataset& dataset);
+void PrintGroupsListing(LineOutput& out, const Dataset& dataset);
+void PrintNationsListing(LineOutput& out, const Dataset& dataset);
+// The ages of the selected people at the current event; nothing without one.
+void PrintAgesListing(LineOutput& out, const Dataset& dataset);
 
 }  // namespace zr

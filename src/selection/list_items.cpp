@@ -21,21 +21,7 @@ std::string CategoryItemText(int k, std::string_view name) {
 
 std::string ItemSearchText(int k) { return std::to_string(k).substr(0, 2); }
 
-bool IsListKind(int16_t kind) {
-  switch (kind) {
-    case table::People:
-    case table::Events:
-    case table::Factions:
-    case table::Groups:
-    case table::Vocations:
-    case table::Nations:
-      return true;
-    default:
-      return false;
-  }
-}
-
-const CategoryTable* KindTable(const Dataset& dataset, int16_t kind) {
+const CategoryTable* KindTable(const Dataset& dataset, TableKind kind) {
   switch (kind) {
     case table::Factions: return &dataset.factions;
     case table::Vocations: return &dataset.vocations;
@@ -45,7 +31,7 @@ const CategoryTable* KindTable(const Dataset& dataset, int16_t kind) {
   }
 }
 
-CategoryTable* KindTable(Dataset& dataset, int16_t kind) {
+CategoryTable* KindTable(Dataset& dataset, TableKind kind) {
   return const_cast<CategoryTable*>(KindTable(static_cast<const Dataset&>(dataset), kind));
 }
 
@@ -64,7 +50,7 @@ int BoundedCount(int16_t count) { return std::clamp<int>(count, 0, kMaxRecords);
 
 }  // namespace
 
-std::vector<tk::PickItem> ListItems(const Dataset& dataset, int16_t kind) {
+std::vector<tk::PickItem> ListItems(const Dataset& dataset, TableKind kind) {
   std::vector<tk::PickItem> items;
   if (kind == table::People) {
     for (int k = 1; k <= BoundedCount(dataset.personCount); ++k) {

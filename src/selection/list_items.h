@@ -1,6 +1,6 @@
 // The texts a list shows for people, events and category entries, shared by
 // the marking lists and the entry forms' pick fields. A list's kind is the
-// table it shows (app/command_codes.h).
+// table it shows (TableKind, app/command_codes.h).
 #pragma once
 #include <cstdint>
 #include <string>
@@ -23,15 +23,13 @@ std::string CategoryItemText(int k, std::string_view name);
 // and "12" again for 123.
 std::string ItemSearchText(int k);
 
-// Whether `kind` is one of the six list kinds.
-bool IsListKind(int16_t kind);
 // Items of a kind: people 1..personCount, events 1..eventCount, category
 // entries 1..20; empty for an unknown kind.
-std::vector<tk::PickItem> ListItems(const Dataset& dataset, int16_t kind);
+std::vector<tk::PickItem> ListItems(const Dataset& dataset, TableKind kind);
 // The entries of one category table as list items.
 std::vector<tk::PickItem> CategoryItems(const CategoryTable& table);
 // The category table a kind stands for; null for people, events and unknown kinds.
-CategoryTable* KindTable(Dataset& dataset, int16_t kind);
-const CategoryTable* KindTable(const Dataset& dataset, int16_t kind);
+CategoryTable* KindTable(Dataset& dataset, TableKind kind);
+const CategoryTable* KindTable(const Dataset& dataset, TableKind kind);
 
 }  // namespace zr

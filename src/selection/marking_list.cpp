@@ -20,7 +20,7 @@ constexpr int kMostRowsShown = 15;
 constexpr int kItemWidth = 26;
 constexpr int kExplodeMs = 20;
 
-std::string KindTitle(int16_t kind) {
+std::string KindTitle(TableKind kind) {
   switch (kind) {
     case table::People: return " People ";
     case table::Events: return " Events ";
@@ -32,7 +32,7 @@ std::string KindTitle(int16_t kind) {
   }
 }
 
-tk::PickListSetup ListSetup(int16_t kind, int n, bool marking) {
+tk::PickListSetup ListSetup(TableKind kind, int n, bool marking) {
   const int r = std::min(n, kMostRowsShown);
   tk::PickListSetup setup;
   setup.interior = tk::Rect{kListLeft, kListTop, kListRight, kListTop + r};
@@ -55,7 +55,7 @@ tk::PickListSetup ListSetup(int16_t kind, int n, bool marking) {
 }
 
 // Sets or clears the `selected` flag of item k (1-based) of a kind.
-void SetSelected(Dataset& dataset, int16_t kind, int k, bool selected) {
+void SetSelected(Dataset& dataset, TableKind kind, int k, bool selected) {
   if (kind == table::People) {
     dataset.Person(k).selected = selected;
   } else if (kind == table::Events) {
@@ -67,7 +67,7 @@ void SetSelected(Dataset& dataset, int16_t kind, int k, bool selected) {
 
 // The marks replace the table's flags whole: every flag is cleared, the count
 // is shown, then the marked items are selected in ascending order.
-void TakeMarks(AppContext& ctx, int16_t kind, const std::vector<bool>& marks) {
+void TakeMarks(AppContext& ctx, TableKind kind, const std::vector<bool>& marks) {
   const int n = static_cast<int>(marks.size());
   for (int k = 1; k <= n; ++k) SetSelected(ctx.dataset, kind, k, false);
   const auto count = std::count(marks.begin(), marks.end(), true);
@@ -78,7 +78,7 @@ void TakeMarks(AppContext& ctx, int16_t kind, const std::vector<bool>& marks) {
 
 }  // namespace
 
-int16_t RunMarkingList(AppContext& ctx, int16_t kind, int16_t mode) {
+int16_t RunMarkingList(AppContext& ctx, TableKind kind, ListMode mode) {
   EnableMouse(ctx, tk::MouseContext::PickLists);
   const bool marking = mode == kMarkingMode;
   tk::PickOutcome outcome;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "app/command_codes.h"
 #include "app/message.h"
 #include "selection/list_items.h"
 #include "selection/marking_list.h"
@@ -69,31 +68,6 @@ int16_t LowestSelected(const Rec* recs, int16_t recCount) {
   return 0;
 }
 
-void SelectAll(AppContext& ctx) {
-  ShowMessage(ctx, "All people and events are selected.", ctx.shell.messageSeconds);
-  Dataset& d = ctx.dataset;
-  for (CategoryTable* table : {&d.factions, &d.vocations, &d.groups, &d.nations})
-    for (int k = 1; k <= kCategoryEntries; ++k) (*table)[k].selected = true;
-  for (int i = 1; i <= BoundedCount(d.personCount); ++i) d.Person(i).selected = true;
-  for (int i = 1; i <= BoundedCount(d.eventCount); ++i) d.Event(i).selected = true;
-}
-
-void ToggleFactionVocationMode(AppContext& ctx) {
-  bool& orMode = ctx.dataset.peopleOrMode;
-  orMode = !orMode;
-  ShowMessage(ctx, orMode ? "Selecting people by factions OR vocations." : "Selecting people by factions AND vocations.",
-              ctx.shell.messageSeconds);
-  DerivePeopleSelection(ctx);
-}
-
-void ToggleGroupNationMode(AppContext& ctx) {
-  bool& orMode = ctx.dataset.eventsOrMode;
-  orMode = !orMode;
-  ShowMessage(ctx, orMode ? "Selecting events by groups OR nations." : "Selecting events by groups AND nations.",
-              ctx.shell.messageSeconds);
-  DeriveEventSelection(ctx);
-}
-
 }  // namespace
 
 int16_t DerivePeopleFlags(Dataset& d) {
@@ -120,49 +94,47 @@ void DeriveEventSelection(AppContext& ctx) {
   ShowMessage(ctx, std::to_string(count) + " events selected.", ctx.shell.messageSeconds);
 }
 
-void SelectCommand(AppContext& ctx, int16_t c) {
+void SelectAll(AppContext& ctx) {
+  ShowMessage(ctx, "All people and events are selected.", ctx.shell.messageSeconds);
   Dataset& d = ctx.dataset;
-  switch (c) {
-    case code::SelectAll:
-      SelectAll(ctx);
-      break;
-    case code::SelectPeople:
-      RunMarkingList(ctx, table::People, kMarkingMode);
-      d.currentPerson = LowestSelected(d.people.data(), d.personCount);
-      break;
-    case code::SelectEvents:
-      RunMarkingList(ctx, table::Events, kMarkingMode);
-      d.currentEvent = LowestSelected(d.events.data(), d.eventCount);
-      break;
-    case code::SelectFactions:
-      RunMarkingList(ctx, table::Factions, kMarkingMode);
-      d.currentFaction = 0;
-      DerivePeopleSelection(ctx);
-      break;
-    case code::SelectVocations:
-      RunMarkingList(ctx, table::Vocations, kMarkingMode);
-      d.currentVocation = 0;
-      DerivePeopleSelection(ctx);
-      break;
-    case code::SelectGroups:
-      RunMarkingList(ctx, table::Groups, kMarkingMode);
-      d.currentGroup = 0;
-      DeriveEventSelection(ctx);
-      break;
-    case code::SelectNations:
-      RunMarkingList(ctx, table::Nations, kMarkingMode);
-      d.currentNation = 0;
-      DeriveEventSelection(ctx);
-      break;
-    case code::ToggleFV:
-      ToggleFactionVocationMode(ctx);
-      break;
-    case code::ToggleGN:
-      ToggleGroupNationMode(ctx);
-      break;
-    default:
-      break;
-  }
+  for (CategoryTable* table : {&d.factions, &d.vocations, &d.groups, &d.nations})
+    for (int k = 1; k <= kCategoryEntries; ++k) (*table)[k].selected = true;
+  for (int i = 1; i <= BoundedCount(d.personCount); ++i) d.Person(i).selected = true;
+  for (int i = 1; i <= BoundedCount(d.eventCount); ++i) d.Event(i).selected = true;
+}
+
+void ToggleFactionVocationMode(AppContext& ctx) {
+  bool& orMode = ctx.dataset.peopleOrMode;
+  orMode = !orMode;
+  ShowMessage(ctx, orMode ? "Selecting people by factions OR vocations." : "Selecting people by factions AND vocations.",
+              ctx.shell.messageSeconds);
+  DerivePeopleSelection(ctx);
+}
+
+void ToggleGroupNationMode(AppContext& ctx) {
+  bool& orMode = ctx.dataset.eventsOrMode;
+  orMode = !orMode;
+  ShowMessage(ctx, orMode ? "Selecting events by groups OR nations." : "Selecting events by groups AND nations.",
+              ctx.shell.messageSeconds);
+  DeriveEventSelection(ctx);
+}
+
+void SelectPeople(AppContext& ctx) {
+  Dataset& d = ctx.dataset;
+  RunMarkingList(ctx, table::People, kMarkingMode);
+  d.currentPerson = LowestSelected(d.people.data(), d.personCount);
+}
+
+void SelectEvents(AppContext& ctx) {
+  Dataset& d = ctx.dataset;
+  RunMarkingList(ctx, table::Events, kMarkingMode);
+  d.currentEvent = LowestSelected(d.events.data(), d.eventCount);
+}
+
+void SelectByCategory(AppContext& ctx, const CategorySelection& selection) {
+  RunMarkingList(ctx, selection.list, kMarkingMode);
+  ctx.dataset.*selection.current = 0;
+  selection.derive(ctx);
 }
 
 }  // namespace zr

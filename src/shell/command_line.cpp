@@ -76,8 +76,19 @@ constexpr OptionRow kOptions[] = {
        do {
          const size_t comma = std::min(value.find(',', start), value.size());
          const std::string_view word = value.substr(start, comma - start);
-         if (!ApplyColorsWord(word, line.picture))
+         const PictureOptions before = line.picture;
+         const std::optional<std::string_view> section = ColorsSection(word);
+         if (!section || !ApplyColorsWord(word, line.picture))
            return "'" + std::string(word) + "' is no colour scheme (faction, vocation, group, nation1 or nation2)";
+         // One scheme colours a section: a second one would silently win.
+         const bool people = *section == "people";
+         std::string& taken = people ? line.peopleColorsWord : line.eventColorsWord;
+         const bool changed =
+             people ? before.peopleColors != line.picture.peopleColors : before.eventColors != line.picture.eventColors;
+         if (!taken.empty() && changed)
+           return "'" + taken + "' and '" + std::string(word) + "' are both " + (people ? "people" : "event") +
+                  " schemes (give one for people and one for events)";
+         taken = word;
          start = comma + 1;
        } while (start <= value.size());
        line.colorsGiven = true;
@@ -258,10 +269,13 @@ std::string UsageText() {
   usage +=
       "\n"
       "Data files, by their extension:\n"
-      "  .csv           one row per person, event and category entry, for\n"
-      "                 spreadsheets; IN may also be a table of your own with the\n"
-      "                 columns name, start, end (and type, kind, description,\n"
-      "                 category)\n"
+      "  .csv           one row per person, event and category entry (but an\n"
+      "                 entry with no name and colour 7), for spreadsheets; IN\n"
+      "                 may also be a table of your own with the columns name,\n"
+      "                 start, end (and type, kind, description, category); its\n"
+      "                 years may be -384 or 384 BC (BCE, B.C.), 1160, AD 1160\n"
+      "                 or 1160 CE, and c. 1450, ca. 1450, circa 1450 or 1450?\n"
+      "                 (approximate, unless the kind says otherwise)\n"
       "  .json          {\"people\": [...], \"events\": [...], \"factions\": [...], ...}\n"
       "  Nothing is written when IN has an error; every message names its line\n"
       "  and column.\n"

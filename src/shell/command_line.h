@@ -38,6 +38,10 @@ struct CommandLine {
   PictureOptions picture;
   bool dpiGiven = false;
   bool colorsGiven = false;
+  // The scheme words --colors gave for each section, as typed: a second,
+  // different one for the same section is refused.
+  std::string peopleColorsWord;
+  std::string eventColorsWord;
 };
 
 inline constexpr int kUsageExitCode = 2;

@@ -1,7 +1,8 @@
 // The program's commands: one table holds every item of the main menu, with
-// what the menu shows of it, the code it carries, the command it runs and what
-// it needs before it can be chosen. The menu tree, the dispatch and the items
-// enabled after Open and New all come from it.
+// what the menu shows of it, the code it carries, the command it runs (with
+// the command's own parameter), its texts and what it needs before it can be
+// chosen. The menu tree, the dispatch and the items enabled after Open and New
+// all come from it.
 #pragma once
 #include <cstdint>
 #include <span>
@@ -12,8 +13,16 @@
 
 namespace zr {
 
-// Runs one command; `code` is the code of the item chosen.
-using Command = void (*)(AppContext& ctx, int16_t code);
+struct CommandRow;
+// Runs one command; it is handed its own row, whose texts it may show.
+using Command = void (*)(AppContext& ctx, const CommandRow& row);
+
+// The texts of a print command: the question asked before it prints and the
+// message shown while a listing prints. Empty for every other command.
+struct CommandTexts {
+  const char* prompt = "";
+  const char* progress = "";
+};
 
 // The box an item opens: interior columns left..right from row top (its
 // height follows from its items). All zero for an item without a box.
@@ -32,6 +41,7 @@ struct CommandRow {
   Command run;       // nothing for an item that opens a box
   ItemNeeds needs;
   BoxAt box;
+  CommandTexts texts{};
 };
 
 // The rows in menu order: each box's items follow the item that opens it.

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "app/command_codes.h"
 #include "app/log.h"
 #include "app/menu_ops.h"
 #include "app/message.h"
@@ -12,13 +11,19 @@
 #include "shell/info_screens.h"
 
 namespace zr {
+namespace {
+
+// The text attribute in force when the program starts (light grey on black),
+// put back on the whole screen at the end.
+constexpr uint8_t kSavedTextAttr = 0x07;
+
+}  // namespace
 
 void StartUp(AppContext& ctx) {
   ctx.shell.messageSeconds = 1;
   ctx.dataset.loaded = false;
   ctx.dataset.dirty = false;
 
-  ctx.shell.savedTextAttr = 0x07;
   ctx.ui.cells().Fill(tk::Cell{' ', kDesktopAttr});
 
   if (const int status = BuildMenuTree(ctx.menu); status != 0)
@@ -42,12 +47,11 @@ void StartUp(AppContext& ctx) {
 
   ctx.dataset.peopleOrMode = true;
   ctx.dataset.eventsOrMode = true;
-  ctx.shell.peopleColorScheme = code::ColorFactions;
-  ctx.shell.eventColorScheme = code::ColorGroup;
+  ctx.colorSchemes = ColorSchemes{};
 }
 
 void Dispatch(AppContext& ctx, int16_t c) {
-  if (const CommandRow* row = FindCommand(c); row && row->run) row->run(ctx, c);
+  if (const CommandRow* row = FindCommand(c); row && row->run) row->run(ctx, *row);
 }
 
 bool ConfirmQuit(AppContext& ctx) { return MayDropChanges(ctx, "File changed --- quit anyway?"); }
@@ -56,7 +60,7 @@ void EndProgram(AppContext& ctx) {
   HideMenuAndHelpLine(ctx);
   HideMouse(ctx);
   ctx.ui.HideCursor();
-  ctx.ui.cells().Fill(tk::Cell{' ', static_cast<uint8_t>(ctx.shell.savedTextAttr & 0x0F)});
+  ctx.ui.cells().Fill(tk::Cell{' ', static_cast<uint8_t>(kSavedTextAttr & 0x0F)});
   ctx.ui.Show();
   ctx.log.CloseLog();
 }

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "text/unicode_text.h"
+
 namespace zr {
 namespace {
 
@@ -279,18 +281,8 @@ std::optional<uint8_t> UnicodeToCp437(char32_t ch) {
 }
 
 std::string Cp437ToUtf8(uint8_t code) {
-  const char32_t u = kUnicode[code];
   std::string out;
-  if (u < 0x80) {
-    out += static_cast<char>(u);
-  } else if (u < 0x800) {
-    out += static_cast<char>(0xC0 | (u >> 6));
-    out += static_cast<char>(0x80 | (u & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (u >> 12));
-    out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (u & 0x3F));
-  }
+  AppendUtf8(out, kUnicode[code]);
   return out;
 }
 

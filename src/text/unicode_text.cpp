@@ -64,48 +64,42 @@ const ReverseTable& Reverse() {
   return table;
 }
 
-void AppendUtf8(std::string& out, char32_t u) {
-  if (u < 0x80) {
-    out += static_cast<char>(u);
-  } else if (u < 0x800) {
-    out += static_cast<char>(0xC0 | (u >> 6));
-    out += static_cast<char>(0x80 | (u & 0x3F));
-  } else if (u < 0x10000) {
-    out += static_cast<char>(0xE0 | (u >> 12));
-    out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (u & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (u >> 18));
-    out += static_cast<char>(0x80 | ((u >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (u & 0x3F));
-  }
-}
-
 // A two-byte sequence (U+0080 to U+07FF, most accented letters) read
 // inline; the longer ones go to utf8proc.
 bool IsTwoByte(const utf8proc_uint8_t* p, utf8proc_ssize_t left) {
   return left >= 2 && p[0] >= 0xC2 && p[0] <= 0xDF && (p[1] & 0xC0) == 0x80;
 }
 
+// The length of the well-formed UTF-8 sequence at `at` and its code point,
+// or 0 when the bytes there are not one.
+size_t SequenceAt(std::string_view text, size_t at, char32_t& cp) {
+  const auto* p = reinterpret_cast<const utf8proc_uint8_t*>(text.data()) + at;
+  const auto left = static_cast<utf8proc_ssize_t>(text.size() - at);
+  if (p[0] < 0x80) {
+    cp = p[0];
+    return 1;
+  }
+  if (IsTwoByte(p, left)) {
+    cp = static_cast<char32_t>(((p[0] & 0x1F) << 6) | (p[1] & 0x3F));
+    return 2;
+  }
+  utf8proc_int32_t point = 0;
+  const utf8proc_ssize_t n = utf8proc_iterate(p, left, &point);
+  if (n <= 0) return 0;
+  cp = static_cast<char32_t>(point);
+  return static_cast<size_t>(n);
+}
+
 // The code points of a well-formed UTF-8 text.
 std::vector<char32_t> CodePoints(std::string_view utf8) {
   std::vector<char32_t> points;
   points.reserve(utf8.size());
-  const auto* p = reinterpret_cast<const utf8proc_uint8_t*>(utf8.data());
-  auto left = static_cast<utf8proc_ssize_t>(utf8.size());
-  while (left > 0) {
-    utf8proc_int32_t cp = 0;
-    const utf8proc_ssize_t n = utf8proc_iterate(p, left, &cp);
-    if (n <= 0) {  // not reached for checked text; taken as a replacement
-      points.push_back(0xFFFD);
-      ++p;
-      --left;
-      continue;
-    }
-    points.push_back(static_cast<char32_t>(cp));
-    p += n;
-    left -= n;
+  for (size_t at = 0; at < utf8.size();) {
+    char32_t cp = 0;
+    const size_t n = SequenceAt(utf8, at, cp);
+    // Not reached for checked text; taken as a replacement.
+    points.push_back(n > 0 ? cp : 0xFFFD);
+    at += n > 0 ? n : 1;
   }
   return points;
 }
@@ -298,24 +292,39 @@ void AppendCp437AsUtf8(std::string& out, std::string_view cp437) {
   out.append(buffer, used);
 }
 
+void AppendUtf8(std::string& out, char32_t ch) {
+  utf8proc_uint8_t bytes[4];
+  const utf8proc_ssize_t n = utf8proc_encode_char(static_cast<utf8proc_int32_t>(ch), bytes);
+  out.append(reinterpret_cast<const char*>(bytes), static_cast<size_t>(n));
+}
+
 size_t FirstInvalidUtf8(std::string_view text) {
-  const auto* base = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
-  size_t at = 0;
-  while (at < text.size()) {
-    if (static_cast<uint8_t>(text[at]) < 0x80) {
-      ++at;
-      continue;
-    }
-    if (IsTwoByte(base + at, static_cast<utf8proc_ssize_t>(text.size() - at))) {
-      at += 2;
-      continue;
-    }
-    utf8proc_int32_t cp = 0;
-    const utf8proc_ssize_t n = utf8proc_iterate(base + at, static_cast<utf8proc_ssize_t>(text.size() - at), &cp);
-    if (n <= 0) return at;
-    at += static_cast<size_t>(n);
+  char32_t cp = 0;
+  for (size_t at = 0; at < text.size();) {
+    const size_t n = SequenceAt(text, at, cp);
+    if (n == 0) return at;
+    at += n;
   }
   return std::string_view::npos;
+}
+
+std::string ValidUtf8(std::string_view text) {
+  static constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+  std::string out;
+  out.reserve(text.size());
+  char32_t cp = 0;
+  for (size_t at = 0; at < text.size();) {
+    const size_t n = SequenceAt(text, at, cp);
+    const bool control = cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp < 0xA0);
+    if (n == 0 || control) {
+      out += kReplacement;
+      ++at;
+    } else {
+      out.append(text.substr(at, n));
+      at += n;
+    }
+  }
+  return out;
 }
 
 size_t Utf8Length(std::string_view utf8) {
@@ -330,30 +339,21 @@ Cp437Text Utf8ToCp437Text(std::string_view utf8) {
   direct.bytes.resize(utf8.size());
   char* out = direct.bytes.data();
   const ReverseTable& reverse = Reverse();
-  const auto* p = reinterpret_cast<const utf8proc_uint8_t*>(utf8.data());
-  auto left = static_cast<utf8proc_ssize_t>(utf8.size());
-  while (left > 0) {
-    utf8proc_int32_t cp = static_cast<utf8proc_int32_t>(*p);
-    if (cp >= 0x20 && cp < 0x7F) {  // printable ASCII is itself
-      *out++ = static_cast<char>(cp);
-      ++p;
-      --left;
+  for (size_t at = 0; at < utf8.size();) {
+    const auto byte = static_cast<uint8_t>(utf8[at]);
+    if (byte >= 0x20 && byte < 0x7F) {  // printable ASCII is itself
+      *out++ = static_cast<char>(byte);
+      ++at;
       continue;
     }
-    utf8proc_ssize_t n = 1;
-    if (IsTwoByte(p, left)) {
-      cp = ((p[0] & 0x1F) << 6) | (p[1] & 0x3F);
-      n = 2;
-    } else if (cp >= 0x80) {
-      n = utf8proc_iterate(p, left, &cp);
-    }
+    char32_t cp = 0;
+    const size_t n = SequenceAt(utf8, at, cp);
     // No accent is in the table: an accent typed apart from its letter
     // sends the text the slow way too, where it joins the letter.
-    const auto code = n > 0 ? reverse.Find(static_cast<char32_t>(cp)) : std::nullopt;
+    const auto code = n > 0 ? reverse.Find(cp) : std::nullopt;
     if (!code) return Converter().Convert(utf8);
     *out++ = static_cast<char>(*code);
-    p += n;
-    left -= n;
+    at += n;
   }
   direct.bytes.resize(static_cast<size_t>(out - direct.bytes.data()));
   return direct;

@@ -14,9 +14,17 @@ namespace zr {
 std::string Cp437ToUtf8Text(std::string_view cp437);
 void AppendCp437AsUtf8(std::string& out, std::string_view cp437);
 
+// The UTF-8 form of one character.
+void AppendUtf8(std::string& out, char32_t ch);
+
 // Offset of the first byte that does not belong to well-formed UTF-8, or
 // std::string_view::npos when the whole text is UTF-8.
 size_t FirstInvalidUtf8(std::string_view text);
+
+// The text as valid UTF-8 without control characters: each byte that does
+// not belong to a well-formed character, and each control character (0-31,
+// 127, 128-159), becomes U+FFFD.
+std::string ValidUtf8(std::string_view text);
 
 // The number of characters of a UTF-8 text (its code points).
 size_t Utf8Length(std::string_view utf8);

@@ -43,25 +43,24 @@ std::string PointLabel(int16_t year, std::string_view name) { return YearText(ye
 // treated as the capacity so that no table is read beyond its end.
 int BoundedCount(int16_t count) { return std::clamp<int>(count, 0, kMaxRecords); }
 
-// Draws the selected records of one table on lines 1, 2, 3 ... and gives
-// every record not drawn row 0.
+// Draws the selected records of one table on lines 1, 2, 3 ... and returns
+// the place of every record (line 0 for one not drawn).
 template <typename Record, typename LabelOf>
-void DrawRecords(Dataset& dataset, ColorSchemes schemes, tk::ChartScreen& chart, int16_t kind,
-                 std::array<Record, kMaxRecords>& records, int count, LabelOf labelOf) {
+std::vector<ChartPlace> DrawRecords(const Dataset& dataset, ColorSchemes schemes, tk::ChartScreen& chart,
+                                    TableKind kind, const std::array<Record, kMaxRecords>& records, int count,
+                                    LabelOf labelOf) {
   chart.Fill(kChartBlank);
+  std::vector<ChartPlace> places(static_cast<size_t>(count));
   int16_t line = 1;
   for (int n = 1; n <= count; ++n) {
-    Record& r = records[static_cast<size_t>(n - 1)];
-    if (!r.selected) {
-      r.row = 0;
-      continue;
-    }
+    const Record& r = records[static_cast<size_t>(n - 1)];
+    if (!r.selected) continue;
     const int column = LabelColumn(dataset, r.startYear);
-    r.row = line;
-    r.column = static_cast<int16_t>(column);
+    places[static_cast<size_t>(n - 1)] = ChartPlace{line, static_cast<int16_t>(column)};
     chart.Write(line, column, labelOf(r), RecordColor(dataset, schemes, kind, n));
     ++line;
   }
+  return places;
 }
 
 std::string RangeText(const Dataset& d) { return std::to_string(d.minYear) + "-" + std::to_string(d.maxYear); }
@@ -115,7 +114,7 @@ int LabelColumn(const Dataset& dataset, int16_t startYear) {
   return static_cast<int>(startYear) - static_cast<int>(dataset.minYear) - 4;
 }
 
-ChartLayout LayOutCharts(Dataset& d, ColorSchemes schemes) {
+ChartLayout LayOutCharts(const Dataset& d, ColorSchemes schemes) {
   const int32_t width = ChartWidth(d);
   const int people = BoundedCount(d.personCount);
   const int events = BoundedCount(d.eventCount);
@@ -126,9 +125,12 @@ ChartLayout LayOutCharts(Dataset& d, ColorSchemes schemes) {
   if (!eventsChart) return ChartLayout{std::nullopt, EventsFailure(d)};
   // A chart that could be created is at most 32753 columns wide, so the width
   // fits in 16 bits from here on.
-  DrawRecords(d, schemes, *peopleChart, table::People, d.people, people, PersonLabel);
-  DrawRecords(d, schemes, *eventsChart, table::Events, d.events, events, EventLabel);
-  return ChartLayout{TimelineCharts{static_cast<int16_t>(width), std::move(*peopleChart), std::move(*eventsChart)},
+  std::vector<ChartPlace> personPlaces =
+      DrawRecords(d, schemes, *peopleChart, table::People, d.people, people, PersonLabel);
+  std::vector<ChartPlace> eventPlaces =
+      DrawRecords(d, schemes, *eventsChart, table::Events, d.events, events, EventLabel);
+  return ChartLayout{TimelineCharts{static_cast<int16_t>(width), std::move(*peopleChart), std::move(*eventsChart),
+                                    std::move(personPlaces), std::move(eventPlaces)},
                      {}};
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "dataset/dataset.h"
 #include "timeline/color_schemes.h"
@@ -12,11 +13,30 @@
 
 namespace zr {
 
-// Both charts of one visit of the viewer; they are released with this object.
+// Where a record is drawn: its chart line (0 when it is not drawn) and the
+// chart column where its label begins.
+struct ChartPlace {
+  int16_t line = 0;
+  int16_t column = 0;
+};
+
+// Both charts of one visit of the viewer, with the place of every record laid
+// out; they are released with this object.
 struct TimelineCharts {
   int16_t chartWidth;
   tk::ChartScreen people;
   tk::ChartScreen events;
+  std::vector<ChartPlace> personPlaces;  // person n at n - 1
+  std::vector<ChartPlace> eventPlaces;   // event n at n - 1
+
+  // The place of person or event n; line 0 for a number the layout did not see.
+  ChartPlace PersonPlace(int n) const { return PlaceIn(personPlaces, n); }
+  ChartPlace EventPlace(int n) const { return PlaceIn(eventPlaces, n); }
+
+ private:
+  static ChartPlace PlaceIn(const std::vector<ChartPlace>& places, int n) {
+    return n >= 1 && static_cast<size_t>(n) <= places.size() ? places[static_cast<size_t>(n - 1)] : ChartPlace{};
+  }
 };
 
 // maxYear - minYear + 30, as a 32-bit number: a range whose width does not
@@ -34,9 +54,9 @@ struct ChartLayout {
   LayoutFailure failure;  // when there are no charts
 };
 
-// Builds both charts from the dataset in the given colour schemes and sets
-// every record's row and column; when a chart cannot be created, says why.
-ChartLayout LayOutCharts(Dataset& dataset, ColorSchemes schemes);
+// Builds both charts from the dataset in the given colour schemes, with the
+// place of every record; when a chart cannot be created, says why.
+ChartLayout LayOutCharts(const Dataset& dataset, ColorSchemes schemes);
 void ReleaseCharts(std::optional<TimelineCharts>& charts);
 
 // The year in decimal, padded on the right with blanks to four characters.

@@ -20,29 +20,30 @@ constexpr int kRulerScale = 65;  // the ruler's scale has 66 cells, 0 to 65
 
 bool Within(int v, int low, int high) { return v >= low && v <= high; }
 
-int SectionCount(const Dataset& d, int section) {
+int SectionCount(const Dataset& d, Section section) {
   return std::clamp<int>(section == kPeopleSection ? d.personCount : d.eventCount, 0, kMaxRecords);
 }
 
-int16_t& CurrentItem(Dataset& d, int section) {
+int16_t& CurrentItem(Dataset& d, Section section) {
   return section == kPeopleSection ? d.currentPerson : d.currentEvent;
 }
 
 // The other section's current item, when it names a record.
-std::optional<int> ExistingItem(const Dataset& d, int section) {
+std::optional<int> ExistingItem(const Dataset& d, Section section) {
   const int n = section == kPeopleSection ? d.currentPerson : d.currentEvent;
   if (n < 1 || n > SectionCount(d, section)) return std::nullopt;
   return n;
 }
 
 // A current item outside the section's records becomes record 1.
-void KeepCurrentInRange(Dataset& d, int section) {
+void KeepCurrentInRange(Dataset& d, Section section) {
   int16_t& current = CurrentItem(d, section);
   if (current < 1 || current > SectionCount(d, section)) current = 1;
 }
 
-int16_t RowOf(const Dataset& d, int section, int n) {
-  return section == kPeopleSection ? d.Person(n).row : d.Event(n).row;
+// The chart line record n of the section is drawn on; 0 when it is not drawn.
+int16_t LineOf(const TimelineCharts& charts, Section section, int n) {
+  return section == kPeopleSection ? charts.PersonPlace(n).line : charts.EventPlace(n).line;
 }
 
 std::string Padded(std::string text, size_t width) {
@@ -99,13 +100,13 @@ void ShowEventDetails(AppContext& ctx, int n) {
   ctx.ui.Delay(kDetailsMs);
 }
 
-uint8_t StatusAttr(int section) { return section == kPeopleSection ? kPeopleStatusAttr : kEventsStatusAttr; }
+uint8_t StatusAttr(Section section) { return section == kPeopleSection ? kPeopleStatusAttr : kEventsStatusAttr; }
 
 // The item the status line names: the current one, or record 1 while the
 // current item names no record (the viewer makes it so before the next frame).
-int ShownItem(const Dataset& d, int section) { return ExistingItem(d, section).value_or(1); }
+int ShownItem(const Dataset& d, Section section) { return ExistingItem(d, section).value_or(1); }
 
-void DrawStatusLine(tk::CellGrid& cells, const Dataset& d, int section) {
+void DrawStatusLine(tk::CellGrid& cells, const Dataset& d, Section section) {
   const int n = ShownItem(d, section);
   const bool people = section == kPeopleSection;
   const std::string& name = people ? d.Person(n).name : d.Event(n).name;
@@ -184,7 +185,7 @@ class Viewer {
     ActivateUnder(in.at.row);
     if (in.button == tk::MouseButton::Right) {
       KeepCurrentInRange(ctx_.dataset, pos_.activeSection);
-      SelectByRow(ctx_.dataset, pos_.activeSection, ActiveTop() + in.at.row - ActiveWindow().top);
+      SelectByRow(ctx_.dataset, charts_, pos_.activeSection, ActiveTop() + in.at.row - ActiveWindow().top);
       ShowDetails(ctx_, pos_.activeSection);
     } else if (in.button == tk::MouseButton::Left) {
       LeftClick(in.at);
@@ -260,8 +261,8 @@ class Viewer {
   // Keypad + and -: the record drawn on the next or previous line.
   void StepItem(int direction) {
     Dataset& d = ctx_.dataset;
-    const int row = RowOf(d, pos_.activeSection, CurrentItem(d, pos_.activeSection));
-    SelectByRow(d, pos_.activeSection, direction > 0 ? row + 1 : (row <= 1 ? row : row - 1));
+    const int row = LineOf(charts_, pos_.activeSection, CurrentItem(d, pos_.activeSection));
+    SelectByRow(d, charts_, pos_.activeSection, direction > 0 ? row + 1 : (row <= 1 ? row : row - 1));
   }
 
   tk::Rect ActiveWindow() const { return pos_.activeSection == kPeopleSection ? kPeopleWindow : pos_.eventsWindow; }
@@ -308,19 +309,19 @@ tk::Rect EventsWindowFor(int hiddenRow) {
   return window;
 }
 
-void SelectByRow(Dataset& dataset, int section, int t) {
+void SelectByRow(Dataset& dataset, const TimelineCharts& charts, Section section, int t) {
   const int count = SectionCount(dataset, section);
   t = std::min(t, count);
   if (t < 1) return;
   for (int n = 1; n <= count; ++n) {
-    if (RowOf(dataset, section, n) == t) {
+    if (LineOf(charts, section, n) == t) {
       CurrentItem(dataset, section) = static_cast<int16_t>(n);
       return;
     }
   }
 }
 
-void ShowDetails(AppContext& ctx, int section) {
+void ShowDetails(AppContext& ctx, Section section) {
   const std::optional<int> n = ExistingItem(ctx.dataset, section);
   if (!n) return;
   if (section == kPeopleSection) {

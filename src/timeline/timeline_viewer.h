@@ -21,8 +21,10 @@ void ShowTimeline(AppContext& ctx);
 // messages that say why (2 and 3 message units) and nothing.
 std::optional<TimelineCharts> LayOutChartsOrSayWhy(AppContext& ctx);
 
-inline constexpr int kPeopleSection = 1;
-inline constexpr int kEventsSection = 2;
+// The two windows of the viewer, each showing one chart.
+enum class Section : uint8_t { People, Events };
+inline constexpr Section kPeopleSection = Section::People;
+inline constexpr Section kEventsSection = Section::Events;
 inline constexpr tk::Rect kPeopleWindow{1, 1, 80, 14};
 inline constexpr tk::Rect kEventsWindow{1, 16, 80, 24};
 inline constexpr int kRulerLine = 15;
@@ -36,7 +38,7 @@ inline constexpr int kDetailsMs = 4800;
 // Where a visit of the viewer stands: the section the keys act on and the
 // scroll positions (the chart line on top of each window, one shared column).
 struct ViewerPosition {
-  int activeSection = kPeopleSection;
+  Section activeSection = kPeopleSection;
   std::array<int16_t, 2> topRow{1, 1};  // people, events
   int16_t leftColumn = 1;
   tk::Rect eventsWindow = kEventsWindow;  // a line shorter on a 24-line terminal
@@ -56,10 +58,10 @@ void PaintViewerFrame(tk::CellGrid& cells, const Dataset& dataset, const Timelin
 void DrawYearRuler(tk::CellGrid& cells, int16_t minYear, int16_t chartWidth, int16_t leftColumn);
 // Makes the record drawn on chart line t (cut to the section's count) the
 // current item of the section; nothing changes when no record is on it.
-void SelectByRow(Dataset& dataset, int section, int t);
+void SelectByRow(Dataset& dataset, const TimelineCharts& charts, Section section, int t);
 // The details of the section's current item for 4.8 seconds; with the age of
 // the current person at the start of the current event when it applies.
-void ShowDetails(AppContext& ctx, int section);
+void ShowDetails(AppContext& ctx, Section section);
 // The key help of the viewer, until a key is pressed.
 void ShowViewerHelp(AppContext& ctx);
 

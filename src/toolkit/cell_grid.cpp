@@ -9,10 +9,6 @@ CellGrid::CellGrid(int rows, int columns, Cell fill)
       columns_(std::max(columns, 0)),
       cells_(static_cast<size_t>(rows_) * static_cast<size_t>(columns_), fill) {}
 
-void CellGrid::SetChar(int col, int row, uint8_t ch) {
-  if (Inside(col, row)) cells_[Index(col, row)].ch = ch;
-}
-
 void CellGrid::SetAttr(int col, int row, uint8_t attr) {
   if (Inside(col, row)) cells_[Index(col, row)].attr = attr;
 }

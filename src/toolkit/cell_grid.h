@@ -33,7 +33,6 @@ class CellGrid {
   void Set(int col, int row, Cell cell) {
     if (Inside(col, row)) cells_[Index(col, row)] = cell;
   }
-  void SetChar(int col, int row, uint8_t ch);
   void SetAttr(int col, int row, uint8_t attr);
 
   void Fill(Cell cell);

@@ -135,11 +135,6 @@ void Window::Write(int col, int row, std::string_view text, uint8_t attr) {
 
 void Window::Clear() { ui_.cells().FillRect(setup_.interior, Cell{' ', TextAttr()}); }
 
-void Window::SetTitle(std::string title) {
-  setup_.title = std::move(title);
-  Redraw();
-}
-
 void Window::Redraw() {
   DrawFrame(ui_.cells(), setup_.interior, setup_.frame, ui_.Attr(setup_.colors->frame), setup_.title,
             ui_.Attr(setup_.colors->title));

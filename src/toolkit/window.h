@@ -56,7 +56,6 @@ class Window {
   void Write(int col, int row, std::string_view text, uint8_t attr);
   void Clear();
   void Redraw();  // frame, title and shadow again
-  void SetTitle(std::string title);
 
   // Closes now instead of at destruction; closing twice does nothing.
   void Close();

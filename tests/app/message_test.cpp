@@ -73,10 +73,8 @@ TEST(ShowMessage, QuestionAnswers) {
   };
   for (const auto& c : cases) {
     zrtest::TestApp app;
-    app.context().shell.answerYes = !c.yes;
     for (uint16_t k : c.keys) app.term.Key(k);
-    zr::ShowMessage(app.context(), "Replace existing file? (Y/N) ", -1);
-    EXPECT_EQ(app.context().shell.answerYes, c.yes) << c.name;
+    EXPECT_EQ(zr::ShowMessage(app.context(), "Replace existing file? (Y/N) ", -1), c.yes) << c.name;
     EXPECT_EQ(app.term.PendingInputs(), 0u) << c.name;
   }
 }
@@ -85,7 +83,7 @@ TEST(ShowMessage, QuestionPromptFillsTheInteriorAndTheFieldSitsRightOfIt) {
   zrtest::TestApp app;
   app.term.Key(key::ForChar('y')).Key(key::Enter);
   const std::string text = "Replace existing file? (Y/N) ";  // 29 characters
-  zr::ShowMessage(app.context(), text, 0);
+  const bool yes = zr::ShowMessage(app.context(), text, 0);
   const Rect r = zr::MessageInterior(29);  // 26 to 59
   const Screen& asked = app.term.WaitScreens().at(0);
   EXPECT_EQ(TextAt(asked, r.left, 16, 34), "Replace existing file? (Y/N)  [N] ");
@@ -93,7 +91,7 @@ TEST(ShowMessage, QuestionPromptFillsTheInteriorAndTheFieldSitsRightOfIt) {
   EXPECT_EQ(TextAt(asked, r.right + 1, 16, 1), "N");  // the answer field over the frame
   EXPECT_EQ(zrtest::AttrAt(asked, r.right + 1, 16), PromptColors.field.color);
   EXPECT_EQ(TextAt(app.term.WaitScreens().at(1), r.right + 1, 16, 1), "Y");
-  EXPECT_TRUE(app.context().shell.answerYes);
+  EXPECT_TRUE(yes);
 }
 
 TEST(ShowMessage, KeysTypedDuringAMessageAreReadAfterwards) {

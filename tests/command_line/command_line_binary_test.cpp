@@ -175,6 +175,12 @@ TEST_F(CommandLineBinary, ExportWritesEachFormatAndRefusesWhatItCannot) {
        "zr: cannot write no/such/folder/out.svg (create: No such file or directory); nothing was written\n"},
       {{"--export", "out.svg"}, 2, "", "zr: --export needs the dataset FILE to read\n" + kTry},
       {{"--dpi", "100"}, 2, "", "zr: --dpi goes only with --export\n" + kTry},
+      {{"--export", "two.svg", "--colors", "faction,vocation", rome},
+       2,
+       "",
+       "zr: option '--colors': 'faction' and 'vocation' are both people schemes (give one for people and one for "
+       "events)\n" +
+           kTry},
   };
   for (const BinaryCase& c : refusals) {
     SCOPED_TRACE(Shown(c.arguments));

@@ -78,6 +78,37 @@ TEST_F(TransferBinary, NothingIsReplacedOrWrittenWithoutLeave) {
   EXPECT_FALSE(fs::exists(folder_ / "bad.zr1"));
 }
 
+// A teacher's spreadsheet: years with their era and approximate years.
+TEST_F(TransferBinary, ASpreadsheetOfYearsWithTheirEraImports) {
+  std::ofstream(folder_ / "class.csv") << "name,start,end,type\n"
+                                          "Aristotle,384 BC,322 BC,\n"
+                                          "Gutenberg,c. 1400,1468,\n"
+                                          "Barbarossa,AD 1122,1190 CE,\n"
+                                          "Printing press,1450?,,event\n";
+  const Outcome imported = RunZr({"--import", "class.csv", "class.zr1"}, folder_);
+  EXPECT_EQ(imported.exitCode, 0) << imported.err;
+  EXPECT_EQ(imported.err, "");
+  const Outcome exported = RunZr({"--export", "class.json", "class.zr1"}, folder_);
+  EXPECT_EQ(exported.exitCode, 0) << exported.err;
+  const std::string json = FileBytes(folder_ / "class.json");
+  for (const char* part : {"\"name\":\"Aristotle\",\"startYear\":-384,\"startKind\":\"exact\"",
+                           "\"name\":\"Gutenberg\",\"startYear\":1400,\"startKind\":\"approximate\"",
+                           "\"endYear\":1468,\"endKind\":\"exact\"", "\"endYear\":1190,",
+                           "\"name\":\"Printing press\",\"startYear\":1450,\"startKind\":\"approximate\"",
+                           "\"endYear\":1450,\"endKind\":\"approximate\""})
+    EXPECT_NE(json.find(part), std::string::npos) << part << "\n" << json;
+
+  std::ofstream(folder_ / "typo.csv") << "name,start,end\nAristotle,384 BX,322 BC\n";
+  const Outcome typo = RunZr({"--import", "typo.csv", "typo.zr1"}, folder_);
+  EXPECT_EQ(typo.exitCode, 1);
+  EXPECT_EQ(typo.err,
+            "typo.csv:2:11: error: start: '384 BX' is not a year (a whole number from -32768 to 32767)\n"
+            "zr: nothing written: 1 error in typo.csv\n");
+  const Outcome help = RunZr({"--help"}, folder_);
+  for (const char* form : {"384 BC", "AD 1160", "1160 CE", "c. 1450", "1450?"})
+    EXPECT_NE(help.out.find(form), std::string::npos) << form;
+}
+
 TEST_F(TransferBinary, TheCommandLineSaysWhatIsMissing) {
   const std::string kTry = "Try 'zr --help'.\n";
   const struct {

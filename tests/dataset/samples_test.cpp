@@ -146,14 +146,14 @@ TEST(Samples, ChartsLayOutWithEveryRecordDrawn) {
     EXPECT_EQ(charts->events.Columns(), zr::ChartWidth(d));
     for (int n = 1; n <= d.personCount; ++n) {
       const zr::PersonRec& p = d.Person(n);
-      ASSERT_EQ(p.row, n) << p.name;
+      ASSERT_EQ(charts->PersonPlace(n).line, n) << p.name;
       const tk::Cell mark = charts->people.At(p.startYear - d.minYear + 1, n);
       EXPECT_EQ(mark.ch, StartMark(p.startKind, false)) << p.name;
       EXPECT_EQ(mark.attr, zr::RecordColor(app.context(), zr::table::People, n)) << p.name;
     }
     for (int n = 1; n <= d.eventCount; ++n) {
       const zr::EventRec& e = d.Event(n);
-      ASSERT_EQ(e.row, n) << e.name;
+      ASSERT_EQ(charts->EventPlace(n).line, n) << e.name;
       const tk::Cell mark = charts->events.At(e.startYear - d.minYear + 1, n);
       EXPECT_EQ(mark.ch, StartMark(e.startKind, e.startYear >= e.endYear)) << e.name;
       EXPECT_EQ(mark.attr, zr::RecordColor(app.context(), zr::table::Events, n)) << e.name;

@@ -5,6 +5,7 @@
 
 #include "app/command_codes.h"
 #include "entry_fixture.h"
+#include "shell/program.h"
 #include "timeline/timeline_viewer.h"
 
 namespace {
@@ -15,7 +16,7 @@ using zrtest::TextAt;
 namespace key = tk::key;
 namespace code = zr::code;
 
-void RunEditor(EntryApp& app, int16_t c) { zr::CategoryEditCommand(app.context(), c); }
+void RunEditor(EntryApp& app, int16_t c) { zr::Dispatch(app.context(), c); }
 
 // Picks entry k of the category list.
 void PickEntry(EntryApp& app, int k) {

@@ -6,6 +6,7 @@
 #include "app/command_codes.h"
 #include "app/menu_ops.h"
 #include "entry_fixture.h"
+#include "shell/program.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ using zrtest::TextAt;
 namespace key = tk::key;
 namespace code = zr::code;
 
-void RunEvents(EntryApp& app, int16_t c) { zr::EventEntryCommand(app.context(), c); }
+void RunEvents(EntryApp& app, int16_t c) { zr::Dispatch(app.context(), c); }
 
 // The menu as New leaves it: the People menu and its Edit and Delete disabled.
 void AsAfterNew(EntryApp& app) {

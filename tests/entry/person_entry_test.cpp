@@ -5,6 +5,7 @@
 
 #include "app/command_codes.h"
 #include "entry_fixture.h"
+#include "shell/program.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ using zrtest::TextAt;
 namespace key = tk::key;
 namespace code = zr::code;
 
-void RunPeople(EntryApp& app, int16_t c) { zr::PersonEntryCommand(app.context(), c); }
+void RunPeople(EntryApp& app, int16_t c) { zr::Dispatch(app.context(), c); }
 
 // The first screen, at an input read, that shows a list frame's top-left corner at (col,row).
 const tk::Screen* FirstWithCorner(const EntryApp& app, int col, int row) {

@@ -329,7 +329,7 @@ TEST(SaveCommand, NewThenSaveWritesAnEmptyDataset) {
   zr::NewDataset(app.context());
   app.term.ForgetHistory();
   app.term.Type("y").Key(Enter);
-  zr::StoreDataset(app.context(), zr::code::Save);
+  zr::StoreDataset(app.context(), zr::StoreAs::SameFile);
   EXPECT_FALSE(app.d().dirty);
   EXPECT_TRUE(zrtest::ScreenContains(app.term.WaitScreens().at(0), "Replace existing file? (Y/N)  [N] "));
   const std::string bytes = app.dir.Read("fresh.zr1");
@@ -352,14 +352,14 @@ TEST(SaveCommand, NoWritesNothingAndShowsNothing) {
   app.term.ForgetHistory();
   for (const char* answer : {"", "n"}) {
     app.term.Type(answer).Key(Enter);
-    zr::StoreDataset(app.context(), zr::code::Save);
+    zr::StoreDataset(app.context(), zr::StoreAs::SameFile);
     EXPECT_EQ(app.dir.Read("a.zr1"), before);
     EXPECT_TRUE(app.d().dirty);
   }
   EXPECT_TRUE(app.term.Delays().empty());
 
   app.term.Type("y").Key(Enter);
-  zr::StoreDataset(app.context(), zr::code::Save);
+  zr::StoreDataset(app.context(), zr::StoreAs::SameFile);
   EXPECT_FALSE(app.d().dirty);
   EXPECT_NE(app.dir.Read("a.zr1").find("Changed"), std::string::npos);
 }
@@ -373,7 +373,7 @@ TEST(WriteAsCommand, StoresUnderTheTypedNameOrTheCurrentOne) {
   app.term.ForgetHistory();
 
   app.term.Type("copy").Key(Enter);
-  zr::StoreDataset(app.context(), zr::code::WriteAs);
+  zr::StoreDataset(app.context(), zr::StoreAs::NewName);
   EXPECT_EQ(app.d().fileName, "copy.zr1");
   EXPECT_FALSE(app.d().dirty);
   EXPECT_EQ(app.dir.Read("copy.zr1"), app.dir.Read("a.zr1"));
@@ -385,7 +385,7 @@ TEST(WriteAsCommand, StoresUnderTheTypedNameOrTheCurrentOne) {
   app.d().dirty = true;
   app.term.ForgetHistory();
   app.term.Type("other").Key(Esc);
-  zr::StoreDataset(app.context(), zr::code::WriteAs);
+  zr::StoreDataset(app.context(), zr::StoreAs::NewName);
   EXPECT_EQ(app.d().fileName, "copy.zr1");
   EXPECT_FALSE(app.d().dirty);
   EXPECT_FALSE(app.dir.Exists("other.zr1"));
@@ -394,9 +394,30 @@ TEST(WriteAsCommand, StoresUnderTheTypedNameOrTheCurrentOne) {
 
   // A drive in the typed name is dropped.
   app.term.Type("a:drv").Key(Enter);
-  zr::StoreDataset(app.context(), zr::code::WriteAs);
+  zr::StoreDataset(app.context(), zr::StoreAs::NewName);
   EXPECT_EQ(app.d().fileName, "drv.zr1");
   EXPECT_TRUE(app.dir.Exists("drv.zr1"));
+}
+
+TEST(StoreCommands, SaveFromTheMenuAsksToReplaceAndWriteAsAsksForAName) {
+  App app;
+  WriteSample(app, "a.zr1", "Ann");
+  app.term.Key(Enter).Key(Esc);
+  zr::OpenDataset(app.context());
+  app.term.ForgetHistory();
+
+  app.term.Key(Enter);  // N: nothing replaced
+  zr::Dispatch(app.context(), zr::code::Save);
+  ASSERT_FALSE(app.term.WaitScreens().empty());
+  EXPECT_TRUE(zrtest::ScreenContains(app.term.WaitScreens().at(0), "Replace existing file? (Y/N)  [N] "));
+  EXPECT_FALSE(app.dir.Exists("copy.zr1"));
+
+  app.term.ForgetHistory();
+  app.term.Type("copy").Key(Enter);
+  zr::Dispatch(app.context(), zr::code::WriteAs);
+  EXPECT_EQ(app.d().fileName, "copy.zr1");
+  EXPECT_TRUE(app.dir.Exists("copy.zr1"));
+  for (const auto& shown : app.term.WaitScreens()) EXPECT_FALSE(zrtest::ScreenContains(shown, "Replace"));
 }
 
 TEST(SaveCommand, WithoutAFileNameAsksForOne) {
@@ -410,13 +431,13 @@ TEST(SaveCommand, WithoutAFileNameAsksForOne) {
   app.term.ForgetHistory();
 
   app.term.Key(Esc);
-  zr::StoreDataset(app.context(), zr::code::Save);
+  zr::StoreDataset(app.context(), zr::StoreAs::SameFile);
   EXPECT_TRUE(app.d().dirty);
   EXPECT_EQ(app.MessageOf(0), " No file name: nothing written    ");
   for (const auto& s : app.term.WaitScreens()) EXPECT_FALSE(zrtest::ScreenContains(s, "Replace"));
 
   app.term.Type("named").Key(Enter);
-  zr::StoreDataset(app.context(), zr::code::Save);
+  zr::StoreDataset(app.context(), zr::StoreAs::SameFile);
   EXPECT_EQ(app.d().fileName, "named.zr1");
   EXPECT_FALSE(app.d().dirty);
   EXPECT_EQ(app.dir.Read("named.zr1"), app.dir.Read("a.zr1"));
@@ -446,7 +467,7 @@ TEST(SaveCommand, AFailedSaveKeepsTheOldFileTheDatasetAndDirty) {
   app.base.term.ForgetHistory();
 
   app.base.term.Type("y").Key(Enter);
-  zr::StoreDataset(*app.ctx, zr::code::Save);
+  zr::StoreDataset(*app.ctx, zr::StoreAs::SameFile);
   EXPECT_EQ(app.failing.Failures(), 1);
   EXPECT_EQ(app.base.dir.Read("data.zr1"), before);
   EXPECT_TRUE(d.dirty);
@@ -459,7 +480,7 @@ TEST(SaveCommand, AFailedSaveKeepsTheOldFileTheDatasetAndDirty) {
 
   // WriteAs to a new name that cannot be written keeps the old name.
   app.base.term.Type("other").Key(Enter);
-  zr::StoreDataset(*app.ctx, zr::code::WriteAs);
+  zr::StoreDataset(*app.ctx, zr::StoreAs::NewName);
   EXPECT_EQ(d.fileName, "data.zr1");
   EXPECT_TRUE(d.dirty);
   EXPECT_FALSE(app.base.dir.Exists("other.zr1"));
@@ -467,7 +488,7 @@ TEST(SaveCommand, AFailedSaveKeepsTheOldFileTheDatasetAndDirty) {
   // Once the disk works again, the same Save succeeds.
   app.failing.Heal();
   app.base.term.Type("y").Key(Enter);
-  zr::StoreDataset(*app.ctx, zr::code::Save);
+  zr::StoreDataset(*app.ctx, zr::StoreAs::SameFile);
   EXPECT_FALSE(d.dirty);
   EXPECT_NE(app.base.dir.Read("data.zr1").find("Unsaved"), std::string::npos);
 }
@@ -478,7 +499,7 @@ TEST(SaveCommand, AFullDiskIsReportedWithItsError) {
   zr::NewDataset(*app.ctx);
   app.base.term.ForgetHistory();
   app.base.term.Type("y").Key(Enter);
-  zr::StoreDataset(*app.ctx, zr::code::Save);
+  zr::StoreDataset(*app.ctx, zr::StoreAs::SameFile);
   EXPECT_TRUE(app.ctx->dataset.dirty);
   EXPECT_FALSE(app.base.dir.Exists("full.zr1"));
   EXPECT_TRUE(zrtest::ScreenContains(app.base.term.Delays().at(0).shown,
@@ -743,9 +764,9 @@ TEST(SaveCommand, AReadOnlyFileIsNotReplaced) {
   app.dir.Write("other.zr1", "read-only too");
   ::chmod("other.zr1", 0444);
   app.term.Type("y").Key(Enter);
-  zr::StoreDataset(app.context(), zr::code::Save);
+  zr::StoreDataset(app.context(), zr::StoreAs::SameFile);
   app.term.Type("other").Key(Enter);
-  zr::StoreDataset(app.context(), zr::code::WriteAs);
+  zr::StoreDataset(app.context(), zr::StoreAs::NewName);
   ASSERT_EQ(app.term.Delays().size(), 2u);
   EXPECT_EQ(app.MessageOf(0), " Not saved: data.zr1 is read-only    ");
   EXPECT_EQ(app.MessageOf(1), " Not saved: other.zr1 is read-only    ");
@@ -765,7 +786,7 @@ TEST(SaveCommand, AFileChangedOnDiskIsReplacedOnlyWhenTheUserSaysSo) {
   // N: nothing written, the dataset and dirty kept.
   app.term.Type("y").Key(Enter);  // Replace existing file?
   app.term.Type("n").Key(Enter);  // File changed on disk?
-  zr::StoreDataset(app.context(), zr::code::Save);
+  zr::StoreDataset(app.context(), zr::StoreAs::SameFile);
   EXPECT_TRUE(SomeWaitShows(app.term, "File changed on disk. Replace it? (Y/N)"));
   ASSERT_EQ(app.term.Delays().size(), 1u);
   EXPECT_EQ(app.MessageOf(0), " Not saved: data.zr1 changed on disk    ");
@@ -777,14 +798,14 @@ TEST(SaveCommand, AFileChangedOnDiskIsReplacedOnlyWhenTheUserSaysSo) {
   app.term.ForgetHistory();
   app.term.Key(Esc);              // the name prompt: keep the current name
   app.term.Type("n").Key(Enter);  // File changed on disk?
-  zr::StoreDataset(app.context(), zr::code::WriteAs);
+  zr::StoreDataset(app.context(), zr::StoreAs::NewName);
   EXPECT_TRUE(SomeWaitShows(app.term, "File changed on disk. Replace it? (Y/N)"));
   EXPECT_EQ(app.dir.Read("data.zr1"), "changed by another program");
 
   // Y: written.
   app.term.ForgetHistory();
   app.term.Type("y").Key(Enter).Type("y").Key(Enter);
-  zr::StoreDataset(app.context(), zr::code::Save);
+  zr::StoreDataset(app.context(), zr::StoreAs::SameFile);
   EXPECT_FALSE(app.d().dirty);
   EXPECT_NE(app.dir.Read("data.zr1").find("Unsaved"), std::string::npos);
 
@@ -792,7 +813,7 @@ TEST(SaveCommand, AFileChangedOnDiskIsReplacedOnlyWhenTheUserSaysSo) {
   app.term.ForgetHistory();
   app.d().dirty = true;
   app.term.Type("y").Key(Enter);
-  zr::StoreDataset(app.context(), zr::code::Save);
+  zr::StoreDataset(app.context(), zr::StoreAs::SameFile);
   EXPECT_FALSE(SomeWaitShows(app.term, "File changed on disk"));
   EXPECT_FALSE(app.d().dirty);
   EXPECT_EQ(app.term.PendingInputs(), 0u);
@@ -811,7 +832,7 @@ TEST(SaveCommand, OnlyAChangeBehindTheProgramsBackAsks) {
       {"WriteAs gave another name",
        [](App& app) {
          app.term.Type("copy").Key(Enter);
-         zr::StoreDataset(app.context(), zr::code::WriteAs);
+         zr::StoreDataset(app.context(), zr::StoreAs::NewName);
          ChangeBehindTheProgram(app, "data.zr1");  // no longer the dataset's file
          app.d().dirty = true;
        }},
@@ -822,7 +843,7 @@ TEST(SaveCommand, OnlyAChangeBehindTheProgramsBackAsks) {
     OpenAndChange(app);
     c.between(app);
     app.term.Type("y").Key(Enter);
-    zr::StoreDataset(app.context(), zr::code::Save);
+    zr::StoreDataset(app.context(), zr::StoreAs::SameFile);
     EXPECT_FALSE(SomeWaitShows(app.term, "File changed on disk"));
     EXPECT_FALSE(app.d().dirty);
     EXPECT_EQ(app.term.PendingInputs(), 0u);

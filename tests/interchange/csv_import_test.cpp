@@ -141,13 +141,81 @@ TEST(CsvImport, ReadsTheSpreadsheetForm) {
   }
 }
 
-struct BadCase {
-  const char* what;
-  std::string csv;
-  int line;
-  int column;
-  const char* says;
-};
+// The years a teacher types, with and without a kind column: an era gives
+// the dataset's negative years before Christ, "c." and "?" the approximate
+// kind unless the row's kind says otherwise.
+TEST(CsvImport, ReadsYearsWithTheirEraAndApproximateYears) {
+  struct Case {
+    std::string header;
+    std::string row;
+    int start;
+    int end;
+    zr::DateKind startKind;
+    zr::DateKind endKind;
+  };
+  const zr::DateKind exact = zr::kNormal;
+  const zr::DateKind approx = zr::kApproximate;
+  const Case cases[] = {
+      {"name,start,end", "Aristotle,384 BC,322 BC", -384, -322, exact, exact},
+      {"name,start,end", "Plato,428 BCE,348 B.C.", -428, -348, exact, exact},
+      {"name,start,end", "Barbarossa,AD 1122,1190 AD", 1122, 1190, exact, exact},
+      {"name,start,end", "Augustus,63 BC,14 CE", -63, 14, exact, exact},
+      {"name,start,end", "Gutenberg,c. 1400,1468", 1400, 1468, approx, exact},
+      {"name,start,end", "Homer,ca. 750 BC,circa 700 BC", -750, -700, approx, approx},
+      {"name,start,end", "Thales,624 BC?,546 BC", -624, -546, approx, exact},
+      {"name,start,end", "Lighthouse,c. 280 BC,", -280, -280, approx, approx},
+      {"name,start,end,kind", "Gutenberg,c. 1400,1468,", 1400, 1468, approx, exact},
+      {"name,start,end,kind", "Gutenberg,c. 1400,1468,exact", 1400, 1468, exact, exact},
+      {"name,start,end,kind", "Gutenberg,c. 1400,1468,reign", 1400, 1468, zr::kReign, zr::kReign},
+      {"name,start,end,kind", "Cyrus,559 BC,530 BC,reign", -559, -530, zr::kReign, zr::kReign},
+      // The full form: each year's own kind column decides for that year.
+      {"table,name,start,start_kind,end,end_kind", "person,Solon,c. 638 BC,,558 BC?,exact", -638, -558, approx, exact},
+      {"table,name,start,start_kind,end,end_kind", "person,Solon,c. 638 BC,reign,558 BC?,", -638, -558, zr::kReign,
+       approx},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.header + " / " + c.row);
+    const zrtest::Imported r = Import(c.header + "\r\n" + c.row + "\r\n");
+    ASSERT_TRUE(r.ok) << r.Said();
+    ASSERT_EQ(r.dataset->personCount, 1);
+    const zr::PersonRec& p = r.dataset->Person(1);
+    EXPECT_EQ(p.startYear, c.start);
+    EXPECT_EQ(p.endYear, c.end);
+    EXPECT_EQ(p.startKind, c.startKind);
+    EXPECT_EQ(p.endKind, c.endKind);
+    EXPECT_EQ(r.diagnostics.Warnings(), 0u) << r.Said();
+  }
+  // Sorted by the year the text means: 384 BC comes before 100 BC.
+  const zrtest::Imported r = Import("name,start,end\r\nLater,100 BC,50 BC\r\nEarlier,384 BC,322 BC\r\n");
+  ASSERT_TRUE(r.ok) << r.Said();
+  EXPECT_EQ(r.dataset->Person(1).name, "Earlier");
+  EXPECT_EQ(r.dataset->minYear, -384);
+  EXPECT_EQ(r.dataset->maxYear, -50);
+}
+
+TEST(CsvImport, ATextThatIsNoYearIsNamedWithItsLineAndColumn) {
+  struct Case {
+    std::string row;
+    int column;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"A,384 BX,322 BC", 3, "start: '384 BX' is not a year (a whole number from -32768 to 32767)"},
+      {"A,BC,322 BC", 3, "start: 'BC' is not a year (a whole number from -32768 to 32767)"},
+      {"A,384 BC,c.", 10, "end: 'c.' is not a year (a whole number from -32768 to 32767)"},
+      {"A,0 BC,1 AD", 3, "start: '0 BC' is not a year (a whole number from -32768 to 32767)"},
+      {"A,-384 BC,1", 3, "start: '-384 BC' is not a year (a whole number from -32768 to 32767)"},
+      {"A,40000 BC,1", 3, "start: '40000 BC' is not a year (a whole number from -32768 to 32767)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    const zrtest::Imported r = Import("name,start,end\r\n" + c.row + "\r\n");
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.Said(), "in:2:" + std::to_string(c.column) + ": error: " + c.says + "\n");
+  }
+}
+
+using zrtest::BadCase;
 
 const std::string kFullHeader =
     "table,number,name,start,start_kind,end,end_kind,description1,description2,faction,faction_name,"
@@ -208,16 +276,7 @@ TEST(CsvImport, NamesTheLineAndColumnOfEveryFault) {
       {"start and end kinds of the full form", kFullHeader + "person,1,A,1,reign,2,later,,,,,,,,,,,,,,\r\n", 2, 22,
        "end_kind: 'later' is not a kind"},
   };
-  for (const BadCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    const zrtest::Imported r = Import(c.csv);
-    EXPECT_FALSE(r.ok);
-    const zr::Diagnostic first = r.FirstError();
-    EXPECT_TRUE(first.error) << r.Said();
-    EXPECT_EQ(first.at.line, c.line) << r.Said();
-    EXPECT_EQ(first.at.column, c.column) << r.Said();
-    EXPECT_NE(first.message.find(c.says), std::string::npos) << r.Said();
-  }
+  zrtest::ExpectRefused(cases, Import);
 }
 
 // The one kind column of a spreadsheet gives both years their kind; a wrong

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "dataset/dataset_file.h"
@@ -44,6 +45,47 @@ TEST(DataTransfer, ExportsAndImportsFilesByTheirExtensions) {
     EXPECT_TRUE(imported.errors.empty()) << Joined(imported);
     EXPECT_EQ(dir.Read("back.zr1"), robust::HostileDatasetBytes());
   }
+}
+
+// Texts a spreadsheet would run as formulas: one warning for all of them,
+// and the texts as they are.
+TEST(DataTransfer, CsvExportWarnsOnceOfTextsThatLookLikeFormulas) {
+  zrtest::TempDir dir;
+  zr::RealFileSystem files;
+  auto d = std::make_unique<zr::Dataset>();
+  d->personCount = 3;
+  d->eventCount = 1;
+  d->Person(1) = zr::PersonRec{"Ann", 1, 0, 2, 0, "plain", "", 1, 1};
+  d->Person(2) = zr::PersonRec{"Bob", 3, 0, 4, 0, "=HYPERLINK(\"x\")", "+1", 2, 1};
+  d->Person(3) = zr::PersonRec{"@Cid", 5, 0, 6, 0, "", "", 2, 1};
+  d->Event(1) = zr::EventRec{"War", 1, 0, 2, 0, "a - b", "", 1, 1, 1};
+  d->factions[2] = zr::CategoryEntry{"-Greeks", 14};  // its name counts once, not in every link
+  ASSERT_TRUE(zr::WriteDataset(files, "f.zr1", *d).ok());
+  const zr::TransferOutcome csv = zr::ExportData(files, {"f.zr1", "f.csv", false});
+  ASSERT_EQ(csv.exitCode, 0) << Joined(csv);
+  EXPECT_EQ(Joined(csv),
+            "zr: warning: f.csv: 4 texts begin with =, +, - or @, which a spreadsheet may run as a formula (the first "
+            "in 'Bob'); written unchanged\n");
+  EXPECT_EQ(csv.summary, "zr: wrote f.csv: 3 people, 1 event");
+  const std::string written = dir.Read("f.csv");
+  for (const char* cell : {",\"=HYPERLINK(\"\"x\"\")\",+1,", ",@Cid,", ",-Greeks,"})
+    EXPECT_NE(written.find(cell), std::string::npos) << cell;
+  // Back as it was.
+  EXPECT_EQ(zr::ImportData(files, {"f.csv", "back.zr1", false}).exitCode, 0);
+  EXPECT_EQ(dir.Read("back.zr1"), dir.Read("f.zr1"));
+  // JSON is no spreadsheet, and a dataset without such texts says nothing.
+  EXPECT_TRUE(zr::ExportData(files, {"f.zr1", "f.json", false}).errors.empty());
+  d->Person(2).description1 = "x";
+  d->Person(2).description2 = "";
+  d->Person(3).name = "Cid";
+  d->factions[2].name = "Greeks";
+  ASSERT_TRUE(zr::WriteDataset(files, "g.zr1", *d).ok());
+  EXPECT_TRUE(zr::ExportData(files, {"g.zr1", "g.csv", false}).errors.empty());
+  d->Person(3).name = "+Cid";
+  ASSERT_TRUE(zr::WriteDataset(files, "h.zr1", *d).ok());
+  EXPECT_EQ(Joined(zr::ExportData(files, {"h.zr1", "h.csv", false})),
+            "zr: warning: h.csv: 1 text begins with =, +, - or @, which a spreadsheet may run as a formula (the first "
+            "in '+Cid'); written unchanged\n");
 }
 
 TEST(DataTransfer, NeverReplacesAFileUnlessForced) {

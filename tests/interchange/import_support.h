@@ -1,6 +1,9 @@
 // Running an import in a test and reading what it said.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <memory>
+#include <span>
 #include <string>
 
 #include "dataset/dataset.h"
@@ -26,5 +29,29 @@ struct Imported {
     return {};
   }
 };
+
+// An input an import refuses, and where its first error is and what it says.
+struct BadCase {
+  const char* what;
+  std::string text;
+  int line;
+  int column;
+  const char* says;
+};
+
+// Each case is refused, its first error at its line and column and saying
+// what it should.
+inline void ExpectRefused(std::span<const BadCase> cases, Imported (*import)(const std::string&)) {
+  for (const BadCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Imported r = import(c.text);
+    EXPECT_FALSE(r.ok);
+    const zr::Diagnostic first = r.FirstError();
+    EXPECT_TRUE(first.error) << r.Said();
+    EXPECT_EQ(first.at.line, c.line) << r.Said();
+    EXPECT_EQ(first.at.column, c.column) << r.Said();
+    EXPECT_NE(first.message.find(c.says), std::string::npos) << r.Said();
+  }
+}
 
 }  // namespace zrtest

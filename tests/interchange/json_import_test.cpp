@@ -46,13 +46,7 @@ TEST(JsonImport, ReadsKindsAsWordsOrNumbersAndLinksByNumberOrName) {
             "kept as 'Strategos'\n");
 }
 
-struct BadCase {
-  const char* what;
-  std::string json;
-  int line;
-  int column;
-  const char* says;
-};
+using zrtest::BadCase;
 
 TEST(JsonImport, NamesTheLineAndColumnOfEveryFault) {
   const BadCase cases[] = {
@@ -113,16 +107,7 @@ TEST(JsonImport, NamesTheLineAndColumnOfEveryFault) {
       {"not UTF-8", "{\"people\": [{\"name\": \"R\xF4me\"}]}", 1, 24, "not UTF-8"},
       {"a comment", "// people\n{}", 1, 1, "not JSON"},
   };
-  for (const BadCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    const zrtest::Imported r = Import(c.json);
-    EXPECT_FALSE(r.ok);
-    const zr::Diagnostic first = r.FirstError();
-    EXPECT_TRUE(first.error) << r.Said();
-    EXPECT_EQ(first.at.line, c.line) << r.Said();
-    EXPECT_EQ(first.at.column, c.column) << r.Said();
-    EXPECT_NE(first.message.find(c.says), std::string::npos) << r.Said();
-  }
+  zrtest::ExpectRefused(cases, Import);
 }
 
 TEST(JsonImport, ReportsEveryFaultNotOnlyTheFirst) {

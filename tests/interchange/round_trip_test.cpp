@@ -142,6 +142,8 @@ std::string SmallDatasetBytes() {
   d->factions[2] = zr::CategoryEntry{"Czech", 14};
   d->nations[3] = zr::CategoryEntry{"Bohemia", 12};
   d->nations[20] = zr::CategoryEntry{"Last", 0};
+  d->factions[5] = zr::CategoryEntry{"", 3};    // no name, but a colour of its own
+  d->groups[2] = zr::CategoryEntry{"Wars", 7};  // a name in the colour New gives
   return zr::DatasetBytes(*d);
 }
 
@@ -157,22 +159,48 @@ std::vector<std::string> Lines(const std::string& text, const std::string& end) 
   return lines;
 }
 
-TEST(ExportForms, CsvHasAHeaderAndOneRowPerRecordAndEntry) {
+// An entry nobody has set (no name, the colour 7 that New gives) has no row:
+// the import gives every entry it is not told of just that.
+TEST(ExportForms, CsvHasAHeaderAndOneRowPerRecordAndSetEntry) {
   auto d = std::make_unique<zr::Dataset>();
   ASSERT_TRUE(zr::ParseDataset(SmallDatasetBytes(), *d).ok());
   const std::string csv = zr::DatasetCsv(*d);
   ASSERT_EQ(csv.substr(0, 3), "\xEF\xBB\xBF");
   const std::vector<std::string> lines = Lines(csv.substr(3), "\r\n");
-  ASSERT_EQ(lines.size(), 1u + 1u + 1u + 80u);
+  ASSERT_EQ(lines.size(), 1u + 1u + 1u + 5u);
   EXPECT_EQ(lines[0],
             "table,number,name,start,start_kind,end,end_kind,description1,description2,faction,faction_name,"
             "vocation,vocation_name,group,group_name,nation1,nation1_name,nation2,nation2_name,color,color_name");
   EXPECT_EQ(lines[1],
             "person,1,\"Dvor\xC3\xA1k, \"\"A.\"\"\",1841,exact,1904,approximate,Composer,,2,Czech,1,,,,,,,,,");
   EXPECT_EQ(lines[2], "event,1,New World,1893,reign,1893,exact,,\" Symphony\",,,,,1,,3,Bohemia,20,Last,,");
-  EXPECT_EQ(lines[3], "faction,1,,,,,,,,,,,,,,,,,,7,White");
-  EXPECT_EQ(lines[4], "faction,2,Czech,,,,,,,,,,,,,,,,,14,Yellow");
-  EXPECT_EQ(lines[82], "nation,20,Last,,,,,,,,,,,,,,,,,0,Black");
+  EXPECT_EQ(lines[3], "faction,2,Czech,,,,,,,,,,,,,,,,,14,Yellow");
+  EXPECT_EQ(lines[4], "faction,5,,,,,,,,,,,,,,,,,,3,Cyan");
+  EXPECT_EQ(lines[5], "group,2,Wars,,,,,,,,,,,,,,,,,7,White");
+  EXPECT_EQ(lines[6], "nation,3,Bohemia,,,,,,,,,,,,,,,,,12,LtRed");
+  EXPECT_EQ(lines[7], "nation,20,Last,,,,,,,,,,,,,,,,,0,Black");
+  // And back: the entries left out are unset again, the others as they were.
+  auto back = std::make_unique<zr::Dataset>();
+  zr::Diagnostics diagnostics;
+  ASSERT_TRUE(zr::ReadCsvDataset(csv, diagnostics, *back)) << Listed(diagnostics);
+  EXPECT_EQ(zr::DatasetBytes(*back), SmallDatasetBytes());
+}
+
+// The samples leave out more than half their category rows.
+TEST(ExportForms, CsvOfASampleHasNoEmptyCategoryRows) {
+  auto d = std::make_unique<zr::Dataset>();
+  ASSERT_TRUE(zr::ParseDataset(FileBytes(fs::path(ZR_SOURCE_DIR) / "samples" / "greece.zr1"), *d).ok());
+  const std::vector<std::string> lines = Lines(zr::DatasetCsv(*d).substr(3), "\r\n");
+  size_t entries = 0;
+  for (const std::string& line : lines) {
+    for (const char* table : {"faction,", "vocation,", "group,", "nation,"}) {
+      if (line.rfind(table, 0) != 0) continue;
+      ++entries;
+      EXPECT_EQ(line.find(",,,,,,,,,,,,,,,,,,7,White"), std::string::npos) << line;
+    }
+  }
+  EXPECT_EQ(lines.size(), 1u + 46u + 30u + entries);
+  EXPECT_LT(entries, 40u);
 }
 
 TEST(ExportForms, JsonHoldsOneObjectOfSixTables) {

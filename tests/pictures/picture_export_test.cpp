@@ -1,18 +1,22 @@
 #include "pictures/picture_export.h"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <regex>
+#include <set>
 
 #include "dataset/dataset_file.h"
-#include "shell/export_command.h"
 #include "pictures/picture_canvas.h"
 #include "pictures/picture_fixture.h"
+#include "shell/export_command.h"
 #include "support/failing_file_system.h"
 #include "support/temp_dir.h"
 
@@ -147,6 +151,163 @@ TEST(SvgPicture, HoldsEveryNameAsTextAndABarInItsCategoryColour) {
   }
 }
 
+// Contrast as the web's accessibility guidelines define it, from the colour
+// texts of the SVG ("#AABBCC").
+double Luminance(const std::string& hex) {
+  EXPECT_EQ(hex.size(), 7u) << hex;
+  if (hex.size() != 7) return 0;
+  double sum = 0;
+  const double weights[] = {0.2126, 0.7152, 0.0722};
+  for (int k = 0; k < 3; ++k) {
+    const double v = std::stoi(hex.substr(1 + 2 * static_cast<size_t>(k), 2), nullptr, 16) / 255.0;
+    sum += weights[k] * (v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4));
+  }
+  return sum;
+}
+
+double ContrastOf(const std::string& a, const std::string& b) {
+  const double la = Luminance(a);
+  const double lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Every bar and swatch of the SVG with its texts: where each stands and in
+// which colour.
+struct SvgText {
+  double x = 0;
+  std::string fill;
+  std::string text;
+};
+struct SvgBar {
+  double x = 0;
+  double width = 0;  // 0 for a diamond
+  double y = 0;
+  double height = 0;
+  std::string fill;
+  std::string stroke;
+  std::vector<SvgText> texts;  // of its record
+};
+
+void CollectBars(xmlNode* node, std::vector<SvgBar>& bars) {
+  for (xmlNode* child = node->children; child; child = child->next) {
+    if ((Named(child, "rect") || Named(child, "polygon")) && Attr(child, "class") == "bar") {
+      SvgBar bar;
+      if (Named(child, "rect")) {
+        bar.x = std::stod(Attr(child, "x"));
+        bar.width = std::stod(Attr(child, "width"));
+        bar.y = std::stod(Attr(child, "y"));
+        bar.height = std::stod(Attr(child, "height"));
+      }
+      bar.fill = Attr(child, "fill");
+      bar.stroke = Attr(child, "stroke");
+      for (xmlNode* part = node->children; part && Named(node, "g"); part = part->next) {
+        if (Named(part, "text")) bar.texts.push_back({std::stod(Attr(part, "x")), Attr(part, "fill"), Content(part)});
+      }
+      bars.push_back(std::move(bar));
+    }
+    CollectBars(child, bars);
+  }
+}
+
+TEST(SvgPicture, EveryColourOfThePaletteStandsOutFromThePage) {
+  auto d = std::make_unique<zr::Dataset>();
+  NameTables(*d);
+  for (int16_t k = 1; k <= 16; ++k) {
+    d->factions[k].color = static_cast<int16_t>(k - 1);
+    d->groups[k].color = static_cast<int16_t>(k - 1);
+    const auto start = static_cast<int16_t>(1000 + 10 * k);
+    // A name on its bar, one beside a short bar, and an event of one year.
+    Person(*d, "Long " + std::to_string(k), start, static_cast<int16_t>(start + 60), k).startKind = zr::kApproximate;
+    Person(*d, "Short " + std::to_string(k), start, start, k).endKind = zr::kReign;
+    Event(*d, "Day " + std::to_string(k), start, start, k);
+  }
+  const std::string svg = Picture(*d, zr::PictureFormat::Svg);
+  const XmlDoc doc = ParseXml(svg);
+  ASSERT_TRUE(doc);
+  xmlNode* root = xmlDocGetRootElement(doc.get());
+  std::string page;
+  for (xmlNode* child = root->children; child && page.empty(); child = child->next)
+    if (Named(child, "rect")) page = Attr(child, "fill");
+  ASSERT_EQ(page, "#FFFFFF");
+  std::vector<SvgBar> bars;
+  CollectBars(root, bars);
+  // 48 records and the 32 swatches of the legend.
+  ASSERT_EQ(bars.size(), 48u + 32u);
+  std::set<std::string> fills;
+  size_t namesOnBars = 0;
+  for (const SvgBar& bar : bars) {
+    fills.insert(bar.fill);
+    EXPECT_GE(std::max(ContrastOf(bar.fill, page), ContrastOf(bar.stroke, page)), 3.0)
+        << bar.fill << " outlined " << bar.stroke;
+    for (const SvgText& text : bar.texts) {
+      const bool onBar = bar.width > 0 && text.x > bar.x && text.x < bar.x + bar.width;
+      namesOnBars += onBar;
+      EXPECT_GE(ContrastOf(text.fill, onBar ? bar.fill : page), 4.5)
+          << "'" << text.text << "' in " << text.fill << " on " << (onBar ? bar.fill : page);
+    }
+  }
+  EXPECT_EQ(fills.size(), 16u);
+  EXPECT_EQ(namesOnBars, 16u);
+}
+
+// The PNG is drawn with the look the SVG names: a white bar shows by its
+// outline, which is dark enough against the page in the pixels too.
+TEST(PngPicture, AWhiteBarShowsByItsOutline) {
+  auto d = std::make_unique<zr::Dataset>();
+  NameTables(*d);
+  d->factions[1].color = 15;
+  Person(*d, "Blank", 1900, 1950, 1);
+  const XmlDoc doc = ParseXml(Picture(*d, zr::PictureFormat::Svg));
+  ASSERT_TRUE(doc);
+  std::vector<SvgBar> bars;
+  CollectBars(xmlDocGetRootElement(doc.get()), bars);
+  ASSERT_FALSE(bars.empty());
+  const SvgBar& bar = bars.back();  // the record's, after the legend's swatch
+  ASSERT_EQ(bar.fill, "#FFFFFF");
+  const double middle = bar.y + bar.height / 2;
+
+  zr::PictureOptions options;
+  options.dpi = 144;  // two pixels a point
+  struct Reader {
+    std::string bytes;
+    size_t at = 0;
+  } reader{Picture(*d, zr::PictureFormat::Png, options)};
+  cairo_surface_t* png = cairo_image_surface_create_from_png_stream(
+      [](void* closure, unsigned char* data, unsigned int length) {
+        auto* r = static_cast<Reader*>(closure);
+        if (r->bytes.size() - r->at < length) return CAIRO_STATUS_READ_ERROR;
+        std::memcpy(data, r->bytes.data() + r->at, length);
+        r->at += length;
+        return CAIRO_STATUS_SUCCESS;
+      },
+      &reader);
+  ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
+  cairo_surface_flush(png);
+  const unsigned char* data = cairo_image_surface_get_data(png);
+  const int stride = cairo_image_surface_get_stride(png);
+  auto pixel = [&](double xPoints, double yPoints) {
+    const auto* row =
+        reinterpret_cast<const uint32_t*>(data + static_cast<ptrdiff_t>(std::lround(yPoints * 2)) * stride);
+    const uint32_t w = row[std::lround(xPoints * 2)];
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "#%02X%02X%02X", (w >> 16) & 0xFF, (w >> 8) & 0xFF, w & 0xFF);
+    return std::string(hex);
+  };
+  // Across the bar's row: the darkest pixel near each end is the outline's.
+  std::string darkestLeft = "#FFFFFF";
+  std::string darkestRight = "#FFFFFF";
+  for (double dx = -1; dx <= 1; dx += 0.5) {
+    const std::string left = pixel(bar.x + dx, middle);
+    const std::string right = pixel(bar.x + bar.width + dx, middle);
+    if (Luminance(left) < Luminance(darkestLeft)) darkestLeft = left;
+    if (Luminance(right) < Luminance(darkestRight)) darkestRight = right;
+  }
+  EXPECT_GE(ContrastOf(darkestLeft, "#FFFFFF"), 3.0) << darkestLeft;
+  EXPECT_GE(ContrastOf(darkestRight, "#FFFFFF"), 3.0) << darkestRight;
+  EXPECT_EQ(pixel(bar.x + bar.width / 4, middle), "#FFFFFF");  // the fill itself stays white
+  cairo_surface_destroy(png);
+}
+
 double SvgWidth(const std::string& svg) {
   std::smatch m;
   EXPECT_TRUE(std::regex_search(svg, m, std::regex("width=\"([0-9.]+)pt\"")));
@@ -264,24 +425,6 @@ TEST(Picture, OfOneRecordAndOfTheWhole16BitRangeIsMade) {
       EXPECT_GT(pages, 1u);
     }
   }
-}
-
-TEST(ValidUtf8, KeepsGoodTextAndReplacesTheRest) {
-  struct Case {
-    std::string in;
-    std::string out;
-  };
-  const std::string bad = "\xEF\xBF\xBD";
-  const Case cases[] = {
-      {"rome.zr1", "rome.zr1"},
-      {"caf\xC3\xA9", "caf\xC3\xA9"},
-      {"caf\xE9", "caf" + bad},     // Latin-1
-      {"a\x01z", "a" + bad + "z"},  // a control character
-      {"\xC0\xAF", bad + bad},      // an overlong form
-      {"\xE2\x82", bad + bad},      // cut short
-      {"\xF0\x9F\x99\x82", "\xF0\x9F\x99\x82"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(zr::ValidUtf8(c.in), c.out) << c.in;
 }
 
 // The file around the picture: reading the dataset, refusing what cannot be

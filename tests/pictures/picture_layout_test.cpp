@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <random>
 
@@ -155,6 +156,57 @@ TEST(PictureLayout, WritesANameInsideItsBarOnlyWhenItFits) {
   EXPECT_DOUBLE_EQ(augustus.right, augustus.barRight + zr::picture::kNameGap + 72);
   EXPECT_TRUE(ItemOf(layout, false, 1).nameInside);
   EXPECT_FALSE(ItemOf(layout, false, 2).nameInside);  // a point has no inside
+}
+
+TEST(PictureLayout, OnPagesPutsEachNameWholeOnEveryPageItsBarTouches) {
+  // Pages 300 points wide at 3 points a year: 100 years a page, from 1900
+  // at chart x 12.
+  const double page = 300;
+  auto d = NewDataset();
+  Person(*d, "Everyone", 1900, 2149);          // over three pages
+  Person(*d, "Edge of the page", 1980, 1993);  // a name beside would cross the edge
+  Person(*d, "Across", 1990, 1999);            // crosses the edge, too short for its name
+  Event(*d, "Flood", 1995, 1995);              // a point near the edge
+  Person(*d, "Middle", 1920, 1930);
+  const PictureLayout layout = zr::LayOutPicture(*d, {}, 3, kMeasure, page);
+  auto pageOf = [&](const zr::NameLabel& l) { return static_cast<int>(std::floor(l.left / page)); };
+  for (const PictureItem& item : layout.items) {
+    SCOPED_TRACE(item.name);
+    std::vector<int> pages;
+    for (const zr::NameLabel& label : item.labels) {
+      // Whole on one page, and within what the packing kept for the record.
+      EXPECT_EQ(pageOf(label), static_cast<int>(std::floor((label.left + label.width - 1e-9) / page)));
+      EXPECT_GE(label.left, item.left);
+      EXPECT_LE(label.left + label.width, item.right);
+      EXPECT_EQ(label.continued, !pages.empty());
+      pages.push_back(pageOf(label));
+    }
+    // One label for each page the bar touches, in page order.
+    const int first = static_cast<int>(std::floor(item.barLeft / page));
+    const int last = static_cast<int>(std::ceil(item.barRight / page)) - 1;
+    std::vector<int> touched;
+    for (int p = first; p <= last; ++p) touched.push_back(p);
+    EXPECT_EQ(pages, touched);
+  }
+  const PictureItem& everyone = ItemOf(layout, true, 1);
+  ASSERT_EQ(everyone.labels.size(), 3u);
+  EXPECT_TRUE(everyone.labels[1].onBar);
+  EXPECT_DOUBLE_EQ(everyone.labels[1].left, page + zr::picture::kNamePad);
+  EXPECT_DOUBLE_EQ(everyone.labels[1].width,
+                   kMeasure.Width(std::string(zr::kContinuedMark) + "Everyone", zr::picture::kNameFont));
+  const PictureItem& edge = ItemOf(layout, true, 2);
+  ASSERT_EQ(edge.labels.size(), 1u);
+  EXPECT_FALSE(edge.labels[0].onBar);
+  EXPECT_DOUBLE_EQ(edge.labels[0].left + edge.labels[0].width, edge.barLeft - zr::picture::kNameGap);
+  const PictureItem& across = ItemOf(layout, true, 3);
+  ASSERT_EQ(across.labels.size(), 2u);
+  EXPECT_LT(across.labels[0].left, across.barLeft);                                  // before the bar on the first page
+  EXPECT_DOUBLE_EQ(across.labels[1].left, across.barRight + zr::picture::kNameGap);  // after it on the next
+  const PictureItem& middle = ItemOf(layout, true, 4);
+  ASSERT_EQ(middle.labels.size(), 1u);
+  EXPECT_DOUBLE_EQ(middle.labels[0].left, middle.barRight + zr::picture::kNameGap);
+  // One picture: one label a record, as before.
+  for (const PictureItem& item : zr::LayOutPicture(*d, {}, 3, kMeasure).items) EXPECT_EQ(item.labels.size(), 1u);
 }
 
 TEST(PictureLayout, PacksRecordsIntoLanesWhereNothingOverlaps) {

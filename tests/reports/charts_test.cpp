@@ -7,12 +7,13 @@
 #include "app/command_codes.h"
 #include "report_fixture.h"
 #include "reports/print_report.h"
+#include "shell/program.h"
 #include "support/screen_text.h"
 
 namespace zrtest {
 namespace {
 
-using zr::code::ChartEvents, zr::code::ChartPeople;
+constexpr zr::ChartKind ChartPeople = zr::ChartKind::People, ChartEvents = zr::ChartKind::Events;
 
 const std::string kScale = ".....|.........|.........|.........|.........|.........|.........*";
 
@@ -30,16 +31,16 @@ class Charts : public ::testing::Test {
   }
   zr::Dataset& d() { return app.dataset(); }
 
-  std::string PrintPages(int16_t code) {
+  std::string PrintPages(zr::ChartKind chart) {
     zr::MemoryPrinter printer;
     zr::LineOutput out(printer);
-    zr::PrintChartPages(out, d(), code);
+    zr::PrintChartPages(out, d(), chart);
     return printer.Text();
   }
   // The printed lines of the chart, without their line ends.
-  std::vector<std::string> PrintedLines(int16_t code) {
+  std::vector<std::string> PrintedLines(zr::ChartKind chart) {
     std::vector<std::string> lines;
-    const std::string text = PrintPages(code);
+    const std::string text = PrintPages(chart);
     for (size_t at = 0; at < text.size();) {
       const size_t end = text.find("\r\n", at);
       lines.push_back(text.substr(at, end - at));
@@ -71,7 +72,7 @@ TEST_F(Charts, ExampleFrom1003To1095ThroughTheReportsCommand) {
   d().minYear = 1003;
   d().maxYear = 1095;
   app.term.Type("Y").Key(tk::key::Enter);
-  zr::PrintReport(app.context(), ChartPeople);
+  zr::Dispatch(app.context(), zr::code::ChartPeople);
 
   const std::string bar = "[1010 " + Dashes(14) + "Person" + Dashes(14) + "]1050";
   EXPECT_EQ(app.printer.Text(),

@@ -7,6 +7,7 @@
 #include "app/command_codes.h"
 #include "report_fixture.h"
 #include "reports/print_report.h"
+#include "shell/program.h"
 #include "support/screen_text.h"
 
 namespace zrtest {
@@ -78,7 +79,7 @@ class Listings : public ::testing::Test {
 
   std::string PrintConfirmed(int16_t code) {
     app.term.Type("Y").Key(tk::key::Enter);
-    zr::PrintReport(app.context(), code);
+    zr::Dispatch(app.context(), code);
     return app.printer.Text();
   }
 
@@ -185,7 +186,7 @@ TEST_F(Listings, AgesAtTheCurrentEvent) {
 TEST_F(Listings, AgesWithoutACurrentEventPrintsNothingAndSaysSo) {
   for (int16_t current : {int16_t{0}, int16_t{6}, int16_t{-1}}) {
     app.dataset().currentEvent = current;
-    zr::PrintReport(app.context(), ReportAges);  // asks nothing: the script is empty
+    zr::Dispatch(app.context(), ReportAges);  // asks nothing: the script is empty
     EXPECT_EQ(app.printer.Text(), "") << current;
     ASSERT_FALSE(app.term.Delays().empty());
     EXPECT_TRUE(ScreenContains(app.term.Delays().back().shown, "No current event: pick one under Select Events"));

@@ -77,7 +77,7 @@ TEST(PrintReport, AsksItsQuestionAndShowsItsProgressForEveryCode) {
     TestApp app;
     FillSmallDataset(app.dataset());
     app.term.Type("Y").Key(tk::key::Enter);
-    zr::PrintReport(app.context(), c.code);
+    zr::Dispatch(app.context(), c.code);
 
     const std::string question = std::string(c.prompt) + "  Confirm: (Y/N) ";
     const int n = static_cast<int>(question.size());
@@ -106,7 +106,7 @@ TEST(PrintReport, ALongFileNameKeepsTheProgressMessageOnTheScreen) {
   FillSmallDataset(app.dataset());
   app.dataset().fileName = "data/" + std::string(60, 'n') + "-end.zr1";
   app.term.Type("Y").Key(tk::key::Enter);
-  zr::PrintReport(app.context(), code::ReportAll);
+  zr::Dispatch(app.context(), code::ReportAll);
 
   ASSERT_FALSE(app.term.Delays().empty());
   const tk::Screen& shown = app.term.Delays().front().shown;
@@ -127,7 +127,7 @@ TEST(PrintReport, NoPrintsNothingAndSaysNothingMore) {
       if (answer == 0) app.term.Key(tk::key::Enter);  // the default, N
       if (answer == 1) app.term.Type("N").Key(tk::key::Enter);
       if (answer == 2) app.term.Type("Y").Key(tk::key::Esc);  // leaving the field answers no
-      zr::PrintReport(app.context(), c.code);
+      zr::Dispatch(app.context(), c.code);
       EXPECT_EQ(app.printer.Text(), "") << c.code << " answer " << answer;
       EXPECT_TRUE(app.term.Delays().empty()) << c.code << " answer " << answer;
       EXPECT_EQ(app.term.PendingInputs(), 0u);
@@ -135,10 +135,18 @@ TEST(PrintReport, NoPrintsNothingAndSaysNothingMore) {
   }
 }
 
+// A print command prints what its row names, a listing or a chart: no other
+// command's code can reach it.
+template <typename Code>
+constexpr bool kPrintTakes = requires(zr::AppContext& ctx, Code c) {
+  zr::PrintReport(ctx, zr::ReportTexts{}, c);
+};
+static_assert(kPrintTakes<zr::ChartKind> && kPrintTakes<zr::Listing> && !kPrintTakes<int16_t> && !kPrintTakes<int>);
+
 TEST(PrintReport, OtherCodesDoNothing) {
   TestApp app;
   FillSmallDataset(app.dataset());
-  for (int16_t other : {code::Open, code::Reports, int16_t{0}, int16_t{-1}}) zr::PrintReport(app.context(), other);
+  for (int16_t other : {code::Reports, int16_t{0}, int16_t{-1}}) zr::Dispatch(app.context(), other);
   EXPECT_TRUE(app.term.WaitScreens().empty());
   EXPECT_EQ(app.printer.Text(), "");
 }
@@ -157,7 +165,7 @@ TEST(PrintReport, AFailedWriteStopsThePrintWithAMessageAndKeepsTheDataset) {
     zr::AppContext ctx(app.ui, app.log, printer, app.files, app.random);
     ctx.dataset = app.dataset();
     app.term.Type("Y").Key(tk::key::Enter);
-    zr::PrintReport(ctx, c.code);  // returns: the program goes on
+    zr::Dispatch(ctx, c.code);  // returns: the program goes on
 
     EXPECT_EQ(printer.Writes(), c.failAt) << c.code << " failing at " << c.failAt;  // nothing after the failure
     const std::string message = "Printing stopped: error 101 (zr.prn: No space left on device)";
@@ -281,7 +289,7 @@ TEST(FilePrinter, AFullDiskStopsTheReportWithoutEndingTheProgram) {
   zr::AppContext ctx(app.ui, app.log, full, app.files, app.random);
   FillSmallDataset(ctx.dataset);
   app.term.Type("Y").Key(tk::key::Enter);
-  zr::PrintReport(ctx, code::ReportPeople);
+  zr::Dispatch(ctx, code::ReportPeople);
   ASSERT_FALSE(app.term.Delays().empty());
   EXPECT_TRUE(ScreenContains(app.term.Delays().back().shown, "Printing stopped: error 101 (/dev/full: "));
 }

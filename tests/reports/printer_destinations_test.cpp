@@ -14,9 +14,10 @@
 #include <regex>
 
 #include "app/command_codes.h"
+#include "printer/printed_text.h"
 #include "report_fixture.h"
 #include "reports/print_report.h"
-#include "printer/printed_text.h"
+#include "shell/program.h"
 #include "support/planted_link.h"
 #include "support/screen_text.h"
 
@@ -134,7 +135,7 @@ std::vector<std::string> PrintOn(zr::Printer& printer, const std::vector<int16_t
   std::vector<std::string> stopped;
   for (int16_t c : codes) {
     app.term.Type("Y").Key(tk::key::Enter);
-    zr::PrintReport(ctx, c);
+    zr::Dispatch(ctx, c);
     for (const auto& delay : app.term.Delays())
       if (delay.milliseconds == 3000) stopped.push_back(RowText(delay.shown, 16));
     app.term.ForgetHistory();
@@ -242,13 +243,13 @@ TEST(PdfDestination, HoldsEveryPrintedPageAndIsCompleteAfterEachJob) {
   FillFixture(ctx.dataset);
 
   app.term.Type("Y").Key(tk::key::Enter);
-  zr::PrintReport(ctx, code::ReportAll);
+  zr::Dispatch(ctx, code::ReportAll);
   const std::string all = RawBytesOf({code::ReportAll});
   ASSERT_EQ(zr::PrintedPages(all).size(), 4u);
   ExpectPdfHoldsThePages(dir, "reports.pdf", all, zr::Paper::A4);
 
   app.term.Type("Y").Key(tk::key::Enter);
-  zr::PrintReport(ctx, code::ChartPeople);
+  zr::Dispatch(ctx, code::ChartPeople);
   const std::string both = RawBytesOf({code::ReportAll, code::ChartPeople});
   ASSERT_GT(zr::PrintedPages(both).size(), 4u);
   ExpectPdfHoldsThePages(dir, "reports.pdf", both, zr::Paper::A4);
@@ -289,7 +290,7 @@ TEST(ChosenDestination, APrintEndsWithAMessageSayingWhereItWent) {
     for (size_t j = 0; j < 2; ++j) {
       app.term.Type("Y").Key(tk::key::Enter);
       const size_t before = app.term.Delays().size();
-      zr::PrintReport(ctx, jobs[j]);
+      zr::Dispatch(ctx, jobs[j]);
       const auto& delays = app.term.Delays();
       ASSERT_EQ(delays.size(), before + (c.messages[j].empty() ? 1u : 2u)) << "job " << j;
       if (c.messages[j].empty()) continue;
@@ -398,7 +399,7 @@ TEST(PipeDestination, ACommandThatFailsStopsThePrintWithAMessageAndTheProgramGoe
     if (c.jobs.front() == code::ChartEvents) AddEvent(ctx.dataset, "Much later", 9000, 9100);
     const std::string before = ctx.dataset.Person(1).name;
     app.term.Type("Y").Key(tk::key::Enter);
-    zr::PrintReport(ctx, c.jobs.front());
+    zr::Dispatch(ctx, c.jobs.front());
     const auto& last = app.term.Delays().back();
     EXPECT_EQ(last.milliseconds, 3000) << c.command;
     EXPECT_NE(RowText(last.shown, 16).find(c.message), std::string::npos) << RowText(last.shown, 16);
@@ -535,12 +536,12 @@ TEST(PdfDestination, KeepsWhatItCouldNotWriteForTheNextJob) {
   FillFixture(ctx.dataset);
   std::filesystem::remove(out);  // the folder goes away
   app.term.Type("Y").Key(tk::key::Enter);
-  zr::PrintReport(ctx, code::ReportAll);
+  zr::Dispatch(ctx, code::ReportAll);
   ASSERT_FALSE(app.term.Delays().empty());
   EXPECT_EQ(app.term.Delays().back().milliseconds, 3000);
   std::filesystem::create_directory(out);  // and comes back
   app.term.Type("Y").Key(tk::key::Enter);
-  zr::PrintReport(ctx, code::ChartPeople);
+  zr::Dispatch(ctx, code::ChartPeople);
   ExpectPdfHoldsThePages(dir, "out/reports.pdf", RawBytesOf({code::ReportAll, code::ChartPeople}), zr::Paper::A4);
 }
 

@@ -49,13 +49,13 @@ TEST(ListItems, ItemsPerKind) {
 
   EXPECT_TRUE(zr::ListItems(d, zr::table::Events).empty());
 
-  for (int16_t kind : {zr::table::Factions, zr::table::Vocations, zr::table::Groups, zr::table::Nations}) {
-    EXPECT_EQ(zr::ListItems(d, kind).size(), 20u) << kind;
+  for (zr::TableKind kind : {zr::table::Factions, zr::table::Vocations, zr::table::Groups, zr::table::Nations}) {
+    EXPECT_EQ(zr::ListItems(d, kind).size(), 20u) << static_cast<int>(kind);
   }
   auto nations = zr::ListItems(d, zr::table::Nations);
   EXPECT_EQ(nations[11].text, "12 Gaul                ");
   EXPECT_EQ(nations[11].searchText, "12");
-  EXPECT_TRUE(zr::ListItems(d, 99).empty());
+  EXPECT_TRUE(zr::ListItems(d, static_cast<zr::TableKind>(99)).empty());
 }
 
 TEST(ListItems, CountsOutsideTheTableAreBounded) {

@@ -96,7 +96,7 @@ TEST(MarkingList, ThreeEventsGiveAWindowOfRowsEightToEleven) {
 
 TEST(MarkingList, TitlesOfTheCategoryKinds) {
   struct Case {
-    int16_t kind;
+    zr::TableKind kind;
     std::string border;  // the 29 cells of the top border
   };
   const Case cases[] = {
@@ -110,9 +110,9 @@ TEST(MarkingList, TitlesOfTheCategoryKinds) {
     app.term.Key(key::Esc);
     zr::RunMarkingList(app.context(), c.kind, kMarkingMode);
     const Screen& s = app.term.WaitScreens().at(0);
-    EXPECT_EQ(TextAt(s, 29, 7, 29), c.border) << c.kind;
-    EXPECT_EQ(TextAt(s, 29, 24, 1), "└") << c.kind;  // 20 entries: 15 rows shown
-    EXPECT_EQ(TextAt(s, 30, 8, 27), " 1                         ") << c.kind;
+    EXPECT_EQ(TextAt(s, 29, 7, 29), c.border) << static_cast<int>(c.kind);
+    EXPECT_EQ(TextAt(s, 29, 24, 1), "└") << static_cast<int>(c.kind);  // 20 entries: 15 rows shown
+    EXPECT_EQ(TextAt(s, 30, 8, 27), " 1                         ") << static_cast<int>(c.kind);
   }
 }
 
@@ -268,7 +268,7 @@ TEST(MarkingList, NoItemsEndsAtOnce) {
 
 TEST(MarkingList, UnknownKindEndsAtOnce) {
   zrtest::TestApp app;
-  EXPECT_EQ(zr::RunMarkingList(app.context(), 99, kPickingMode), 0);
+  EXPECT_EQ(zr::RunMarkingList(app.context(), static_cast<zr::TableKind>(99), kPickingMode), 0);
   EXPECT_TRUE(app.term.WaitScreens().empty());
 }
 

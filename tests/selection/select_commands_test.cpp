@@ -9,6 +9,7 @@
 
 #include "app/command_codes.h"
 #include "selection/shown_messages.h"
+#include "shell/program.h"
 #include "support/test_app.h"
 
 namespace {
@@ -69,7 +70,7 @@ TEST_F(SelectTest, AllSelectsEverythingAndMovesNoCurrentRecord) {
   d.currentPerson = 4;
   d.currentEvent = 2;
   d.peopleOrMode = false;
-  zr::SelectCommand(app.context(), code::SelectAll);
+  zr::Dispatch(app.context(), code::SelectAll);
   EXPECT_EQ(ShownMessages(app.term), Messages{"All people and events are selected."});
   EXPECT_EQ(SelectedPeople(d), (std::vector<int>{1, 2, 3, 4, 5}));
   EXPECT_EQ(SelectedEvents(d), (std::vector<int>{1, 2, 3, 4}));
@@ -82,8 +83,8 @@ TEST_F(SelectTest, AllSelectsEverythingAndMovesNoCurrentRecord) {
 }
 
 TEST_F(SelectTest, AllThenFactionVocationToggleSelectsEveryoneUnderAnd) {
-  zr::SelectCommand(app.context(), code::SelectAll);
-  zr::SelectCommand(app.context(), code::ToggleFV);
+  zr::Dispatch(app.context(), code::SelectAll);
+  zr::Dispatch(app.context(), code::ToggleFV);
   EXPECT_EQ(ShownMessages(app.term), (Messages{"All people and events are selected.",
                                                "Selecting people by factions AND vocations.", "5 people selected."}));
   EXPECT_FALSE(d.peopleOrMode);
@@ -94,8 +95,8 @@ TEST_F(SelectTest, AllThenFactionVocationToggleSelectsEveryoneUnderAnd) {
 TEST_F(SelectTest, TwoTogglesInARowGoBackToOr) {
   d.factions[2].selected = true;
   d.vocations[6].selected = true;
-  zr::SelectCommand(app.context(), code::ToggleFV);
-  zr::SelectCommand(app.context(), code::ToggleFV);
+  zr::Dispatch(app.context(), code::ToggleFV);
+  zr::Dispatch(app.context(), code::ToggleFV);
   EXPECT_EQ(ShownMessages(app.term),
             (Messages{"Selecting people by factions AND vocations.", "0 people selected.",
                       "Selecting people by factions OR vocations.", "3 people selected."}));
@@ -108,8 +109,8 @@ TEST_F(SelectTest, TwoTogglesInARowGoBackToOr) {
 TEST_F(SelectTest, GroupNationToggles) {
   d.groups[2].selected = true;
   d.nations[4].selected = true;
-  zr::SelectCommand(app.context(), code::ToggleGN);
-  zr::SelectCommand(app.context(), code::ToggleGN);
+  zr::Dispatch(app.context(), code::ToggleGN);
+  zr::Dispatch(app.context(), code::ToggleGN);
   EXPECT_EQ(ShownMessages(app.term),
             (Messages{"Selecting events by groups AND nations.", "1 events selected.",
                       "Selecting events by groups OR nations.", "3 events selected."}));
@@ -121,7 +122,7 @@ TEST_F(SelectTest, GroupNationToggles) {
 TEST_F(SelectTest, PeopleByHandMakesTheLowestMarkedCurrent) {
   d.currentPerson = 1;
   app.term.Keys({key::End, key::Ins, key::Up, key::Up, key::Space, key::Enter});
-  zr::SelectCommand(app.context(), code::SelectPeople);
+  zr::Dispatch(app.context(), code::SelectPeople);
   EXPECT_EQ(SelectedPeople(d), (std::vector<int>{3, 5}));
   EXPECT_EQ(d.currentPerson, 3);
   EXPECT_EQ(ShownMessages(app.term), Messages{"2 items selected"});
@@ -131,7 +132,7 @@ TEST_F(SelectTest, PeopleEndedWithNothingMarkedClearsAndLeavesNoCurrent) {
   for (int i = 1; i <= 5; ++i) d.Person(i).selected = true;
   d.currentPerson = 2;
   app.term.Key(key::Enter);
-  zr::SelectCommand(app.context(), code::SelectPeople);
+  zr::Dispatch(app.context(), code::SelectPeople);
   EXPECT_TRUE(SelectedPeople(d).empty());
   EXPECT_EQ(d.currentPerson, 0);
 }
@@ -141,7 +142,7 @@ TEST_F(SelectTest, PeopleLeftWithEscapeStillRecomputesTheCurrentPerson) {
   d.Person(5).selected = true;
   d.currentPerson = 1;
   app.term.Keys({key::Ins, key::Esc});
-  zr::SelectCommand(app.context(), code::SelectPeople);
+  zr::Dispatch(app.context(), code::SelectPeople);
   EXPECT_EQ(SelectedPeople(d), (std::vector<int>{4, 5}));
   EXPECT_EQ(d.currentPerson, 4);
   EXPECT_TRUE(ShownMessages(app.term).empty());
@@ -149,7 +150,7 @@ TEST_F(SelectTest, PeopleLeftWithEscapeStillRecomputesTheCurrentPerson) {
 
 TEST_F(SelectTest, EventsByHandMakesTheLowestMarkedCurrent) {
   app.term.Keys({key::Down, key::Down, key::Down, key::Ins, key::Enter});
-  zr::SelectCommand(app.context(), code::SelectEvents);
+  zr::Dispatch(app.context(), code::SelectEvents);
   EXPECT_EQ(SelectedEvents(d), std::vector<int>{4});
   EXPECT_EQ(d.currentEvent, 4);
 }
@@ -157,7 +158,7 @@ TEST_F(SelectTest, EventsByHandMakesTheLowestMarkedCurrent) {
 TEST_F(SelectTest, FactionsThenDerivation) {
   d.currentFaction = 3;
   app.term.Keys({key::Down, key::Ins, key::Enter});  // faction 2
-  zr::SelectCommand(app.context(), code::SelectFactions);
+  zr::Dispatch(app.context(), code::SelectFactions);
   EXPECT_EQ(ShownMessages(app.term), (Messages{"1 items selected", "2 people selected."}));
   EXPECT_EQ(SelectedPeople(d), (std::vector<int>{2, 3}));
   EXPECT_EQ(d.currentPerson, 2);
@@ -169,7 +170,7 @@ TEST_F(SelectTest, FactionsLeftWithEscapeReplacesAHandMadeSelection) {
   d.Person(1).selected = true;  // made by hand, matches no marked category
   d.currentFaction = 5;
   app.term.Key(key::Esc);
-  zr::SelectCommand(app.context(), code::SelectFactions);
+  zr::Dispatch(app.context(), code::SelectFactions);
   EXPECT_EQ(ShownMessages(app.term), Messages{"1 people selected."});
   EXPECT_EQ(SelectedPeople(d), std::vector<int>{4});
   EXPECT_EQ(d.currentPerson, 4);
@@ -179,7 +180,7 @@ TEST_F(SelectTest, FactionsLeftWithEscapeReplacesAHandMadeSelection) {
 TEST_F(SelectTest, VocationsThenDerivation) {
   d.currentVocation = 9;
   app.term.Keys({key::ForChar('4'), key::Space, key::Enter});
-  zr::SelectCommand(app.context(), code::SelectVocations);
+  zr::Dispatch(app.context(), code::SelectVocations);
   EXPECT_EQ(ShownMessages(app.term), (Messages{"1 items selected", "2 people selected."}));
   EXPECT_EQ(SelectedPeople(d), (std::vector<int>{2, 5}));
   EXPECT_EQ(d.currentVocation, 0);
@@ -188,14 +189,14 @@ TEST_F(SelectTest, VocationsThenDerivation) {
 TEST_F(SelectTest, GroupsAndNationsThenDerivation) {
   d.currentGroup = 1;
   app.term.Keys({key::Down, key::Ins, key::Enter});  // group 2
-  zr::SelectCommand(app.context(), code::SelectGroups);
+  zr::Dispatch(app.context(), code::SelectGroups);
   EXPECT_EQ(SelectedEvents(d), (std::vector<int>{2, 4}));
   EXPECT_EQ(d.currentGroup, 0);
 
   d.currentNation = 1;
   d.eventsOrMode = false;
   app.term.Keys({key::ForChar('6'), key::Ins, key::Enter});  // nation 6, under AND
-  zr::SelectCommand(app.context(), code::SelectNations);
+  zr::Dispatch(app.context(), code::SelectNations);
   EXPECT_EQ(SelectedEvents(d), std::vector<int>{4});
   EXPECT_EQ(d.currentEvent, 4);
   EXPECT_EQ(d.currentNation, 0);
@@ -205,19 +206,19 @@ TEST_F(SelectTest, GroupsAndNationsThenDerivation) {
 
 TEST_F(SelectTest, OtherCodesDoNothing) {
   d.Person(1).selected = true;
-  zr::SelectCommand(app.context(), code::Select);
-  zr::SelectCommand(app.context(), 57);
+  zr::Dispatch(app.context(), code::Select);
+  zr::Dispatch(app.context(), 57);
   EXPECT_EQ(SelectedPeople(d), std::vector<int>{1});
   EXPECT_TRUE(app.term.Delays().empty());
 }
 
 TEST(SelectEmpty, DerivationsWithoutRecordsReportZero) {
   zrtest::TestApp app;
-  zr::SelectCommand(app.context(), code::SelectAll);
-  zr::SelectCommand(app.context(), code::ToggleFV);
-  zr::SelectCommand(app.context(), code::ToggleGN);
+  zr::Dispatch(app.context(), code::SelectAll);
+  zr::Dispatch(app.context(), code::ToggleFV);
+  zr::Dispatch(app.context(), code::ToggleGN);
   app.term.Key(key::Esc);
-  zr::SelectCommand(app.context(), code::SelectPeople);  // nothing to list: ends at once
+  zr::Dispatch(app.context(), code::SelectPeople);  // nothing to list: ends at once
   EXPECT_EQ(ShownMessages(app.term),
             (Messages{"All people and events are selected.", "Selecting people by factions AND vocations.",
                       "0 people selected.", "Selecting events by groups AND nations.", "0 events selected."}));

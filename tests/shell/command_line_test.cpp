@@ -101,6 +101,14 @@ TEST(CommandLine, ThePrinterAndExportOptions) {
       {{"--export", "a.svg", "--colors=nation3", "r.zr1"},
        Action::Refuse,
        "option '--colors': 'nation3' is no colour scheme (faction, vocation, group, nation1 or nation2)"},
+      // Two schemes for one section: neither is taken over the other.
+      {{"--export", "a.svg", "--colors", "faction,vocation", "r.zr1"},
+       Action::Refuse,
+       "option '--colors': 'faction' and 'vocation' are both people schemes (give one for people and one for events)"},
+      {{"--export", "a.svg", "--colors", "nation1", "--colors", "group,vocation", "r.zr1"},
+       Action::Refuse,
+       "option '--colors': 'nation1' and 'group' are both event schemes (give one for people and one for events)"},
+      {{"--export", "a.svg", "--colors", "Faction,faction,nation2", "r.zr1"}, Action::Export, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(Joined(c.arguments));

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <initializer_list>
 #include <set>
+#include <string>
+#include <vector>
 
-#include "app/command_codes.h"
 #include "app/menu_ops.h"
 #include "shell/program.h"
 #include "support/test_app.h"
@@ -13,19 +16,27 @@
 namespace {
 
 using zr::CommandRow;
-namespace code = zr::code;
 
-// Every code the menu carries, as the command codes define them.
-const int16_t kAllCodes[] = {
-    code::File, code::People, code::Event, code::Reports, code::Quit, code::PersonAdd, code::PersonEdit,
-    code::PersonDelete, code::EventAdd, code::EventEdit, code::EventDelete, code::Open, code::New, code::About,
-    code::Save, code::Select, code::SelectAll, code::WriteAs, code::SelectPeople, code::SelectEvents,
-    code::SelectGroups, code::SelectFactions, code::EditFactions, code::EditGroups, code::ReportAll,
-    code::ReportAges, code::ReportGroups, code::Display, code::SelectNations, code::SelectVocations,
-    code::EditVocations, code::EditNations, code::ReportNations, code::ReportVocations, code::ReportPeople,
-    code::ReportEvents, code::ReportFactions, code::PeopleColors, code::EventColors, code::ColorFactions,
-    code::ColorVocations, code::ColorGroup, code::ColorNation1, code::ColorNation2, code::ChartPeople,
-    code::ChartEvents, code::ToggleFV, code::ToggleGN, code::Play};
+// The row reached through the menu by the names of its items, bar item first
+// ({"People", "Colors", "Factions "}); the test fails when there is none.
+const CommandRow& RowAt(std::initializer_list<std::string> path) {
+  std::array<std::string, 3> open{};  // the names leading to the current row
+  for (const CommandRow& row : zr::CommandTable()) {
+    open.at(static_cast<size_t>(row.depth)) = row.name;
+    if (static_cast<size_t>(row.depth) + 1 == path.size() &&
+        std::equal(path.begin(), path.end(), open.begin()))
+      return row;
+  }
+  ADD_FAILURE() << "no item " << *path.begin() << " ...";
+  return zr::CommandTable().front();
+}
+int16_t CodeAt(std::initializer_list<std::string> path) { return RowAt(path).code; }
+
+// The codes of the items that need a dataset.
+std::vector<int16_t> DatasetCodes() {
+  return {CodeAt({"File", "Save"}), CodeAt({"File", "WriteAs"}), CodeAt({"People"}), CodeAt({"Event"}),
+          CodeAt({"Display"}),      CodeAt({"Play"}),            CodeAt({"Select"}), CodeAt({"Reports"})};
+}
 
 void ExpectEveryItemRunsACommandOrOpensABox(const tk::MenuBar::ItemList& items) {
   for (const auto& item : items) {
@@ -49,6 +60,9 @@ TEST(CommandTable, EveryItemOfTheMenuHasACommandAndEveryCommandAnItem) {
     ASSERT_NE(item, nullptr) << row.name;
     EXPECT_EQ(item->submenu != nullptr, row.box.Exists()) << row.name;
     EXPECT_EQ(row.run != nullptr, !row.box.Exists()) << row.name;
+    EXPECT_EQ(item->name, row.name);
+    EXPECT_EQ(item->help, row.help) << row.name;
+    EXPECT_EQ(item->place, row.place) << row.name;
   }
 }
 
@@ -56,10 +70,29 @@ TEST(CommandTable, EveryCodeHasExactlyOneRowWithTheFirstLetterAsItsLetter) {
   std::set<int16_t> seen;
   for (const CommandRow& row : zr::CommandTable()) {
     EXPECT_TRUE(seen.insert(row.code).second) << "code " << row.code << " twice";
+    EXPECT_GT(row.code, 0) << row.name;
+    EXPECT_EQ(zr::FindCommand(row.code), &row) << row.name;
     EXPECT_EQ(row.letter, row.name[0]) << row.name;
     EXPECT_NE(std::string(row.help), "") << row.name;
   }
-  EXPECT_EQ(seen, std::set<int16_t>(std::begin(kAllCodes), std::end(kAllCodes)));
+  // The bar's eight items, the File, People, Event, Select and Reports
+  // boxes and the two Colors boxes.
+  EXPECT_EQ(seen.size(), 8u + 5 + 6 + 6 + 9 + 10 + 2 + 3);
+}
+
+TEST(CommandTable, EveryPrintCommandAndNoOtherHasItsQuestion) {
+  std::string bar;
+  int prints = 0;
+  for (const CommandRow& row : zr::CommandTable()) {
+    if (row.depth == 0) bar = row.name;
+    const bool print = bar == "Reports" && row.depth == 1;
+    prints += print ? 1 : 0;
+    EXPECT_EQ(std::string(row.texts.prompt).empty(), !print) << row.name;
+    if (!print) {
+      EXPECT_EQ(std::string(row.texts.progress), "") << row.name;
+    }
+  }
+  EXPECT_EQ(prints, 10);
 }
 
 TEST(CommandTable, NamesPlacesAndBoxesAsTheProgramShowsThem) {
@@ -69,23 +102,22 @@ TEST(CommandTable, NamesPlacesAndBoxesAsTheProgramShowsThem) {
   ASSERT_EQ(bar.size(), 8u);
   const int places[] = {2, 11, 22, 31, 42, 50, 60, 72};
   for (size_t i = 0; i < 8; ++i) EXPECT_EQ(bar[i].place, places[i]);
-  EXPECT_EQ(menu.Find(code::PersonAdd)->name, "Add ");
-  EXPECT_EQ(menu.Find(code::PersonEdit)->name, "Edit ");
-  EXPECT_EQ(menu.Find(code::ColorFactions)->name, "Factions ");
-  EXPECT_EQ(menu.Find(code::ColorGroup)->name, "Group ");
-  EXPECT_EQ(menu.Find(code::SelectPeople)->help, "People (Use mouse, + or - to select, <Enter> when done)");
+  EXPECT_EQ(menu.Find(CodeAt({"People", "Add "}))->name, "Add ");
+  EXPECT_EQ(menu.Find(CodeAt({"People", "Edit "}))->name, "Edit ");
+  EXPECT_EQ(menu.Find(CodeAt({"People", "Colors", "Factions "}))->name, "Factions ");
+  EXPECT_EQ(menu.Find(CodeAt({"Event", "Colors", "Group "}))->name, "Group ");
+  EXPECT_EQ(menu.Find(CodeAt({"Select", "People"}))->help, "People (Use mouse, + or - to select, <Enter> when done)");
   EXPECT_EQ(bar[6].submenu->interior, (tk::Rect{62, 4, 75, 13}));
-  EXPECT_EQ(menu.Find(code::PeopleColors)->submenu->interior, (tk::Rect{24, 9, 45, 10}));
-  EXPECT_EQ(menu.Find(code::EventColors)->submenu->interior, (tk::Rect{33, 9, 55, 11}));
-  EXPECT_EQ(menu.Find(code::ReportEvents)->place, 5);
+  EXPECT_EQ(menu.Find(CodeAt({"People", "Colors"}))->submenu->interior, (tk::Rect{24, 9, 45, 10}));
+  EXPECT_EQ(menu.Find(CodeAt({"Event", "Colors"}))->submenu->interior, (tk::Rect{33, 9, 55, 11}));
+  EXPECT_EQ(menu.Find(CodeAt({"Reports", "Events"}))->place, 5);
 }
 
 TEST(CommandTable, TheItemsThatNeedADatasetComeFromTheTable) {
   std::vector<int16_t> codes;
   for (const zr::ItemNeed& item : zr::DatasetItemNeeds()) codes.push_back(item.code);
   std::sort(codes.begin(), codes.end());
-  const std::vector<int16_t> expected = {code::People, code::Event,  code::Reports, code::Save,
-                                         code::Select, code::WriteAs, code::Display, code::Play};
+  const std::vector<int16_t> expected = DatasetCodes();
   std::vector<int16_t> sorted = expected;
   std::sort(sorted.begin(), sorted.end());
   EXPECT_EQ(codes, sorted);
@@ -96,20 +128,30 @@ TEST(CommandTable, TheItemsThatNeedADatasetComeFromTheTable) {
   zr::StartUp(app.context());
   for (const int16_t c : expected) EXPECT_FALSE(app.context().menu.IsEnabled(c)) << c;
   zr::EnableItemsAfterNew(app.context());
-  for (const int16_t c : {code::Save, code::WriteAs, code::Event, code::Display, code::Reports})
+  for (const int16_t c : {CodeAt({"File", "Save"}), CodeAt({"File", "WriteAs"}), CodeAt({"Event"}),
+                          CodeAt({"Display"}), CodeAt({"Reports"})})
     EXPECT_TRUE(app.context().menu.IsEnabled(c)) << c;
-  for (const int16_t c : {code::Play, code::Select}) EXPECT_FALSE(app.context().menu.IsEnabled(c)) << c;
+  for (const int16_t c : {CodeAt({"Play"}), CodeAt({"Select"})}) EXPECT_FALSE(app.context().menu.IsEnabled(c)) << c;
   zr::EnableItemsAfterOpen(app.context());
   for (const int16_t c : expected) EXPECT_TRUE(app.context().menu.IsEnabled(c)) << c;
 }
 
 TEST(CommandTable, DispatchIgnoresACodeWithoutACommand) {
+  // The items that open a box, and codes no row carries.
+  std::vector<int16_t> codes = {0, -1};
+  int16_t highest = 0;
+  for (const CommandRow& row : zr::CommandTable()) {
+    if (!row.run) codes.push_back(row.code);
+    highest = std::max(highest, row.code);
+  }
+  codes.push_back(static_cast<int16_t>(highest + 1));
+  ASSERT_EQ(codes.size(), 2u + 7 + 1);  // the bar's File, People, Event, Select and Reports; two Colors
+
   zrtest::TestApp app;
   app.term.Key(tk::key::Enter);
   zr::StartUp(app.context());
   const tk::CellGrid before = app.context().ui.cells();
-  for (const int16_t c : {code::File, code::Reports, code::PeopleColors, int16_t{0}, int16_t{99}, int16_t{-1}})
-    zr::Dispatch(app.context(), c);
+  for (const int16_t c : codes) zr::Dispatch(app.context(), c);
   EXPECT_EQ(app.context().ui.cells(), before);
   EXPECT_EQ(app.term.PendingInputs(), 0u);
 }

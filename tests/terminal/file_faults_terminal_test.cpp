@@ -21,22 +21,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using zrterm::CopySample;
+using zrterm::OpenDatasetAndReturnToMenu;
 using zrterm::ReadFile;
 using zrterm::TmuxSession;
-
-// Past the title screen, File > Open, the only dataset of the folder, then
-// out of the viewer back to the menu.
-void OpenTheDataset(TmuxSession& s, const std::string& name, const std::string& firstPerson) {
-  ASSERT_TRUE(s.WaitForText("Press any key to begin.")) << s.Dump();
-  s.SendKeys({"Space"});
-  ASSERT_TRUE(s.WaitForText("Load, create or store files")) << s.Dump();
-  s.SendKeys({"Enter", "Enter"});
-  ASSERT_TRUE(s.WaitForText(name)) << s.Dump();
-  s.SendKeys({"Enter"});
-  ASSERT_TRUE(s.WaitForText("Section: People  Item: " + firstPerson)) << s.Dump();
-  s.SendKeys({"Escape"});
-  ASSERT_TRUE(s.WaitForText("Load, create or store files")) << s.Dump();
-}
 
 bool TemporaryFileIn(const std::string& folder) {
   for (const auto& entry : fs::directory_iterator(folder))
@@ -71,7 +58,7 @@ TEST(TerminalFileFaults, AFileSizeLimitMakesTheSaveFailAndTheProgramGoesOn) {
   TmuxSession s(options);
   CopySample(s, "renaiss.zr1");
   const std::string original = ReadFile(s.WorkDir() + "/renaiss.zr1");
-  OpenTheDataset(s, "renaiss.zr1", "Dante");
+  OpenDatasetAndReturnToMenu(s, "renaiss.zr1", "Dante");
   s.SendText("fs");  // File > Save
   ASSERT_TRUE(s.WaitForText("Replace existing file? (Y/N)")) << s.Dump();
   s.SendKeys({"y", "Enter"});
@@ -127,7 +114,7 @@ TEST(TerminalFileFaults, APrinterPipeWhoseReaderLeftStopsThePrintAndTheProgramGo
   TmuxSession s;
   CopySample(s, "renaiss.zr1");
   ASSERT_EQ(::mkfifo((s.WorkDir() + "/zr.prn").c_str(), 0600), 0);
-  OpenTheDataset(s, "renaiss.zr1", "Dante");
+  OpenDatasetAndReturnToMenu(s, "renaiss.zr1", "Dante");
   // The message gone, the bar waits with Reports chosen.
   auto backAtTheMenu = [&s] { return s.Contains("Print various lists") && !s.Contains("Printing"); };
   auto printFactions = [&s] {

@@ -18,20 +18,8 @@ namespace {
 namespace fs = std::filesystem;
 using zrterm::ReadFile;
 using zrterm::CopySample;
+using zrterm::OpenDatasetAndReturnToMenu;
 using zrterm::TmuxSession;
-
-// Opens the first dataset of the folder and leaves the viewer.
-void OpenFirstDataset(TmuxSession& s, const std::string& name, const std::string& firstPerson) {
-  ASSERT_TRUE(s.WaitForText("Press any key to begin.")) << s.Dump();
-  s.SendKeys({"Space"});
-  ASSERT_TRUE(s.WaitForText("Load, create or store files")) << s.Dump();
-  s.SendKeys({"Enter", "Enter"});  // File, Open
-  ASSERT_TRUE(s.WaitForText(name)) << s.Dump();
-  s.SendKeys({"Enter"});
-  ASSERT_TRUE(s.WaitForText("Section: People  Item: " + firstPerson)) << s.Dump();
-  s.SendKeys({"Escape"});
-  ASSERT_TRUE(s.WaitForText("Load, create or store files")) << s.Dump();
-}
 
 // People, Add: a person of 1500 to 1550, finished with Ctrl-K D, then the empty form
 // that follows left with Esc.
@@ -85,7 +73,7 @@ void ExpectRescueOpens(const std::string& rescue, const std::string& original) {
 
   TmuxSession again;
   fs::copy_file(rescue, again.WorkDir() + "/" + fs::path(rescue).filename().string());
-  OpenFirstDataset(again, fs::path(rescue).filename().string(), "Dante");
+  OpenDatasetAndReturnToMenu(again, fs::path(rescue).filename().string(), "Dante");
 }
 
 struct SignalCase {
@@ -99,7 +87,7 @@ TEST_P(TerminalRescue, TheSignalWritesTheChangesToTheRescueFileAndEnds) {
   TmuxSession s;
   CopySample(s, "renaiss.zr1");
   const std::string original = ReadFile(s.WorkDir() + "/renaiss.zr1");
-  OpenFirstDataset(s, "renaiss.zr1", "Dante");
+  OpenDatasetAndReturnToMenu(s, "renaiss.zr1", "Dante");
   AddPerson(s);
   const int pid = s.ProgramPid();
   ASSERT_GT(pid, 0);
@@ -120,7 +108,7 @@ TEST(TerminalRescue, ClosingTheTerminalWritesTheChangesToTheRescueFile) {
   TmuxSession s;
   CopySample(s, "renaiss.zr1");
   const std::string original = ReadFile(s.WorkDir() + "/renaiss.zr1");
-  OpenFirstDataset(s, "renaiss.zr1", "Dante");
+  OpenDatasetAndReturnToMenu(s, "renaiss.zr1", "Dante");
   AddPerson(s);
   const int pid = s.ProgramPid();
   ASSERT_GT(pid, 0);
@@ -137,7 +125,7 @@ TEST(TerminalRescue, ATakenRescueNameIsLeftAloneAndTheNextFreeOneNamed) {
   TmuxSession s;
   CopySample(s, "renaiss.zr1");
   const std::string original = ReadFile(s.WorkDir() + "/renaiss.zr1");
-  OpenFirstDataset(s, "renaiss.zr1", "Dante");
+  OpenDatasetAndReturnToMenu(s, "renaiss.zr1", "Dante");
   AddPerson(s);
   {
     std::ofstream(s.WorkDir() + "/precious.txt") << "the user's own file";
@@ -157,7 +145,7 @@ TEST(TerminalRescue, ATakenRescueNameIsLeftAloneAndTheNextFreeOneNamed) {
 TEST(TerminalRescue, WithoutChangesASignalLeavesNoFile) {
   TmuxSession s;
   CopySample(s, "renaiss.zr1");
-  OpenFirstDataset(s, "renaiss.zr1", "Dante");
+  OpenDatasetAndReturnToMenu(s, "renaiss.zr1", "Dante");
   const int pid = s.ProgramPid();
   ASSERT_EQ(::kill(pid, SIGHUP), 0);
   EXPECT_EQ(s.WaitForExit(), 128 + SIGHUP) << s.Dump();
@@ -171,7 +159,7 @@ TEST(TerminalRescue, LeavingTheEnlargeRequestWritesTheChangesToTheRescueFile) {
   TmuxSession s;
   CopySample(s, "renaiss.zr1");
   const std::string original = ReadFile(s.WorkDir() + "/renaiss.zr1");
-  OpenFirstDataset(s, "renaiss.zr1", "Dante");
+  OpenDatasetAndReturnToMenu(s, "renaiss.zr1", "Dante");
   AddPerson(s);
   s.Resize(80, 23);
   ASSERT_TRUE(s.WaitForText("(it is 80 x 23). q: quit")) << s.Dump();

@@ -1,5 +1,7 @@
 #include "terminal/tmux_session.h"
 
+#include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -352,6 +354,18 @@ std::string Repeat(const std::string& s, int n) {
 
 void CopySample(const TmuxSession& session, const std::string& name) {
   std::filesystem::copy_file(std::string(ZR_SOURCE_DIR) + "/samples/" + name, session.WorkDir() + "/" + name);
+}
+
+void OpenDatasetAndReturnToMenu(TmuxSession& s, const std::string& name, const std::string& firstPerson) {
+  ASSERT_TRUE(s.WaitForText("Press any key to begin.")) << s.Dump();
+  s.SendKeys({"Space"});
+  ASSERT_TRUE(s.WaitForText("Load, create or store files")) << s.Dump();
+  s.SendKeys({"Enter", "Enter"});  // File, Open
+  ASSERT_TRUE(s.WaitForText(name)) << s.Dump();
+  s.SendKeys({"Enter"});
+  ASSERT_TRUE(s.WaitForText("Section: People  Item: " + firstPerson)) << s.Dump();
+  s.SendKeys({"Escape"});
+  ASSERT_TRUE(s.WaitForText("Load, create or store files")) << s.Dump();
 }
 
 }  // namespace zrterm

@@ -119,6 +119,10 @@ std::string ReadFile(const std::string& path);
 std::string Repeat(const std::string& s, int n);
 // Copies samples/NAME into the session's working folder.
 void CopySample(const TmuxSession& session, const std::string& name);
+// Past the title screen, File > Open, the dataset `name` (the only one of the
+// folder) until its first person shows in the viewer, then out of the viewer
+// back to the menu. A step that does not come fails the test.
+void OpenDatasetAndReturnToMenu(TmuxSession& s, const std::string& name, const std::string& firstPerson);
 
 inline const std::string kTitleLine = "Press any key to begin.";
 inline const std::string kBarText =

@@ -105,4 +105,39 @@ TEST(UnicodeText, PrintableTextEscapesControlCharacters) {
             "\\x9b1m");
 }
 
+TEST(ValidUtf8, KeepsGoodTextAndReplacesTheRest) {
+  struct Case {
+    std::string in;
+    std::string out;
+  };
+  const std::string bad = "\xEF\xBF\xBD";
+  const Case cases[] = {
+      {"rome.zr1", "rome.zr1"},
+      {"caf\xC3\xA9", "caf\xC3\xA9"},
+      {"caf\xE9", "caf" + bad},     // Latin-1
+      {"a\x01z", "a" + bad + "z"},  // a control character
+      {"\xC0\xAF", bad + bad},      // an overlong form
+      {"\xE2\x82", bad + bad},      // cut short
+      {"\xF0\x9F\x99\x82", "\xF0\x9F\x99\x82"},
+      {"\xED\xA0\x80", bad + bad + bad},  // a surrogate
+      {"a\x7F", "a" + bad},               // DEL
+      {"\xC2\x85", bad + bad},             // a C1 control character
+  };
+  for (const Case& c : cases) EXPECT_EQ(zr::ValidUtf8(c.in), c.out) << c.in;
+}
+
+TEST(UnicodeText, AppendUtf8WritesEachLengthOfCharacter) {
+  struct Case {
+    char32_t ch;
+    const char* utf8;
+  };
+  for (const Case& c : {Case{U'A', "A"}, Case{U'\u00E9', "\xC3\xA9"}, Case{U'\u2550', "\xE2\x95\x90"},
+                        Case{U'\U0001F642', "\xF0\x9F\x99\x82"}}) {
+    std::string out = "x";
+    zr::AppendUtf8(out, c.ch);
+    EXPECT_EQ(out, std::string("x") + c.utf8) << static_cast<uint32_t>(c.ch);
+    EXPECT_EQ(zr::FirstInvalidUtf8(out), std::string_view::npos);
+  }
+}
+
 }  // namespace

@@ -74,8 +74,9 @@ TEST(ChartLayout, LabelsWithTheirColumns) {
     const auto charts = LayOut(app);
     ASSERT_TRUE(charts);
     const tk::ChartScreen& chart = c.person ? charts->people : charts->events;
-    const int16_t row = c.person ? d.Person(2).row : d.Event(2).row;
-    const int16_t column = c.person ? d.Person(2).column : d.Event(2).column;
+    const zr::ChartPlace place = c.person ? charts->PersonPlace(2) : charts->EventPlace(2);
+    const int16_t row = place.line;
+    const int16_t column = place.column;
     const int length = static_cast<int>(c.person ? zr::PersonLabel(d.Person(2)).size()
                                                  : zr::EventLabel(d.Event(2)).size());
     EXPECT_EQ(row, 2);
@@ -122,7 +123,7 @@ TEST(ChartLayout, FiveCharacterYearMovesTheMarksOneRight) {
   const auto charts = LayOut(app);
   ASSERT_TRUE(charts);
   const int yearColumn = -1200 + 1250 + 1;
-  EXPECT_EQ(d.Person(1).column, yearColumn - 5);
+  EXPECT_EQ(charts->PersonPlace(1).column, yearColumn - 5);
   EXPECT_EQ(ChartText(charts->people, 1, yearColumn - 5, 18), "-1200 ├───Ur────┤ ");
   EXPECT_EQ(ChartText(charts->people, 1, yearColumn + 1, 1), "├");
 }
@@ -140,9 +141,9 @@ TEST(ChartLayout, CellsBeyondTheChartEdgesAreDropped) {
   const auto charts = LayOut(app);
   ASSERT_TRUE(charts);
   ASSERT_EQ(charts->chartWidth, 80);
-  EXPECT_EQ(d.Person(1).column, -4);
+  EXPECT_EQ(charts->PersonPlace(1).column, -4);
   EXPECT_EQ(ChartText(charts->people, 1, 1, 16), "├──First──┤ 1910");
-  EXPECT_EQ(d.Person(2).column, 46);
+  EXPECT_EQ(charts->PersonPlace(2).column, 46);
   EXPECT_EQ(ChartText(charts->people, 2, 46, 6), "1950 ├");
   EXPECT_EQ(ChartText(charts->people, 2, 80, 1), "─");
   EXPECT_EQ(ChartText(charts->events, 1, 1, 8), "* Dam   ");
@@ -153,17 +154,18 @@ TEST(ChartLayout, OnlySelectedRecordsAreDrawnOnLinesOfTheirOwn) {
   zr::Dataset& d = app.dataset();
   for (int k = 1; k <= 12; ++k) AddPerson(d, "P" + std::to_string(k), {static_cast<int16_t>(1900 + k), 1950});
   AddEvent(d, "Dam", {1900, 1900});
+  ASSERT_TRUE(LayOut(app));  // an earlier layout, with every person drawn
   for (int k = 1; k <= 12; ++k) d.Person(k).selected = k == 5 || k == 9;
-  d.Person(3).row = 7;  // left from an earlier layout
   const auto charts = LayOut(app);
   ASSERT_TRUE(charts);
   EXPECT_EQ(charts->people.Lines(), 12);
   for (int k = 1; k <= 12; ++k) {
     SCOPED_TRACE(k);
-    EXPECT_EQ(d.Person(k).row, k == 5 ? 1 : k == 9 ? 2 : 0);
+    EXPECT_EQ(charts->PersonPlace(k).line, k == 5 ? 1 : k == 9 ? 2 : 0);
   }
-  EXPECT_EQ(ChartText(charts->people, 1, d.Person(5).column, 6), "1905 ├");
-  EXPECT_EQ(ChartText(charts->people, 2, d.Person(9).column, 6), "1909 ├");
+  EXPECT_EQ(charts->PersonPlace(13).line, 0);  // no such person
+  EXPECT_EQ(ChartText(charts->people, 1, charts->PersonPlace(5).column, 6), "1905 ├");
+  EXPECT_EQ(ChartText(charts->people, 2, charts->PersonPlace(9).column, 6), "1909 ├");
   for (int line = 3; line <= 12; ++line) {
     SCOPED_TRACE(line);
     EXPECT_EQ(ChartText(charts->people, line, 1, charts->chartWidth), std::string(static_cast<size_t>(charts->chartWidth), ' '));

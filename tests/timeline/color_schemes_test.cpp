@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 #include "app/command_codes.h"
 #include "app/message.h"
+#include "shell/program.h"
 #include "support/screen_text.h"
 #include "support/test_app.h"
 #include "timeline/timeline_fixture.h"
@@ -15,30 +18,37 @@ using timelinetest::AddPerson;
 
 TEST(ColorSchemes, StartWithFactionsAndGroups) {
   zrtest::TestApp app;
-  EXPECT_EQ(app.context().shell.peopleColorScheme, zr::code::ColorFactions);
-  EXPECT_EQ(app.context().shell.eventColorScheme, zr::code::ColorGroup);
+  EXPECT_EQ(app.context().colorSchemes.peopleColorScheme, zr::PeopleScheme::Factions);
+  EXPECT_EQ(app.context().colorSchemes.eventColorScheme, zr::EventScheme::Group);
+}
+
+// Each scheme is named by the code of its colour item.
+int16_t PeopleSchemeCode(zrtest::TestApp& app) {
+  return static_cast<int16_t>(app.context().colorSchemes.peopleColorScheme);
+}
+int16_t EventSchemeCode(zrtest::TestApp& app) {
+  return static_cast<int16_t>(app.context().colorSchemes.eventColorScheme);
 }
 
 TEST(ColorSchemes, ChoosingASchemeSaysSoForTwoSeconds) {
   struct Case {
     int16_t code;
-    int16_t kind;
     std::string message;
     int16_t people, events;  // the schemes afterwards
   };
   const Case cases[] = {
-      {zr::code::ColorVocations, zr::table::People, "Will use vocation for colors", 50, 51},
-      {zr::code::ColorFactions, zr::table::People, "Will use faction for colors", 49, 51},
-      {zr::code::ColorNation1, zr::table::Events, "Will use nation 1 for colors", 49, 52},
-      {zr::code::ColorNation2, zr::table::Events, "Will use nation 2 for colors", 49, 53},
-      {zr::code::ColorGroup, zr::table::Events, "Will use group for colors", 49, 51},
+      {zr::code::ColorVocations, "Will use vocation for colors", 50, 51},
+      {zr::code::ColorFactions, "Will use faction for colors", 49, 51},
+      {zr::code::ColorNation1, "Will use nation 1 for colors", 49, 52},
+      {zr::code::ColorNation2, "Will use nation 2 for colors", 49, 53},
+      {zr::code::ColorGroup, "Will use group for colors", 49, 51},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
     zrtest::TestApp app;
-    zr::SetColorScheme(app.context(), c.code, c.kind);
-    EXPECT_EQ(app.context().shell.peopleColorScheme, c.people);
-    EXPECT_EQ(app.context().shell.eventColorScheme, c.events);
+    zr::Dispatch(app.context(), c.code);
+    EXPECT_EQ(PeopleSchemeCode(app), c.people);
+    EXPECT_EQ(EventSchemeCode(app), c.events);
     ASSERT_EQ(app.term.Delays().size(), 1u);
     EXPECT_EQ(app.term.Delays()[0].milliseconds, 2000);
     const tk::Rect interior = zr::MessageInterior(static_cast<int>(c.message.size()));
@@ -47,12 +57,22 @@ TEST(ColorSchemes, ChoosingASchemeSaysSoForTwoSeconds) {
   }
 }
 
-TEST(ColorSchemes, ACodeOfTheOtherKindChangesNothing) {
+// A scheme always names one of its kind's own category links: the people's
+// scheme cannot be given an events' scheme, nor a bare code, and the other
+// way round.
+static_assert(std::is_invocable_v<decltype(&zr::SetPeopleScheme), zr::AppContext&, zr::PeopleScheme>);
+static_assert(!std::is_invocable_v<decltype(&zr::SetPeopleScheme), zr::AppContext&, zr::EventScheme>);
+static_assert(!std::is_invocable_v<decltype(&zr::SetPeopleScheme), zr::AppContext&, int16_t>);
+static_assert(std::is_invocable_v<decltype(&zr::SetEventScheme), zr::AppContext&, zr::EventScheme>);
+static_assert(!std::is_invocable_v<decltype(&zr::SetEventScheme), zr::AppContext&, zr::PeopleScheme>);
+static_assert(!std::is_invocable_v<decltype(&zr::SetEventScheme), zr::AppContext&, int16_t>);
+
+TEST(ColorSchemes, TheItemsThatOpenTheColourBoxesChangeNothing) {
   zrtest::TestApp app;
-  zr::SetColorScheme(app.context(), zr::code::ColorNation1, zr::table::People);
-  zr::SetColorScheme(app.context(), zr::code::ColorVocations, zr::table::Events);
-  EXPECT_EQ(app.context().shell.peopleColorScheme, zr::code::ColorFactions);
-  EXPECT_EQ(app.context().shell.eventColorScheme, zr::code::ColorGroup);
+  zr::Dispatch(app.context(), zr::code::PeopleColors);
+  zr::Dispatch(app.context(), zr::code::EventColors);
+  EXPECT_EQ(PeopleSchemeCode(app), zr::code::ColorFactions);
+  EXPECT_EQ(EventSchemeCode(app), zr::code::ColorGroup);
   EXPECT_TRUE(app.term.Delays().empty());
 }
 
@@ -76,8 +96,8 @@ TEST(ColorSchemes, RecordColourFollowsTheSchemeOfItsKind) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.people) + "/" + std::to_string(c.events));
-    ctx.shell.peopleColorScheme = c.people;
-    ctx.shell.eventColorScheme = c.events;
+    ctx.colorSchemes.peopleColorScheme = static_cast<zr::PeopleScheme>(c.people);
+    ctx.colorSchemes.eventColorScheme = static_cast<zr::EventScheme>(c.events);
     EXPECT_EQ(zr::RecordColor(ctx, zr::table::People, 1), c.person);
     EXPECT_EQ(zr::RecordColor(ctx, zr::table::Events, 1), c.event);
   }
@@ -92,12 +112,12 @@ TEST(ColorSchemes, LinksOrColoursOutOfRangeGiveLightGrey) {
   AddEvent(d, "War", {1910, 1920}, 32767, -32768, 21);
   zr::AppContext& ctx = app.context();
   for (int16_t scheme : {int16_t{49}, int16_t{50}}) {
-    ctx.shell.peopleColorScheme = scheme;
+    ctx.colorSchemes.peopleColorScheme = static_cast<zr::PeopleScheme>(scheme);
     EXPECT_EQ(zr::RecordColor(ctx, zr::table::People, 1), 7);
     EXPECT_EQ(zr::RecordColor(ctx, zr::table::People, 2), 7);
   }
   for (int16_t scheme : {int16_t{51}, int16_t{52}, int16_t{53}}) {
-    ctx.shell.eventColorScheme = scheme;
+    ctx.colorSchemes.eventColorScheme = static_cast<zr::EventScheme>(scheme);
     EXPECT_EQ(zr::RecordColor(ctx, zr::table::Events, 1), 7);
   }
   // Record numbers that name no record.

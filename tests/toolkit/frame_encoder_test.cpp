@@ -11,8 +11,8 @@ using tk::Cell;
 using tk::CellGrid;
 
 // ANSI codes, as an xterm's description gives them.
-tk::TerminalCodes AnsiCodes() {
-  tk::TerminalCodes c;
+tk::FrameCodes AnsiCodes() {
+  tk::FrameCodes c;
   c.moveTo = [](int row, int col) { return "\x1b[" + std::to_string(row) + ";" + std::to_string(col) + "H"; };
   c.moveToColumn = [](int col) { return "\x1b[" + std::to_string(col) + "G"; };
   c.resetAttributes = "\x1b[m";
@@ -195,7 +195,7 @@ TEST(FrameEncoder, WritesNothingForAnUnchangedFrameAndOnlyWhatChanged) {
 
 TEST(FrameEncoder, ShiftsAndScrollsInsteadOfRewriting) {
   std::mt19937 rng(11);
-  const tk::TerminalCodes codes = AnsiCodes();
+  const tk::FrameCodes codes = AnsiCodes();
   CellGrid frame = Chart(rng);
 
   struct Case {
@@ -250,7 +250,7 @@ TEST(FrameEncoder, ShiftsAndScrollsInsteadOfRewriting) {
 
 TEST(FrameEncoder, WithoutBackgroundEraseNothingIsShifted) {
   std::mt19937 rng(5);
-  tk::TerminalCodes codes = AnsiCodes();
+  tk::FrameCodes codes = AnsiCodes();
   codes.backgroundErase = false;
   tk::FrameEncoder encoder(codes);
   AnsiModel terminal;
@@ -279,7 +279,7 @@ CellGrid Line(const std::string& text, const std::vector<uint8_t>& attrs) {
 
 // Eight colours: a bright foreground is bold, and only a reset takes bold away.
 TEST(FrameEncoder, StylesAreAddedAndOnlyAResetTakesThemAway) {
-  tk::TerminalCodes codes = AnsiCodes();
+  tk::FrameCodes codes = AnsiCodes();
   for (int pc = 8; pc < 16; ++pc) codes.foreground[pc] = codes.foreground[pc - 8];
   for (int attr = 0; attr < 256; ++attr) codes.styles[attr] = (attr & 8) ? tk::kBold : 0;
   codes.bold = "<b>";
@@ -290,7 +290,7 @@ TEST(FrameEncoder, StylesAreAddedAndOnlyAResetTakesThemAway) {
 
 // Monochrome: no colour codes at all, the attributes alone.
 TEST(FrameEncoder, MonochromeWritesAttributesOnly) {
-  tk::TerminalCodes codes = AnsiCodes();
+  tk::FrameCodes codes = AnsiCodes();
   codes.foreground = {};
   codes.background = {};
   codes.styles[0x70] = tk::kReverse;
@@ -304,7 +304,7 @@ TEST(FrameEncoder, MonochromeWritesAttributesOnly) {
 // The line-drawing set is entered and left only where the glyphs change
 // sets, and after a reset, which may have left it, it is set again.
 TEST(FrameEncoder, LineDrawingSetIsSwitchedOnlyWhereNeeded) {
-  tk::TerminalCodes codes = AnsiCodes();
+  tk::FrameCodes codes = AnsiCodes();
   codes.glyph[196] = "q";
   codes.lineDrawing[196] = true;
   codes.enterLineDrawing = "<in>";
@@ -329,7 +329,7 @@ TEST(FrameEncoder, LineDrawingSetIsSwitchedOnlyWhereNeeded) {
 
 // Where writing the last cell would scroll the terminal, it is left alone.
 TEST(FrameEncoder, TheLastCellIsLeftWhereItWouldScroll) {
-  tk::TerminalCodes codes = AnsiCodes();
+  tk::FrameCodes codes = AnsiCodes();
   codes.lastCellScrolls = true;
   tk::FrameEncoder encoder(codes);
   const std::string bytes = encoder.Encode(Line("abcde", {7, 7, 7, 7, 7}), std::nullopt);

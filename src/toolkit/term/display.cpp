@@ -73,12 +73,12 @@ void Display::Resize(int columns, int rows) {
   columns_ = columns;
   rows_ = rows;
   offset_ = TooSmall() ? Point{0, 0} : Point{(columns - kScreenColumns) / 2, std::max(rows - kScreenRows, 0) / 2};
-  encoder_.emplace(EncoderCodes());
+  encoder_.emplace(MakeFrameCodes());
   clearFirst_ = true;
 }
 
-tk::TerminalCodes Display::EncoderCodes() const {
-  tk::TerminalCodes c;
+tk::FrameCodes Display::MakeFrameCodes() const {
+  tk::FrameCodes c;
   const TerminalCodes& codes = codes_;
   const Point off = offset_;
   // Moves are filled in once for each cell of the screen, not at every frame.

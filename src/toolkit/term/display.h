@@ -57,7 +57,7 @@ class Display {
   static std::vector<std::string> EnlargeRequest(int columns, int rows);
 
  private:
-  tk::TerminalCodes EncoderCodes() const;
+  tk::FrameCodes MakeFrameCodes() const;
   CellGrid Composed(const Screen& screen, std::optional<Point> mouseCell) const;
   // The rows the terminal shows: all of them, or all but the hidden one.
   int ShownRows() const { return HiddenRow() != 0 ? kScreenRows - 1 : kScreenRows; }

@@ -23,7 +23,7 @@ bool SameCells(const Cell* a, const Cell* b, size_t count) { return std::memcmp(
 
 }  // namespace
 
-FrameEncoder::FrameEncoder(TerminalCodes codes) : codes_(std::move(codes)) {}
+FrameEncoder::FrameEncoder(FrameCodes codes) : codes_(std::move(codes)) {}
 
 void FrameEncoder::Forget() {
   std::fill(known_.begin(), known_.end(), uint8_t{0});

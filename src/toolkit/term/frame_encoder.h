@@ -18,7 +18,10 @@ namespace tk {
 
 inline constexpr uint8_t kBold = 1, kReverse = 2, kUnderline = 4;
 
-struct TerminalCodes {
+// The strings the encoder writes a frame with, made by the display from the
+// terminal's description (term::TerminalCodes) for one placement of the
+// screen: the moves already take a centred screen's offset into account.
+struct FrameCodes {
   std::function<std::string(int row, int col)> moveTo;  // 1-based
   std::function<std::string(int col)> moveToColumn;     // on the same line; may be null
   std::string carriageReturn = "\r";
@@ -48,7 +51,7 @@ struct TerminalCodes {
 
 class FrameEncoder {
  public:
-  explicit FrameEncoder(TerminalCodes codes);
+  explicit FrameEncoder(FrameCodes codes);
 
   // The bytes that bring the terminal from what it shows to `next`, and the
   // cursor to `cursor` when given. Everything is written when what it shows
@@ -75,7 +78,7 @@ class FrameEncoder {
     return static_cast<size_t>(row - 1) * static_cast<size_t>(shown_.Columns()) + static_cast<size_t>(col - 1);
   }
 
-  TerminalCodes codes_;
+  FrameCodes codes_;
   CellGrid shown_;
   std::vector<uint8_t> known_;     // per cell: 1 when what the terminal shows is known
   std::optional<Point> at_;        // the terminal's cursor, when known

@@ -1,0 +1,89 @@
+#include "toolkit/term/terminal_codes.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "toolkit/input.h"
+
+namespace {
+
+using tk::term::TerminalCodes;
+
+std::unique_ptr<TerminalCodes> Load(const std::string& term) {
+  std::string error;
+  std::unique_ptr<TerminalCodes> codes = TerminalCodes::Load(term, error);
+  EXPECT_TRUE(codes) << term << ": " << error;
+  EXPECT_EQ(error, "");
+  return codes;
+}
+
+TEST(TerminalCodes, ATerminalThatCannotShowAFullScreenIsRefusedWithItsReason) {
+  struct Case {
+    const char* term;
+    const char* says;
+  };
+  for (const Case& c : {Case{"", "TERM is not set"}, Case{"dumb", "\"dumb\" cannot show a full screen"},
+                        Case{"no-such-terminal-here", "\"no-such-terminal-here\" is not known here"}}) {
+    std::string error;
+    EXPECT_EQ(TerminalCodes::Load(c.term, error), nullptr) << c.term;
+    EXPECT_NE(error.find(c.says), std::string::npos) << c.term << ": " << error;
+  }
+}
+
+TEST(TerminalCodes, StringsWithParametersAreFilledInOneBased) {
+  const auto codes = Load("xterm-256color");
+  ASSERT_TRUE(codes);
+  EXPECT_EQ(codes->MoveTo(1, 1), "\x1b[1;1H");
+  EXPECT_EQ(codes->MoveTo(25, 80), "\x1b[25;80H");
+  EXPECT_TRUE(codes->HasColumnMove());
+  EXPECT_EQ(codes->MoveToColumn(7), "\x1b[7G");
+  EXPECT_TRUE(codes->HasScrollRegion());
+  EXPECT_EQ(codes->ScrollRegion(2, 24), "\x1b[2;24r");
+  EXPECT_EQ(codes->Foreground(1), "\x1b[31m");
+  EXPECT_EQ(codes->Foreground(9), "\x1b[91m");
+  EXPECT_EQ(codes->Background(4), "\x1b[44m");
+  EXPECT_TRUE(codes->backgroundErase);
+  EXPECT_EQ(codes->colors, 256);
+  EXPECT_TRUE(codes->HasMouse());
+  // XM=\E[?1006;1000%?%p1%{1}%=%th%el%;, an extended capability
+  EXPECT_EQ(codes->MouseReporting(true), "\x1b[?1006;1000h");
+  EXPECT_EQ(codes->MouseReporting(false), "\x1b[?1006;1000l");
+}
+
+// Padding (delays for terminals of the past) is left out of every string.
+TEST(TerminalCodes, PaddingIsLeftOutAndMissingCapabilitiesAreEmpty) {
+  const auto codes = Load("vt100");
+  ASSERT_TRUE(codes);
+  EXPECT_EQ(codes->MoveTo(2, 3), "\x1b[2;3H");  // cup=\E[%i%p1%d;%p2%dH$<5>
+  EXPECT_EQ(codes->bold, "\x1b[1m");            // bold=\E[1m$<2>
+  EXPECT_EQ(codes->colors, 0);
+  EXPECT_EQ(codes->Foreground(1), "");
+  EXPECT_EQ(codes->Background(1), "");
+  EXPECT_FALSE(codes->HasColumnMove());
+  EXPECT_EQ(codes->MoveToColumn(5), "");
+  EXPECT_FALSE(codes->HasMouse());
+  EXPECT_EQ(codes->MouseReporting(true), "");
+  EXPECT_FALSE(codes->backgroundErase);
+}
+
+TEST(TerminalCodes, KeyStringsCarryTheirPcKeyWords) {
+  const auto codes = Load("xterm-256color");
+  ASSERT_TRUE(codes);
+  auto wordOf = [&](const std::string& bytes) -> int {
+    const auto it = std::find_if(codes->keyStrings.begin(), codes->keyStrings.end(),
+                                 [&](const auto& k) { return k.first == bytes; });
+    return it == codes->keyStrings.end() ? -1 : it->second;
+  };
+  EXPECT_EQ(wordOf("\x1bOA"), tk::key::Up);          // kcuu1
+  EXPECT_EQ(wordOf("\x1bOP"), tk::key::F1);          // kf1
+  EXPECT_EQ(wordOf("\x1b[1;5A"), tk::key::Up);       // kUP5: Ctrl-Up acts as Up
+  EXPECT_EQ(wordOf("\x1b[20;2~"), 0);                // kf21 (Shift-F9): taken, meaning nothing
+  for (const auto& [bytes, word] : codes->keyStrings) {
+    // A single printable character is always a character.
+    EXPECT_FALSE(bytes.size() == 1 && static_cast<unsigned char>(bytes[0]) >= 32 && bytes[0] != 127) << bytes;
+  }
+}
+
+}  // namespace
