@@ -153,6 +153,10 @@ class Viewer {
  private:
   bool ActOn(const tk::Input& in) {
     if (in.kind == tk::InputKind::Mouse) return ActOnMouse(in);
+    if (in.kind == tk::InputKind::Wheel) {
+      ActOnWheel(in);
+      return true;
+    }
     if (in.kind == tk::InputKind::Key) return ActOnKey(in.key);
     return true;
   }
@@ -191,6 +195,28 @@ class Viewer {
       LeftClick(in.at);
     }
     return true;
+  }
+
+  // A notch of the wheel scrolls the window under the pointer one line, as
+  // Up and Down do on the active one (which stays active); sideways, both
+  // windows one column, as Left and Right do.
+  void ActOnWheel(const tk::Input& in) {
+    switch (in.wheel) {
+      case tk::WheelTurn::Left: ScrollLeft(); return;
+      case tk::WheelTurn::Right: ScrollRight(); return;
+      case tk::WheelTurn::Up:
+      case tk::WheelTurn::Down: break;
+      case tk::WheelTurn::None: return;
+    }
+    std::optional<Section> section;
+    if (Within(in.at.row, kPeopleWindow.top, kPeopleWindow.bottom)) section = kPeopleSection;
+    if (Within(in.at.row, pos_.eventsWindow.top, pos_.eventsWindow.bottom)) section = kEventsSection;
+    if (!section) return;  // the ruler, the status line
+    const Section active = pos_.activeSection;
+    pos_.activeSection = *section;
+    if (in.wheel == tk::WheelTurn::Up) ScrollUp();
+    if (in.wheel == tk::WheelTurn::Down) ScrollDown();
+    pos_.activeSection = active;
   }
 
   void ActivateUnder(int line) {

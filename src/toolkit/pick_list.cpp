@@ -36,7 +36,14 @@ PickOutcome PickList::Run() {
   for (;;) {
     Paint(window);
     const Input in = ui_.ReadInput();
-    const Step step = in.kind == InputKind::Mouse ? OnMouse(in) : OnKey(in.key);
+    Step step = Step::Continue;
+    if (in.kind == InputKind::Mouse) {
+      step = OnMouse(in);
+    } else if (in.kind == InputKind::Wheel) {
+      OnWheel(in.wheel);
+    } else {
+      step = OnKey(in.key);
+    }
     if (step == Step::Continue) continue;
     if (step == Step::Accept) {
       outcome.accepted = true;
@@ -151,6 +158,13 @@ PickList::Step PickList::OnKey(uint16_t k) {
   }
   if (ch > ' ' && ch != 0x7F && setup_.search) Search(ch);
   return Step::Continue;
+}
+
+// A notch of the wheel moves the cursor one item, as Up and Down do.
+void PickList::OnWheel(WheelTurn turn) {
+  if (!ui_.MouseOn(setup_.mouseContext)) return;
+  if (turn == WheelTurn::Up) MoveTo(cursor_ - 1);
+  if (turn == WheelTurn::Down) MoveTo(cursor_ + 1);
 }
 
 PickList::Step PickList::OnMouse(const Input& in) {

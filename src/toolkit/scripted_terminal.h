@@ -39,6 +39,8 @@ class ScriptedTerminal : public Terminal, public Clock {
   ScriptedTerminal& Keys(std::initializer_list<uint16_t> keys);
   ScriptedTerminal& Type(std::string_view text);  // code-page-437 bytes
   ScriptedTerminal& Click(MouseButton button, int col, int row);
+  // One notch of the wheel with the pointer on (col, row).
+  ScriptedTerminal& Wheel(WheelTurn turn, int col, int row) { return Push(Input::Wheel(turn, col, row)); }
   // A button pressed or released as the terminal reports it, `afterMs`
   // after the program began to wait; presses become clicks as on a real
   // terminal (two buttons close together are one click of both).

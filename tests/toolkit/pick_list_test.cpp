@@ -328,3 +328,44 @@ TEST(PickList, OnTwentyFourLinesAListEndsAboveTheRowLeftOut) {
 }
 
 }  // namespace
+
+namespace {
+
+// A notch of the wheel moves the cursor one item, as Up and Down do, in a
+// pick list and a marking list alike, wherever the pointer is; with the
+// mouse off for lists it does nothing.
+TEST(PickList, TheWheelMovesTheCursor) {
+  using tk::WheelTurn;
+  struct Case {
+    std::string what;
+    bool multiple;
+    bool mouseOn;
+    std::vector<WheelTurn> turns;
+    int chosen;
+  };
+  const std::vector<Case> cases = {
+      {"down twice", false, true, {WheelTurn::Down, WheelTurn::Down}, 3},
+      {"down and up", true, true, {WheelTurn::Down, WheelTurn::Down, WheelTurn::Up}, 2},
+      {"up at the first item", false, true, {WheelTurn::Up}, 1},
+      {"past the last item", false, true, std::vector<WheelTurn>(40, WheelTurn::Down), 25},
+      {"sideways does nothing", false, true, {WheelTurn::Left, WheelTurn::Right}, 1},
+      {"mouse off", false, false, {WheelTurn::Down, WheelTurn::Down}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    tk::ScriptedTerminal term;
+    tk::Ui ui(term, term);
+    if (c.mouseOn) ui.EnableMouseFor(tk::MouseContext::PickLists);
+    for (const WheelTurn t : c.turns) term.Wheel(t, 70, 3);  // the pointer outside the list
+    term.Key(tk::key::Enter);
+    tk::PickList list(ui, ListSetup(25, c.multiple), Numbered(25));
+    const tk::PickOutcome out = list.Run();
+    EXPECT_TRUE(out.accepted);
+    EXPECT_EQ(out.chosen, c.chosen);
+    if (c.what == "past the last item") {
+      EXPECT_EQ(list.Top(), 11);  // the list scrolled with it
+    }
+  }
+}
+
+}  // namespace

@@ -148,6 +148,11 @@ struct CursesTerminal::State {
       case DecodedInput::Kind::Motion:
         TakeMouse(in, tooSmall);
         return std::nullopt;
+      case DecodedInput::Kind::Wheel: {
+        TakeMouse(in, tooSmall);
+        if (tooSmall || !PointerOnScreen()) return std::nullopt;  // beside a centred screen
+        return Input::Wheel(in.wheel, pointer.col, pointer.row);
+      }
     }
     return std::nullopt;
   }
