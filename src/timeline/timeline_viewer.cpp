@@ -10,6 +10,8 @@
 #include "dataset/category_lookup.h"
 #include "timeline/chart_layout.h"
 #include "text/cp437.h"
+#include "timeline/find_name.h"
+#include "toolkit/line_editor.h"
 #include "toolkit/window.h"
 
 namespace zr {
@@ -163,6 +165,14 @@ class Viewer {
 
   bool ActOnKey(uint16_t key) {
     namespace k = tk::key;
+    if (key == k::ForChar('/')) {
+      AskAndFind();
+      return true;
+    }
+    if (key == k::ForChar('n') || key == k::ForChar('N')) {
+      FindAgain(key == k::ForChar('n') ? FindDirection::Next : FindDirection::Previous);
+      return true;
+    }
     switch (key) {
       case k::Esc: return false;
       case k::F1: ShowViewerHelp(ctx_); break;
@@ -291,13 +301,65 @@ class Viewer {
     SelectByRow(d, charts_, pos_.activeSection, direction > 0 ? row + 1 : (row <= 1 ? row : row - 1));
   }
 
+  // `/`: "Find: " on the status line; Enter finds the text typed, Esc (or
+  // nothing typed) leaves everything as it was.
+  void AskAndFind() {
+    tk::LineEditorSetup prompt;
+    prompt.at = {1, kStatusLine};
+    prompt.label = " Find: ";
+    prompt.fieldWidth = tk::kScreenColumns - static_cast<int>(prompt.label.size());
+    prompt.maxLength = kFindLongest;
+    prompt.labelAttr = StatusAttr(pos_.activeSection);
+    prompt.fieldAttr = StatusAttr(pos_.activeSection);
+    ctx_.ui.cells().FillRect(tk::Rect{1, kStatusLine, tk::kScreenColumns, kStatusLine},
+                             tk::Cell{' ', StatusAttr(pos_.activeSection)});
+    const std::optional<std::string> typed = tk::RunLineEditor(ctx_.ui, prompt);
+    if (!typed || typed->find_first_not_of(' ') == std::string::npos) return;
+    findText_ = *typed;
+    FindAgain(FindDirection::Next);
+  }
+
+  // `n` and `N`: the next or previous record whose name holds the text last
+  // found; it becomes the current item (of the other section, which becomes
+  // active, when it is there) and its window scrolls to show it.
+  void FindAgain(FindDirection direction) {
+    if (findText_.empty()) return;
+    Dataset& d = ctx_.dataset;
+    const std::optional<FoundRecord> found =
+        FindName(d, charts_, pos_.activeSection, CurrentItem(d, pos_.activeSection), findText_, direction);
+    if (!found) {
+      Paint();  // the status line back in place of the prompt
+      ShowMessage(ctx_, "No name contains \"" + findText_ + "\"", ctx_.shell.messageSeconds);
+      return;
+    }
+    pos_.activeSection = found->section;
+    CurrentItem(d, found->section) = static_cast<int16_t>(found->record);
+    ShowInWindow(found->section == kPeopleSection ? charts_.PersonPlace(found->record)
+                                                  : charts_.EventPlace(found->record));
+  }
+
+  // Scrolls the active window so that a record's line is shown, near the
+  // middle when it must move, and its label when it lies to the side.
+  void ShowInWindow(ChartPlace place) {
+    const int height = ActiveWindow().Height();
+    if (place.line < ActiveTop() || place.line > ActiveTop() + height - 1)
+      ActiveTop() = static_cast<int16_t>(std::clamp(place.line - (height - 1) / 2, 1, std::max(LowestTop(), 1)));
+    if (place.column < pos_.leftColumn || place.column > pos_.leftColumn + tk::kScreenColumns - 1 - kLabelRoom)
+      pos_.leftColumn = static_cast<int16_t>(std::clamp(place.column - 1, 1, std::max(charts_.chartWidth - 79, 1)));
+  }
+
   tk::Rect ActiveWindow() const { return pos_.activeSection == kPeopleSection ? kPeopleWindow : pos_.eventsWindow; }
   int16_t& ActiveTop() { return pos_.topRow[pos_.activeSection == kPeopleSection ? 0 : 1]; }
   int16_t ActiveTop() const { return pos_.topRow[pos_.activeSection == kPeopleSection ? 0 : 1]; }
 
+  // The longest text `/` takes, and the columns a label needs to be read.
+  static constexpr size_t kFindLongest = 40;
+  static constexpr int kLabelRoom = 10;
+
   AppContext& ctx_;
   const TimelineCharts& charts_;
   ViewerPosition pos_;
+  std::string findText_;  // the text `/` last found, for n and N
 };
 
 }  // namespace

@@ -83,7 +83,8 @@ TEST_F(CommandLineBinary, EachArgumentListAnswersOnTheRightStreamWithTheRightCod
 
 TEST_F(CommandLineBinary, HelpListsEveryOptionAndTheFilesAndVersionMatchesIt) {
   const Outcome help = RunZr({"--help"}, Folder());
-  for (const char* word : {"-h, --help", "-V, --version", "zr.log", "zr.prn", "NO_COLOR", "TERM"})
+  for (const char* word : {"-h, --help", "-V, --version", "zr.log", "zr.prn", "NO_COLOR", "TERM", "80 x 24",
+                           "Ctrl-Z suspends", "/ finds a name", "n and N", "mouse wheel"})
     EXPECT_NE(help.out.find(word), std::string::npos) << word << "\n" << help.out;
   EXPECT_EQ(RunZr({"-V"}, Folder()).out, RunZr({"--version"}, Folder()).out);
 }

@@ -259,3 +259,31 @@ TEST(TerminalShort, AWiderTerminalOfTwentyFourLinesCentresTheScreenSideways) {
 }
 
 }  // namespace
+
+namespace {
+
+// As a new user would, in a new 80 x 24 window: zr greece.zr1, then /Pericles
+// finds Pericles and shows him; a name nobody has is said so.
+TEST(TerminalShort, FindingANameInTheViewer) {
+  TmuxSession s(Short());
+  WaitFor(s, kTitleLine);
+  Send(s, {"Space"});
+  WaitFor(s, " Section: People  Item: Solon");
+  Send(s, {"/"});
+  ASSERT_TRUE(s.WaitUntil([&] { return s.Row(kRows).starts_with(" Find: "); })) << s.Dump();
+  s.SendText("Pericles");
+  ASSERT_TRUE(s.WaitUntil([&] { return s.Row(kRows).starts_with(" Find: Pericles"); })) << s.Dump();
+  Send(s, {"Enter"});
+  WaitFor(s, " Section: People  Item: Pericles");
+  bool shown = false;
+  for (int row = 1; row <= 14; ++row) shown = shown || s.Row(row).find("Pericles") != std::string::npos;
+  EXPECT_TRUE(shown) << s.Dump();
+  Send(s, {"/"});
+  s.SendText("Xanthippos");
+  Send(s, {"Enter"});
+  WaitFor(s, "No name contains \"Xanthippos\"");
+  ExpectFramesWhole(s, "no match");
+  EXPECT_TRUE(s.Row(kRows).starts_with(" Section: People  Item: Pericles")) << s.Dump();
+}
+
+}  // namespace
