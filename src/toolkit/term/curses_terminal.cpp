@@ -174,14 +174,14 @@ struct CursesTerminal::State {
   // Gives the terminal back as it was before the program, stops until the
   // shell continues the program, then takes it again and draws the screen
   // anew, as it was. A program continued in the background stops again
-  // until it is brought to the foreground.
+  // until it is brought to the foreground; one that cannot be stopped (no
+  // shell looks after its group) goes on at once.
   void Suspend() {
     display.Suspend();
     ::tcsetattr(STDIN_FILENO, TCSADRAIN, &savedModes);
     chord.Clear();
-    do {
-      signals.StopProgram();
-    } while (InBackground());
+    while (signals.StopProgram() && InBackground()) {
+    }
     ::tcsetattr(STDIN_FILENO, TCSADRAIN, &rawModes);
   }
 

@@ -115,7 +115,7 @@ bool SignalWatch::TakeResize() { return TakeBit(SIGWINCH); }
 bool SignalWatch::TakeSuspend() { return TakeBit(SIGTSTP); }
 bool SignalWatch::TakeContinue() { return TakeBit(SIGCONT); }
 
-void SignalWatch::StopProgram() {
+bool SignalWatch::StopProgram() {
   // SIGTSTP at its default (stop) and let through for the moment of the stop.
   struct sigaction stop {};
   stop.sa_handler = SIG_DFL;
@@ -135,9 +135,10 @@ void SignalWatch::StopProgram() {
   sigemptyset(&cont);
   sigaddset(&cont, SIGCONT);
   const timespec now{0, 0};
-  while (sigtimedwait(&cont, nullptr, &now) == SIGCONT) {
-  }
+  bool continued = false;
+  while (sigtimedwait(&cont, nullptr, &now) == SIGCONT) continued = true;
   TakeBit(SIGCONT);
+  return continued;
 }
 
 }  // namespace tk::term

@@ -39,9 +39,9 @@ class SignalWatch {
   bool TakeContinue();
 
   // Stops the program as Ctrl-Z does in a shell: the process group the shell
-  // made for it gets SIGTSTP. Returns once it is continued (at once when
-  // nothing can continue it: a group no shell looks after is not stopped).
-  void StopProgram();
+  // made for it gets SIGTSTP. Returns once it is continued, true; false at
+  // once when it was not stopped (a group no shell looks after is not).
+  bool StopProgram();
 
   // Gives the signals back their earlier handlers and mask; safe to call
   // more than once. The end signal seen stays known.
