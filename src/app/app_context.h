@@ -35,6 +35,19 @@ struct ItemNeed {
   ItemNeeds needs;
 };
 
+// The study sessions of this run: the retention the schedule aims at, the
+// new cards one session takes at most, and the study file when the command
+// line names one ("" keeps each dataset's history in its usual place).
+struct StudySettings {
+  double retention = 0.90;
+  int newCards = 20;
+  std::string studyFile;
+};
+
+inline constexpr double kLowestRetention = 0.70;
+inline constexpr double kHighestRetention = 0.97;
+inline constexpr int kMostNewCards = 999;
+
 // Which category's colours the timeline draws people and events in: the
 // colour item chosen under People > Colors and Event > Colors, named by the
 // code of that item. They start anew with every run and are never stored.
@@ -60,6 +73,7 @@ struct ShellState {
   // The items that need a dataset, taken from the command table at start-up.
   std::vector<ItemNeed> datasetItems;
   bool quitConfirmed = false;  // the main loop ends
+  StudySettings study;
 };
 
 struct AppContext {
@@ -79,6 +93,10 @@ struct AppContext {
   tk::MenuBar menu{tk::Rect{2, 2, 79, 2}};
   // Tests only: called each time the main loop is about to run the menu.
   std::function<void()> beforeMenu;
+  // A study session on the open dataset (the timeline viewer's S key, and
+  // the session of --study): "" once held, else why none could start. Set by
+  // the shell; empty where no session can be run.
+  std::function<std::string(AppContext&)> studySession;
 };
 
 }  // namespace zr

@@ -78,6 +78,7 @@ int ErrorNumberFromErrno(int err, bool writing);
 struct ProgramExit {
   int code;
   std::string message;
+  bool onStandardError = false;  // the message goes to standard error, after "zr: "
 };
 
 }  // namespace zr

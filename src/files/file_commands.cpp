@@ -103,7 +103,7 @@ void RefuseFile(AppContext& ctx, const std::string& path, const ParseResult& res
   ShowMessage(ctx, MessageWithName("Not opened: ", path, RefusalReason(result)), Seconds(ctx, 2));
 }
 
-void LoadFile(AppContext& ctx, const std::string& path) {
+void LoadFile(AppContext& ctx, const std::string& path, bool showTimeline) {
   Dataset& d = ctx.dataset;
   DiscardDataset(d);
   d.fileName = path;
@@ -123,7 +123,7 @@ void LoadFile(AppContext& ctx, const std::string& path) {
   d.currentEvent = 1;
   d.currentFaction = 1;
   d.currentGroup = 1;
-  ShowTimeline(ctx);
+  if (showTimeline) ShowTimeline(ctx);
   EnableItemsAfterOpen(ctx);
   // New and the deletion of the last record switch Edit and Delete off; the
   // records just read can be edited and deleted.
@@ -178,8 +178,8 @@ void OpenDataset(AppContext& ctx) {
   OpenDatasetFile(ctx, tk::ForceExtension(picked, kExtension));
 }
 
-void OpenDatasetFile(AppContext& ctx, const std::string& path) {
-  LoadFile(ctx, path);
+void OpenDatasetFile(AppContext& ctx, const std::string& path, bool showTimeline) {
+  LoadFile(ctx, path, showTimeline);
   ctx.log.LogAfterLoading(tk::BareName(ctx.dataset.fileName));
   HideMouse(ctx);
 }

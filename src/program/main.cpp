@@ -21,6 +21,8 @@
 #include "shell/console_line.h"
 #include "shell/program.h"
 #include "shell/rescue.h"
+#include "shell/study_stats.h"
+#include "study/clock.h"
 #include "toolkit/term/curses_terminal.h"
 
 namespace {
@@ -91,6 +93,22 @@ int Transfer(const zr::CommandLine& line) {
   return outcome.exitCode;
 }
 
+// --stats: the figures on standard output, warnings and errors on standard
+// error; the time is the system's.
+int Stats(const zr::CommandLine& line) {
+  zr::RealFileSystem files;
+  const zr::study::SystemClock clock;
+  const zr::TransferOutcome outcome = zr::StudyStatsOf(files, line.file, line.studySettings, clock.Now());
+  for (const std::string& text : outcome.errors) zr::PrintLine(stderr, text);
+  if (outcome.exitCode != 0) return outcome.exitCode;
+  zr::PrintLines(stdout, outcome.summary + "\n");
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    Complain("cannot write the answer to standard output");
+    return 1;
+  }
+  return 0;
+}
+
 // The command line's verdict when it does not start the program, else -1.
 int AnswerCommandLine(const zr::CommandLine& line) {
   switch (line.action) {
@@ -102,6 +120,7 @@ int AnswerCommandLine(const zr::CommandLine& line) {
       return zr::kUsageExitCode;
     case zr::CommandLine::Action::Export:
     case zr::CommandLine::Action::Import: return Transfer(line);
+    case zr::CommandLine::Action::Stats: return Stats(line);
     case zr::CommandLine::Action::Run: break;
   }
   if (!line.file.empty()) {
@@ -182,7 +201,8 @@ int RunOnTerminal(const zr::CommandLine& line) {
   zr::StdRandomSource random;
   auto ctx = std::make_unique<zr::AppContext>(ui, log, printer, files, random);
   try {
-    const int code = zr::RunProgram(*ctx, line.file);
+    ctx->shell.study = line.studySettings;
+    const int code = zr::RunProgram(*ctx, line.file, line.study);
     terminal->Restore();
     return code;
   } catch (const zr::RuntimeError& e) {
@@ -193,7 +213,12 @@ int RunOnTerminal(const zr::CommandLine& line) {
     return e.code;
   } catch (const zr::ProgramExit& e) {
     terminal->Restore();
-    if (!e.message.empty()) zr::PrintLine(stdout, e.message);
+    if (!e.message.empty()) {
+      if (e.onStandardError)
+        Complain(e.message);
+      else
+        zr::PrintLine(stdout, e.message);
+    }
     return e.code;
   } catch (const tk::HangupRequested&) {
     // The terminal is gone, the program was told to end (SIGHUP, SIGTERM,

@@ -94,7 +94,64 @@ constexpr OptionRow kOptions[] = {
        line.colorsGiven = true;
        return std::string();
      }},
+    {"study", 0, nullptr, "a study session on FILE once the title screen is left",
+     [](CommandLine& line, std::string_view) {
+       line.study = true;
+       return std::string();
+     }},
+    {"stats", 0, nullptr, "print the study figures of FILE and exit",
+     [](CommandLine& line, std::string_view) {
+       line.stats = true;
+       return std::string();
+     }},
+    {"retention", 0, "R", "the share of answers a study schedule aims at (0.90)",
+     [](CommandLine& line, std::string_view value) {
+       double retention = 0;
+       const auto [end, failed] = std::from_chars(value.data(), value.data() + value.size(), retention);
+       // NaN is outside too.
+       const bool inside = retention >= kLowestRetention && retention <= kHighestRetention;
+       if (failed != std::errc() || end != value.data() + value.size() || !inside)
+         return "'" + std::string(value) + "' is not a number from 0.70 to 0.97";
+       line.studySettings.retention = retention;
+       line.retentionGiven = true;
+       return std::string();
+     }},
+    {"new", 0, "N", "new cards a study session takes at most (20)",
+     [](CommandLine& line, std::string_view value) {
+       int count = 0;
+       const auto [end, failed] = std::from_chars(value.data(), value.data() + value.size(), count);
+       if (failed != std::errc() || end != value.data() + value.size() || count < 0 || count > kMostNewCards)
+         return "'" + std::string(value) + "' is not a whole number from 0 to " + std::to_string(kMostNewCards);
+       line.studySettings.newCards = count;
+       line.newCardsGiven = true;
+       return std::string();
+     }},
+    {"study-file", 0, "FILE", "keep the study history in FILE instead",
+     [](CommandLine& line, std::string_view value) {
+       if (value.empty()) return std::string("the file name is empty");
+       line.studySettings.studyFile = value;
+       return std::string();
+     }},
 };
+
+// What --study, --stats and their options need of each other and of the
+// other actions, or "".
+std::string StudyProblem(const CommandLine& line) {
+  const bool transfer = !line.exportTo.empty() || !line.importFrom.empty();
+  const bool studyFileGiven = !line.studySettings.studyFile.empty();
+  if (line.study && line.stats) return "--study and --stats do not go together";
+  if (transfer && line.study) return "--study does not go with --export or --import";
+  if (transfer && line.stats) return "--stats does not go with --export or --import";
+  if (transfer && (line.retentionGiven || line.newCardsGiven || studyFileGiven))
+    return std::string(line.retentionGiven ? "--retention" : line.newCardsGiven ? "--new" : "--study-file") +
+           " does not go with --export or --import";
+  if (line.stats && line.retentionGiven) return "--retention does not go with --stats";
+  if (line.stats && line.newCardsGiven) return "--new does not go with --stats";
+  if (line.stats && line.printerChosen) return "--printer does not go with --stats";
+  if (line.study && line.file.empty()) return "--study needs the dataset FILE to study";
+  if (line.stats && line.file.empty()) return "--stats needs the dataset FILE";
+  return {};
+}
 
 // What --export, --import and --force need of each other and of FILE, and
 // the options that go with them only, or "".
@@ -233,6 +290,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     line.action = CommandLine::Action::ShowVersion;
   } else if (std::string problem = TransferProblem(line); !problem.empty()) {
     return refuse(std::move(problem));
+  } else if (std::string studyProblem = StudyProblem(line); !studyProblem.empty()) {
+    return refuse(std::move(studyProblem));
+  } else if (line.stats) {
+    line.action = CommandLine::Action::Stats;
   } else if (!line.exportTo.empty()) {
     line.action = CommandLine::Action::Export;
   } else if (!line.importFrom.empty()) {
@@ -251,9 +312,14 @@ std::string UsageText() {
     if (row.valueName) text += std::string("=") + row.valueName;
     left.push_back(std::move(text));
   }
+  // The help starts in one column, the column of the files below or just
+  // past the longest option; an option too long for it (past 21 characters,
+  // where the widest help would pass 79 columns) has two blanks instead.
+  constexpr size_t kWidestOption = 21;
   size_t width = 0;
-  for (const std::string& text : left) width = std::max(width, text.size());
-  width = std::max(width + 2, size_t{17});  // the column of the files below
+  for (const std::string& text : left)
+    if (text.size() <= kWidestOption) width = std::max(width, text.size());
+  width = std::max(width + 2, size_t{17});
 
   std::string usage =
       "Usage: zr [OPTION]... [FILE]\n"
@@ -266,7 +332,8 @@ std::string UsageText() {
       "\n"
       "Options:\n";
   for (size_t i = 0; i < left.size(); ++i)
-    usage += left[i] + std::string(width - left[i].size(), ' ') + kOptions[i].help + "\n";
+    usage += left[i] + std::string(left[i].size() + 2 <= width ? width - left[i].size() : 2, ' ') + kOptions[i].help +
+             "\n";
   usage +=
       "\n"
       "Data files, by their extension:\n"
@@ -290,6 +357,14 @@ std::string UsageText() {
       "  NAME.save.zr1  beside a dataset NAME.zr1: its unsaved changes when a\n"
       "                 hangup or a signal ended zr (zr-rescue.zr1 in the current\n"
       "                 folder for a dataset without a name)\n"
+      "  NAME-HASH.study  in $XDG_STATE_HOME/zr (~/.local/state/zr when unset):\n"
+      "                 the study history of NAME.zr1, one line per answer\n"
+      "\n"
+      "Study sessions (S in the timeline starts one on the open dataset): type\n"
+      "the year (-480, 480 BC, AD 9) or press the number of a choice; then 1\n"
+      "Again, 2 Hard, 3 Good or 4 Easy changes the grade, Enter keeps it, T shows\n"
+      "the record on the timeline (Esc comes back). At a question q ends the\n"
+      "session, Esc gives up the card (Again) and ends it.\n"
       "\n"
       "Environment:\n"
       "  TERM           the terminal type; zr refuses a terminal that cannot move\n"
@@ -298,6 +373,7 @@ std::string UsageText() {
       "  LANG, LC_ALL   a UTF-8 locale shows the box and block characters\n"
       "  ZR_PRINTER     the printer's DEST when the command line gives none\n"
       "  SOURCE_DATE_EPOCH  the date shown on exported pictures (else today)\n"
+      "  XDG_STATE_HOME, HOME  where study histories are kept\n"
       "\n"
       "In a terminal smaller than 80 x 24, zr asks for a larger one; q, Esc,\n"
       "Ctrl-C or F10 leave (unsaved changes go to the rescue file first).\n"

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/app_context.h"
 #include "pictures/picture_options.h"
 #include "printer/destinations.h"
 
@@ -21,6 +22,7 @@ struct CommandLine {
     Refuse,       // `error` on standard error with a hint, exit kUsageExitCode
     Export,       // write the dataset `file` as `exportTo` (a picture or data), then exit
     Import,       // read `importFrom` into the dataset file `file`, then exit
+    Stats,        // the study figures of the dataset `file` on standard output, exit 0
   };
   Action action = Action::Run;
   std::string file;   // the dataset to open once the title screen is left, or ""
@@ -42,6 +44,14 @@ struct CommandLine {
   // different one for the same section is refused.
   std::string peopleColorsWord;
   std::string eventColorsWord;
+  // --study: a study session on `file` once the title screen is left, and
+  // the end of the program with it; --stats: Action::Stats.
+  bool study = false;
+  bool stats = false;
+  // --retention, --new and --study-file, for every session of the run.
+  StudySettings studySettings;
+  bool retentionGiven = false;
+  bool newCardsGiven = false;
 };
 
 inline constexpr int kUsageExitCode = 2;

@@ -9,6 +9,8 @@
 #include "files/file_commands.h"
 #include "shell/command_table.h"
 #include "shell/info_screens.h"
+#include "study/clock.h"
+#include "study/study_session.h"
 
 namespace zr {
 namespace {
@@ -65,8 +67,28 @@ void EndProgram(AppContext& ctx) {
   ctx.log.CloseLog();
 }
 
-int RunProgram(AppContext& ctx, const std::string& startFile) {
+namespace {
+
+// The session of --study, right after the title screen.
+int StudyAndEnd(AppContext& ctx, const std::string& file) {
+  OpenDatasetFile(ctx, file, false);
+  const std::string refused = ctx.dataset.loaded ? ctx.studySession(ctx) : file + ": not opened";
+  EndProgram(ctx);
+  if (!refused.empty()) throw ProgramExit{1, refused, true};
+  return 0;
+}
+
+}  // namespace
+
+int RunProgram(AppContext& ctx, const std::string& startFile, bool study) {
+  if (!ctx.studySession) {
+    ctx.studySession = [](AppContext& c) {
+      const study::SystemClock clock;
+      return study::RunStudySession(c, clock);
+    };
+  }
   StartUp(ctx);
+  if (study) return StudyAndEnd(ctx, startFile);
   if (!startFile.empty()) OpenDatasetFile(ctx, startFile);
   ctx.shell.quitConfirmed = false;
   while (!ctx.shell.quitConfirmed) {

@@ -10,7 +10,10 @@ namespace zr {
 // Runs the program from start-up to Quit and returns the exit code. Fatal
 // errors leave it as RuntimeError or ProgramExit. A `startFile` (from the
 // command line) is opened as File > Open would, once the title screen is left.
-int RunProgram(AppContext& ctx, const std::string& startFile = {});
+// With `study`, the file is read as Open reads it, but a study session on it
+// takes the place of the timeline and the menu, and the program ends with
+// the session (ProgramExit 1 when no session could be held).
+int RunProgram(AppContext& ctx, const std::string& startFile = {}, bool study = false);
 
 // The steps of start-up before the title screen; throws ProgramExit (code 1)
 // when the menu or the help line cannot be made.

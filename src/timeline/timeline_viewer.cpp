@@ -43,6 +43,9 @@ void KeepCurrentInRange(Dataset& d, Section section) {
   if (current < 1 || current > SectionCount(d, section)) current = 1;
 }
 
+// S or s: a study session, from the viewer the menu opened.
+bool IsStudyKey(uint16_t key) { return key == tk::key::ForChar('S') || key == tk::key::ForChar('s'); }
+
 // The chart line record n of the section is drawn on; 0 when it is not drawn.
 int16_t LineOf(const TimelineCharts& charts, Section section, int n) {
   return section == kPeopleSection ? charts.PersonPlace(n).line : charts.EventPlace(n).line;
@@ -135,8 +138,27 @@ class PointerShown {
 // active section, painting and the actions of keys and buttons.
 class Viewer {
  public:
-  Viewer(AppContext& ctx, const TimelineCharts& charts) : ctx_(ctx), charts_(charts) {
+  Viewer(AppContext& ctx, const TimelineCharts& charts, bool studyKey)
+      : ctx_(ctx), charts_(charts), studyKey_(studyKey) {
+    pos_.eventsWindow = EventsWindowFor(ctx_.ui.HiddenRow());
     KeepCurrentInRange(ctx_.dataset, pos_.activeSection);
+  }
+
+  // Makes record `item` of `section` current and active, and scrolls its
+  // window so that its chart line is near the middle and the sideways scroll
+  // so that its label begins in screen column 21, as far as the chart allows.
+  void Focus(Section section, int item) {
+    Dataset& d = ctx_.dataset;
+    if (item < 1 || item > SectionCount(d, section)) return;
+    pos_.activeSection = section;
+    CurrentItem(d, section) = static_cast<int16_t>(item);
+    const ChartPlace place = section == kPeopleSection ? charts_.PersonPlace(item) : charts_.EventPlace(item);
+    if (place.line >= 1) {
+      const int top = std::clamp(place.line - (ActiveWindow().Height() - 1) / 2, 1, std::max(LowestTop(), 1));
+      ActiveTop() = static_cast<int16_t>(top);
+    }
+    const int left = std::clamp(place.column - 20, 1, std::max(charts_.chartWidth - 79, 1));
+    pos_.leftColumn = static_cast<int16_t>(left);
   }
 
   void Paint() {
@@ -189,9 +211,20 @@ class Viewer {
       case k::Del: pos_.activeSection = kEventsSection; break;
       case k::KeypadPlus: StepItem(+1); break;
       case k::KeypadMinus: StepItem(-1); break;
-      default: break;
+      default:
+        if (studyKey_ && IsStudyKey(key) && ctx_.studySession) StudyHere();
+        break;
     }
     return true;
+  }
+
+  // A study session on the open dataset; the viewer then goes on where it was.
+  void StudyHere() {
+    const tk::CellGrid before = ctx_.ui.cells();
+    ctx_.studySession(ctx_);
+    ctx_.ui.cells() = before;
+    ctx_.ui.ShowMouseCursor(true);
+    KeepCurrentInRange(ctx_.dataset, pos_.activeSection);
   }
 
   bool ActOnMouse(const tk::Input& in) {
@@ -358,6 +391,7 @@ class Viewer {
 
   AppContext& ctx_;
   const TimelineCharts& charts_;
+  bool studyKey_;
   ViewerPosition pos_;
   std::string findText_;  // the text `/` last found, for n and N
 };
@@ -446,8 +480,10 @@ void ShowViewerHelp(AppContext& ctx) {
   }
 }
 
-std::optional<TimelineCharts> LayOutChartsOrSayWhy(AppContext& ctx) {
-  ChartLayout layout = LayOutCharts(ctx.dataset, SchemesOf(ctx));
+namespace {
+
+std::optional<TimelineCharts> LayOutOrSayWhy(AppContext& ctx, const Dataset& dataset) {
+  ChartLayout layout = LayOutCharts(dataset, SchemesOf(ctx));
   if (!layout.charts) {
     const int16_t unit = ctx.shell.messageSeconds;
     ShowMessage(ctx, layout.failure.what, static_cast<int16_t>(2 * unit));
@@ -455,6 +491,10 @@ std::optional<TimelineCharts> LayOutChartsOrSayWhy(AppContext& ctx) {
   }
   return std::move(layout.charts);
 }
+
+}  // namespace
+
+std::optional<TimelineCharts> LayOutChartsOrSayWhy(AppContext& ctx) { return LayOutOrSayWhy(ctx, ctx.dataset); }
 
 void ShowTimeline(AppContext& ctx) {
   PointerShown pointer(ctx.ui);
@@ -469,13 +509,35 @@ void ShowTimeline(AppContext& ctx) {
   ShowMessage(ctx, "<F1> for help, <Esc> to return to menu", ctx.shell.messageSeconds);
 
   {
-    Viewer viewer(ctx, *charts);
+    Viewer viewer(ctx, *charts, true);
     do {
       viewer.Paint();
     } while (viewer.Act(ctx.ui.ReadInput()));
   }
   ReleaseCharts(charts);
   ShowMenuAndHelpLine(ctx);
+}
+
+void ShowRecordInTimeline(AppContext& ctx, Section section, int item) {
+  const tk::CellGrid before = ctx.ui.cells();
+  PointerShown pointer(ctx.ui);
+  ctx.ui.cells().Fill(tk::Cell{' ', kViewerBackgroundAttr});
+  // Laid out from a copy with every record selected: the user's selection
+  // stays as it is.
+  Dataset everyRecord = ctx.dataset;
+  for (int n = 1; n <= SectionCount(everyRecord, kPeopleSection); ++n) everyRecord.Person(n).selected = true;
+  for (int n = 1; n <= SectionCount(everyRecord, kEventsSection); ++n) everyRecord.Event(n).selected = true;
+  std::optional<TimelineCharts> charts = LayOutOrSayWhy(ctx, everyRecord);
+  if (charts) {
+    ShowMessage(ctx, "<F1> for help, <Esc> to return to the card", ctx.shell.messageSeconds);
+    Viewer viewer(ctx, *charts, false);
+    viewer.Focus(section, item);
+    do {
+      viewer.Paint();
+    } while (viewer.Act(ctx.ui.ReadInput()));
+  }
+  ReleaseCharts(charts);
+  ctx.ui.cells() = before;
 }
 
 }  // namespace zr

@@ -25,6 +25,13 @@ std::optional<TimelineCharts> LayOutChartsOrSayWhy(AppContext& ctx);
 enum class Section : uint8_t { People, Events };
 inline constexpr Section kPeopleSection = Section::People;
 inline constexpr Section kEventsSection = Section::Events;
+
+// The viewer on one record for a study session (its T key): every record is
+// drawn whatever the selection, the record is the current item of its
+// section, active and scrolled into view; Esc gives back the screen as it
+// was, with the menu still hidden. The selection is left as it was; the
+// current item stays the record shown.
+void ShowRecordInTimeline(AppContext& ctx, Section section, int item);
 inline constexpr tk::Rect kPeopleWindow{1, 1, 80, 14};
 inline constexpr tk::Rect kEventsWindow{1, 16, 80, 24};
 inline constexpr int kRulerLine = 15;

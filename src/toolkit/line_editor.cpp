@@ -10,10 +10,10 @@ class LineEditor {
   LineEditor(Ui& ui, const LineEditorSetup& setup)
       : ui_(ui), setup_(setup), text_(setup.initial.substr(0, setup.maxLength)), cursor_(text_.size()) {}
 
-  std::optional<std::string> Run() {
+  LineEdit Run() {
     const TextCursor before = ui_.screen().cursor;
     ui_.cells().Write(setup_.at.col, setup_.at.row, setup_.label, setup_.labelAttr);
-    std::optional<std::string> result;
+    LineEdit result;
     for (;;) {
       Paint();
       const Input in = ui_.ReadTypedInput();
@@ -23,10 +23,13 @@ class LineEditor {
       }
       if (in.kind != InputKind::Key) continue;
       if (in.key == key::Enter) {
-        result = text_;
+        result = {text_, in.key};
         break;
       }
-      if (in.key == key::Esc) break;
+      if (in.key == key::Esc || std::find(setup_.leaveKeys.begin(), setup_.leaveKeys.end(), in.key) != setup_.leaveKeys.end()) {
+        result.key = in.key;
+        break;
+      }
       OnKey(in);
     }
     ui_.screen().cursor = before;
@@ -81,6 +84,10 @@ class LineEditor {
 
 }  // namespace
 
-std::optional<std::string> RunLineEditor(Ui& ui, const LineEditorSetup& setup) { return LineEditor(ui, setup).Run(); }
+std::optional<std::string> RunLineEditor(Ui& ui, const LineEditorSetup& setup) {
+  return LineEditor(ui, setup).Run().text;
+}
+
+LineEdit EditLine(Ui& ui, const LineEditorSetup& setup) { return LineEditor(ui, setup).Run(); }
 
 }  // namespace tk

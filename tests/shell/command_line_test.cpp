@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
 #include <sstream>
 
@@ -134,6 +135,64 @@ TEST(CommandLine, ThePrinterAndExportOptions) {
   EXPECT_EQ(zr::ParseCommandLine({}).picture.paper, zr::Paper::A4);
 }
 
+TEST(CommandLine, TheStudyOptions) {
+  struct Case {
+    std::vector<std::string> arguments;
+    Action action;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {{"--study", "greece.zr1"}, Action::Run, ""},
+      {{"greece.zr1", "--study", "--retention", "0.70", "--new", "0"}, Action::Run, ""},
+      {{"--study", "--retention=0.97", "--new=999", "--study-file", "g.study", "greece.zr1"}, Action::Run, ""},
+      {{"--retention", "0.85"}, Action::Run, ""},  // for the sessions the viewer starts
+      {{"--stats", "greece.zr1"}, Action::Stats, ""},
+      {{"--stats", "--study-file", "g.study", "greece.zr1"}, Action::Stats, ""},
+      {{"--study"}, Action::Refuse, "--study needs the dataset FILE to study"},
+      {{"--stats"}, Action::Refuse, "--stats needs the dataset FILE"},
+      {{"--study", "--stats", "g.zr1"}, Action::Refuse, "--study and --stats do not go together"},
+      {{"--study", "--export", "g.svg", "g.zr1"}, Action::Refuse, "--study does not go with --export or --import"},
+      {{"--stats", "--import", "g.csv", "g.zr1"}, Action::Refuse, "--stats does not go with --export or --import"},
+      {{"--new", "5", "--export", "g.svg", "g.zr1"}, Action::Refuse, "--new does not go with --export or --import"},
+      {{"--study-file", "s", "--import", "g.csv", "g.zr1"},
+       Action::Refuse,
+       "--study-file does not go with --export or --import"},
+      {{"--stats", "--retention", "0.8", "g.zr1"}, Action::Refuse, "--retention does not go with --stats"},
+      {{"--stats", "--new", "3", "g.zr1"}, Action::Refuse, "--new does not go with --stats"},
+      {{"--stats", "--printer", "a.pdf", "g.zr1"}, Action::Refuse, "--printer does not go with --stats"},
+      {{"--retention", "0.69"}, Action::Refuse, "option '--retention': '0.69' is not a number from 0.70 to 0.97"},
+      {{"--retention", "0.971"}, Action::Refuse, "option '--retention': '0.971' is not a number from 0.70 to 0.97"},
+      {{"--retention", "90%"}, Action::Refuse, "option '--retention': '90%' is not a number from 0.70 to 0.97"},
+      {{"--retention", "nan"}, Action::Refuse, "option '--retention': 'nan' is not a number from 0.70 to 0.97"},
+      {{"--retention="}, Action::Refuse, "option '--retention': '' is not a number from 0.70 to 0.97"},
+      {{"--retention"}, Action::Refuse, "option '--retention' needs a value (R)"},
+      {{"--new", "-1"}, Action::Refuse, "option '--new': '-1' is not a whole number from 0 to 999"},
+      {{"--new", "1000"}, Action::Refuse, "option '--new': '1000' is not a whole number from 0 to 999"},
+      {{"--new", "ten"}, Action::Refuse, "option '--new': 'ten' is not a whole number from 0 to 999"},
+      {{"--study-file="}, Action::Refuse, "option '--study-file': the file name is empty"},
+      {{"--stu", "g.zr1"}, Action::Refuse, "option '--stu' is ambiguous (--study, --study-file)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Joined(c.arguments));
+    const zr::CommandLine line = zr::ParseCommandLine(c.arguments);
+    EXPECT_EQ(line.action, c.action);
+    EXPECT_EQ(line.error, c.error);
+  }
+  // What the options leave for the sessions of the run.
+  zr::CommandLine line =
+      zr::ParseCommandLine({"--study", "--retention", "0.8", "--new", "7", "--study-file", "my.study", "g.zr1"});
+  EXPECT_TRUE(line.study);
+  EXPECT_EQ(line.file, "g.zr1");
+  EXPECT_DOUBLE_EQ(line.studySettings.retention, 0.8);
+  EXPECT_EQ(line.studySettings.newCards, 7);
+  EXPECT_EQ(line.studySettings.studyFile, "my.study");
+  line = zr::ParseCommandLine({"g.zr1"});
+  EXPECT_FALSE(line.study);
+  EXPECT_DOUBLE_EQ(line.studySettings.retention, 0.90);
+  EXPECT_EQ(line.studySettings.newCards, 20);
+  EXPECT_EQ(line.studySettings.studyFile, "");
+}
+
 TEST(CommandLine, ParsingTwiceGivesTheSameAnswer) {
   // getopt_long keeps its place between calls: each parse starts afresh.
   for (int i = 0; i < 3; ++i) {
@@ -141,6 +200,18 @@ TEST(CommandLine, ParsingTwiceGivesTheSameAnswer) {
     EXPECT_EQ(zr::ParseCommandLine({"greece.zr1"}).file, "greece.zr1");
     EXPECT_EQ(zr::ParseCommandLine({"--version"}).action, Action::ShowVersion);
   }
+}
+
+// Whether `line` names the option --name itself, not one whose name only
+// begins with it (--study and --study-file).
+bool NamesOption(const std::string& line, const std::string& name) {
+  const std::string written = "--" + name;
+  for (size_t at = line.find(written); at != std::string::npos; at = line.find(written, at + 1)) {
+    const size_t after = at + written.size();
+    if (after == line.size() || !(std::islower(static_cast<unsigned char>(line[after])) || line[after] == '-'))
+      return true;
+  }
+  return false;
 }
 
 TEST(CommandLine, UsageNamesEveryOptionOnOneLineWithinEightyColumns) {
@@ -157,7 +228,7 @@ TEST(CommandLine, UsageNamesEveryOptionOnOneLineWithinEightyColumns) {
     SCOPED_TRACE(row.longName);
     int found = 0;
     for (const std::string& line : all) {
-      if (line.find(std::string("--") + row.longName) == std::string::npos) continue;
+      if (!NamesOption(line, row.longName)) continue;
       ++found;
       EXPECT_NE(line.find(row.help), std::string::npos) << line;
       if (row.shortName) {

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -15,9 +16,15 @@ TempDir::TempDir() {
   path_ = pattern;
   previous_ = std::filesystem::current_path().string();
   std::filesystem::current_path(path_);
+  if (const char* stateHome = std::getenv("XDG_STATE_HOME")) previousStateHome_ = stateHome;
+  ::setenv("XDG_STATE_HOME", (path_ + "/state").c_str(), 1);
 }
 
 TempDir::~TempDir() {
+  if (previousStateHome_)
+    ::setenv("XDG_STATE_HOME", previousStateHome_->c_str(), 1);
+  else
+    ::unsetenv("XDG_STATE_HOME");
   std::error_code ec;
   std::filesystem::current_path(previous_, ec);
   std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);

@@ -1,10 +1,13 @@
 // A fresh temporary folder that the test works in for its lifetime.
 #pragma once
+#include <optional>
 #include <string>
 
 namespace zrtest {
 
-// Makes a fresh folder and works in it for its lifetime.
+// Makes a fresh folder and works in it for its lifetime. Study histories
+// kept in their usual place go to its folder "state" meanwhile
+// (XDG_STATE_HOME), never into the home folder of whoever runs the tests.
 class TempDir {
  public:
   TempDir();
@@ -19,6 +22,7 @@ class TempDir {
  private:
   std::string path_;
   std::string previous_;
+  std::optional<std::string> previousStateHome_;
 };
 
 }  // namespace zrtest

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "support/screen_text.h"
 #include "toolkit/scripted_terminal.h"
 
@@ -55,6 +59,33 @@ TEST(LineEditor, EscGivesNothing) {
   Fixture f;
   f.term.Type("abc").Key(Esc);
   EXPECT_EQ(f.Run(), std::nullopt);
+}
+
+// A leave key ends the edit as Esc does and is told apart from Esc and Enter;
+// any other key, even one typing a character, is typed as before.
+TEST(LineEditor, ALeaveKeyEndsTheEditAndSaysWhichKeyDid) {
+  struct Case {
+    std::string typed;
+    uint16_t last;
+    std::optional<std::string> text;
+    uint16_t key;
+  };
+  const std::vector<Case> cases = {
+      {"48", ForChar('q'), std::nullopt, ForChar('q')},
+      {"", Esc, std::nullopt, Esc},
+      {"4Q", Enter, "4Q", Enter},  // Q is no leave key here: it is typed
+      {"4", Enter, "4", Enter},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Fixture f;
+    f.setup.leaveKeys = {ForChar('q')};
+    f.term.Type(c.typed).Key(c.last);
+    const tk::LineEdit edit = tk::EditLine(f.ui, f.setup);
+    EXPECT_EQ(edit.text, c.text);
+    EXPECT_EQ(edit.key, c.key);
+    EXPECT_EQ(f.term.PendingInputs(), 0u);
+  }
 }
 
 TEST(LineEditor, EditingKeys) {
