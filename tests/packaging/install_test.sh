@@ -57,6 +57,9 @@ for s in greece rome renaiss science composer; do
   [ -f "$prefix/share/zr/samples/$s.zr1" ] || fail "no sample $s.zr1"
 done
 [ -f "$prefix/share/man/man1/zr.1" ] || fail "no manual page"
+cmp -s "$src/LICENSE" "$prefix/share/doc/zr/LICENSE" || fail "no LICENSE in $prefix/share/doc/zr"
+cmp -s "$src/README.md" "$prefix/share/doc/zr/README.md" || fail "no README.md in $prefix/share/doc/zr"
+grep -q "$prefix/share/doc/zr/LICENSE" "$prefix/share/man/man1/zr.1" || fail "the manual page names another licence file"
 grep -q "$prefix/share/zr/samples" "$prefix/share/man/man1/zr.1" || fail "the manual page names another samples folder"
 grep -q "$prefix/lib/zr/zr-drawing.so" "$prefix/share/man/man1/zr.1" || fail "the manual page names another drawing module"
 module="$prefix/lib/zr/zr-drawing.so"

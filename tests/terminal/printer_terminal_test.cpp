@@ -76,8 +76,11 @@ TEST(TerminalPrinter, APdfDestinationHoldsEveryPrintAsItIsDone) {
   const std::string pdf = session.WorkDir() + "/reports.pdf";
 
   Print(session, {"Enter"}, "Ready to print all  Confirm: (Y/N)");
+  // Once written, a message says where the print went: the pages it added.
+  ASSERT_TRUE(session.WaitForText("Printed to reports.pdf (pages 1-")) << session.Dump();
   ASSERT_TRUE(session.WaitUntil([&] { return PdfPages(ReadFile(pdf)) > 0; })) << session.Dump();
   const size_t listing = PdfPages(ReadFile(pdf));
+  EXPECT_TRUE(session.Contains("Printed to reports.pdf (pages 1-" + std::to_string(listing) + ")")) << session.Dump();
   const std::string all = PdfText(pdf);
   EXPECT_NE(all.find("File: rome.zr1"), std::string::npos) << all;
   EXPECT_NE(all.find("FACTIONS:"), std::string::npos) << all;
@@ -86,7 +89,13 @@ TEST(TerminalPrinter, APdfDestinationHoldsEveryPrintAsItIsDone) {
   ASSERT_TRUE(session.WaitForText(" File     People     Event    Display")) << session.Dump();
 
   Print(session, {"c", "Enter"}, "Ready to print people chart (70 years per page)");
+  ASSERT_TRUE(session.WaitForText("Printed to reports.pdf (page")) << session.Dump();
   ASSERT_TRUE(session.WaitUntil([&] { return PdfPages(ReadFile(pdf)) > listing; })) << session.Dump();
+  const size_t charted = PdfPages(ReadFile(pdf));
+  const std::string added = charted == listing + 1 ? "(page " + std::to_string(charted) + ")"
+                                                   : "(pages " + std::to_string(listing + 1) + "-" +
+                                                         std::to_string(charted) + ")";
+  EXPECT_TRUE(session.Contains("Printed to reports.pdf " + added)) << session.Dump();
   const std::string both = PdfText(pdf);
   EXPECT_NE(both.find("*-100.....|"), std::string::npos) << both;  // the chart's first ruler
   EXPECT_NE(both.find("FACTIONS:"), std::string::npos);            // and the listing before it
@@ -94,6 +103,37 @@ TEST(TerminalPrinter, APdfDestinationHoldsEveryPrintAsItIsDone) {
 
   ASSERT_TRUE(session.WaitForText(" File     People     Event    Display")) << session.Dump();
   session.SendKeys({"q"});  // nothing changed: no question
+  EXPECT_EQ(session.WaitForExit(), 0);
+}
+
+// A command from ZR_PRINTER is named after the print; the default zr.prn,
+// chosen by nobody, prints without a word.
+TEST(TerminalPrinter, APrintToACommandSaysSoAndOneToTheDefaultSaysNothing) {
+  {
+    zrterm::SessionOptions options;
+    options.environment = {"ZR_PRINTER=|cat > piped.prn"};
+    TmuxSession session(options);
+    OpenRome(session);
+    Print(session, {"p"}, "Ready to print selected people");
+    ASSERT_TRUE(session.WaitForText("Printed to |cat > piped.prn")) << session.Dump();
+    ASSERT_TRUE(session.WaitForText(" File     People     Event    Display")) << session.Dump();
+    session.SendKeys({"q"});
+    EXPECT_EQ(session.WaitForExit(), 0);
+    EXPECT_NE(ReadFile(session.WorkDir() + "/piped.prn").find("Julius Caesar"), std::string::npos);
+  }
+  TmuxSession session;
+  OpenRome(session);
+  Print(session, {"p"}, "Ready to print selected people");
+  ASSERT_TRUE(session.WaitForText("Printing people")) << session.Dump();
+  bool said = false;
+  ASSERT_TRUE(session.WaitUntil([&] {
+    said = said || session.Contains("Printed to");
+    return session.Contains(" File     People     Event    Display") && !session.Contains("Printing people");
+  })) << session.Dump();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_FALSE(said || session.Contains("Printed to")) << session.Dump();
+  EXPECT_NE(ReadFile(session.WorkDir() + "/zr.prn").find("Julius Caesar"), std::string::npos);
+  session.SendKeys({"q"});
   EXPECT_EQ(session.WaitForExit(), 0);
 }
 
