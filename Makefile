@@ -51,7 +51,7 @@ test: test-fast test-asan
 fuzz-build:
 	ZR_WITH_CLANG=1 scripts/setup-deps.sh
 	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZR_FUZZ=ON -DZR_FUZZ_SECONDS=20
-	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_reader fuzz_key_decoder fuzz_study_line
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_reader fuzz_key_decoder fuzz_round_trip fuzz_csv_import fuzz_json_import fuzz_study_line
 
 fuzz: fuzz-build
 	scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)

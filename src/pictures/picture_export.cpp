@@ -30,9 +30,7 @@ TransferOutcome ExportPicture(FileSystem& files, const TransferRequest& request,
   if (const IoResult io = WriteTransferOutput(files, request, *bytes); !io.ok()) {
     return TransferWriteFailure(request.output, io);
   }
-  TransferOutcome outcome;
-  outcome.summary = "zr: wrote " + ShownPath(request.output) + ": " + DatasetContents(*dataset);
-  return outcome;
+  return WroteOutcome(request, OutputIsStream(files, request), *dataset);
 }
 
 }  // namespace zr

@@ -1,10 +1,13 @@
 // zr: an interactive study tool for historical timelines.
+#include <signal.h>
+
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <exception>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -13,6 +16,7 @@
 #include "app/random_source.h"
 #include "dataset/file_system.h"
 #include "dataset/io_error.h"
+#include "dataset/removal_on_signal.h"
 #include "interchange/data_transfer.h"
 #include "pictures/printed_pages_pdf.h"
 #include "shell/export_command.h"
@@ -78,14 +82,32 @@ std::string TodayForTitles() {
 // and every warning and error on standard error. The exporter is chosen by
 // OUT's extension: a picture of the timeline or the data.
 int Transfer(const zr::CommandLine& line) {
+  // A signal that ends the program meanwhile takes the temporary output
+  // file with it: no half-written file is left, and OUT is as it was.
+  zr::RemoveTemporaryFileOnEndSignals();
   zr::RealFileSystem files;
   zr::PictureOptions picture = line.picture;
   picture.date = TodayForTitles();
-  const zr::TransferOutcome outcome = line.action == zr::CommandLine::Action::Export
-                                          ? zr::ExportFile(files, {line.file, line.exportTo, line.force}, picture)
-                                          : zr::ImportData(files, {line.importFrom, line.file, line.force});
+  zr::TransferOutcome outcome;
+  try {
+    outcome = line.action == zr::CommandLine::Action::Export
+                  ? zr::ExportFile(files, {line.file, line.exportTo, line.force}, picture)
+                  : zr::ImportData(files, {line.importFrom, line.file, line.force});
+  } catch (const std::bad_alloc&) {
+    // Whatever was being made is released on the way here, the temporary
+    // output file with it; nothing was written.
+    Complain("out of memory while " +
+             std::string(line.action == zr::CommandLine::Action::Export ? "exporting " + line.file
+                                                                        : "importing " + line.importFrom) +
+             "; nothing was written");
+    return 1;
+  }
   for (const std::string& text : outcome.errors) zr::PrintLine(stderr, text);
   if (outcome.summary.empty()) return outcome.exitCode;
+  if (outcome.summaryToStandardError) {
+    zr::PrintLine(stderr, outcome.summary);
+    return outcome.exitCode;
+  }
   zr::PrintLine(stdout, outcome.summary);
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
     Complain("cannot write the answer to standard output");
@@ -239,7 +261,25 @@ extern "C" const char* __lsan_default_options() {  // NOLINT(bugprone-reserved-i
   return "print_suppressions=0";
 }
 
+namespace {
+
+// A write past the file size limit (SIGXFSZ) or into a pipe nobody reads
+// any more (SIGPIPE) fails with EFBIG or EPIPE instead of killing the
+// program, in every path: the failure is reported and nothing half-written
+// stays. A child process (a printer command) gets both back to their
+// default between fork and exec.
+void IgnoreWriteSignals() {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGPIPE, &ignore, nullptr);
+  sigaction(SIGXFSZ, &ignore, nullptr);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  IgnoreWriteSignals();
   // The locale decides which bytes are characters in what zr writes.
   std::setlocale(LC_ALL, "");
   const std::vector<std::string> arguments =

@@ -20,10 +20,14 @@ std::string OwnerProblem(const struct stat& st, uid_t user) {
   return "belongs to another user (uid " + std::to_string(st.st_uid) + ")";
 }
 
-// The rule for one name on the path, as lstat sees it.
+// The rule for one name on the path, as lstat sees it. A sticky folder (such
+// as /tmp) may be writable by everyone: no one but an entry's owner (or the
+// folder's) can rename or remove the entry there, and the next name on the
+// path must belong to root or the user in its turn.
 std::string EntryProblem(const struct stat& st, uid_t user) {
   if (std::string owner = OwnerProblem(st, user); !owner.empty()) return owner;
   if (S_ISLNK(st.st_mode)) return {};  // a link's own mode means nothing
+  if (S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX)) return {};
   if (st.st_mode & S_IWOTH) return "is writable by others";
   if (st.st_mode & S_IWGRP) return "is writable by its group";
   return {};

@@ -328,6 +328,8 @@ std::string UsageText() {
       "OUT to export to, zr writes FILE as OUT instead, the format chosen by OUT's\n"
       "extension: the timeline as a picture (.svg, .png, .pdf, over as many pages\n"
       "as its span needs; years before 0 written -480) or the data (.csv, .json).\n"
+      "OUT appears whole or not at all; OUT - is standard output (CSV), and a\n"
+      "device, FIFO or socket is written into, never replaced.\n"
       "\n"
       "Options:\n";
   for (size_t i = 0; i < left.size(); ++i)

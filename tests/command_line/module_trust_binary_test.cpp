@@ -133,9 +133,16 @@ TEST(DrawingModuleTrust, OnlyTheModuleOfTheBuildThroughTrustedFoldersIsLoaded) {
        [&] {
          fs::copy_file(ZR_PLANTED_MODULE, module);
          ::chown(module.c_str(), kOtherUser, kOtherUser);
-         ::chmod(folder.c_str(), 01777);
+         ::chmod(folder.c_str(), 0777);
        },
        shown + " is refused: the folder " + folder.string() + " is writable by others", true},
+      {"a module planted by another user in a sticky world-writable folder",
+       [&] {
+         fs::copy_file(ZR_PLANTED_MODULE, module);
+         ::chown(module.c_str(), kOtherUser, kOtherUser);
+         ::chmod(folder.c_str(), 01777);
+       },
+       shown + " is refused: it belongs to another user (uid 12345)", true},
       {"a module of another user",
        [&] {
          copyOfTheBuild();

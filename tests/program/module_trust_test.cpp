@@ -56,8 +56,16 @@ TEST(TrustedPath, TheFileAndEveryFolderAboveBelongToRootOrTheUserAndNoOneElseWri
   const Case cases[] = {
       {"all the user's", [] {}, "", ""},
       {"a relative path", [] {}, "a/m.so", "it is not an absolute path"},
-      {"a folder writable by others, sticky", [&] { ::chmod(a.c_str(), 01777); }, "",
+      {"a folder writable by others", [&] { ::chmod(a.c_str(), 0777); }, "",
        "the folder " + a.string() + " is writable by others"},
+      // As /tmp: no one else can replace the user's entries in it.
+      {"a sticky folder writable by others", [&] { ::chmod(a.c_str(), 01777); }, "", ""},
+      {"another user's file in a sticky folder",
+       [&] {
+         ::chmod(a.c_str(), 01777);
+         ::chown(file.c_str(), kOtherUser, kOtherUser);
+       },
+       "", "it belongs to another user (uid 12345)", true},
       {"a folder writable by its group", [&] { ::chmod(a.c_str(), 0775); }, "",
        "the folder " + a.string() + " is writable by its group"},
       {"a file writable by its group", [&] { ::chmod(file.c_str(), 0664); }, "", "it is writable by its group"},
@@ -71,7 +79,7 @@ TEST(TrustedPath, TheFileAndEveryFolderAboveBelongToRootOrTheUserAndNoOneElseWri
        [&] {
          const fs::path open = scratch.Path() / "open";
          fs::create_directory(open);
-         ::chmod(open.c_str(), 01777);
+         ::chmod(open.c_str(), 0777);
          std::ofstream(open / "m.so") << "x";
          ::chmod((open / "m.so").c_str(), 0644);
          fs::create_directory_symlink(open, scratch.Path() / "c");

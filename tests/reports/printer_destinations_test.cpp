@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -253,6 +255,31 @@ TEST(PdfDestination, HoldsEveryPrintedPageAndIsCompleteAfterEachJob) {
   ASSERT_GT(zr::PrintedPages(both).size(), 4u);
   ExpectPdfHoldsThePages(dir, "reports.pdf", both, zr::Paper::A4);
   EXPECT_FALSE(ctx.dataset.dirty);
+}
+
+// A PDF destination that is the user's own link to a device is written into
+// through it: the device stays a device.
+TEST(PdfDestination, ThroughTheUsersLinkToADeviceWritesIntoIt) {
+  if (::geteuid() != 0) GTEST_SKIP() << "mknod needs the superuser";
+  TempDir dir;
+  const std::string device = dir.Path() + "/null";
+  const std::string link = dir.Path() + "/reports.pdf";
+  ASSERT_EQ(::mknod(device.c_str(), S_IFCHR | 0666, ::makedev(1, 3)), 0);
+  std::filesystem::create_symlink("null", link);
+  zr::RealFileSystem files;
+  zr::PdfPrinter printer(link, zr::PrintedPagesPdfOn(zr::Paper::A4), files);
+  TestApp app;
+  zr::AppContext ctx(app.ui, app.log, printer, app.files, app.random);
+  FillFixture(ctx.dataset);
+  app.term.Type("Y").Key(tk::key::Enter);
+  zr::Dispatch(ctx, code::ReportAll);
+  struct stat st {};
+  ASSERT_EQ(::lstat(device.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISCHR(st.st_mode));
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+    EXPECT_NE(entry.path().filename().string().rfind(".zr-save-", 0), 0u) << entry.path();
+  EXPECT_EQ(printer.Finish(), "");
 }
 
 TEST(PdfDestination, FitsEightyColumnsToLetterToo) {
