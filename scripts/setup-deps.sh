@@ -28,7 +28,7 @@ have_pkg fonts-dejavu-core || need+=(fonts-dejavu-core)
 if [ $check_build = 1 ]; then
   [ ${#need[@]} -eq 0 ] && exit 0
   echo "zr: building zr needs these packages: ${need[*]}" >&2
-  echo "zr: install them (scripts/setup-deps.sh does, with apt-get) and try again" >&2
+  echo "zr: \`make deps\` (or \`make run\`) installs them, with apt-get; then try again" >&2
   exit 1
 fi
 # Every test: none is skipped for something missing.

@@ -1,6 +1,8 @@
 #include "printer/pdf_printer.h"
 
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "dataset/io_error.h"
 #include "printer/appended_file.h"
@@ -22,13 +24,18 @@ IoResult PdfPrinter::EndJob() {
   job_.End();
   if (!unwritten_) return {};
   std::string error;
-  const std::optional<std::string> pdf = drawPages_(PrintedPages(printed_), error);
+  const std::vector<PrintedPage> pages = PrintedPages(printed_);
+  const std::optional<std::string> pdf = drawPages_(pages, error);
   if (!pdf) return {kDiskWriteError, shownName_ + ": " + error};
   if (IoResult written = WriteDocument(*pdf); !written.ok()) {
     written.what = shownName_ + ": " + written.what;
     return written;
   }
   unwritten_ = false;
+  // A job that only went on with the last page of the one before is on that page.
+  const size_t first = std::min(pagesWritten_ + 1, pages.size());
+  pagesWritten_ = pages.size();
+  job_.PlaceInDocument(static_cast<int>(first), static_cast<int>(pagesWritten_));
   return {};
 }
 

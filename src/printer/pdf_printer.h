@@ -30,6 +30,7 @@ class PdfPrinter : public Printer {
   FileSystem& files_;
   std::string printed_;
   bool unwritten_ = false;  // bytes came since the file was last written
+  size_t pagesWritten_ = 0;  // in the file as last written
   PrintJob job_;
 };
 

@@ -15,6 +15,11 @@ class PrintJob {
   // Ends the job in hand (a job of no bytes leaves the last record alone).
   void End();
   const PrintRecord& Last() const { return last_; }
+  // For a document of all the run's pages: where the last job's pages are in it.
+  void PlaceInDocument(int firstPage, int lastPage) {
+    last_.firstPage = firstPage;
+    last_.lastPage = lastPage;
+  }
   const std::string& Where() const { return where_; }
 
  private:

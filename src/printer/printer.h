@@ -11,10 +11,14 @@
 namespace zr {
 
 // What the last print job was: the destination as the user named it
-// ("zr.prn", "out.pdf", "|lpr") and how many printed pages it filled.
+// ("zr.prn", "out.pdf", "|lpr") and how many printed pages it filled; for a
+// document that holds every page of the run (a PDF), the pages of the
+// document the job's pages are, else 0.
 struct PrintRecord {
   std::string where;
   int pages = 0;
+  int firstPage = 0;
+  int lastPage = 0;
 };
 
 class Printer {
@@ -30,6 +34,21 @@ class Printer {
   virtual std::string Finish() { return {}; }
   // The job that EndJob last ended; nothing before the first.
   virtual PrintRecord LastPrint() const { return {}; }
+
+  // Where the last job went, for the word after a print ("reports.pdf
+  // (page 3)", "|lpr"); empty unless the user chose the destination, so that
+  // a print to the default zr.prn says nothing.
+  std::string JobPlace() const { return namesJobs_ ? PlaceOf(LastPrint()) : std::string(); }
+  void NameJobs(bool on) { namesJobs_ = on; }
+
+ private:
+  static std::string PlaceOf(const PrintRecord& job) {
+    if (job.lastPage == 0) return job.where;
+    if (job.firstPage == job.lastPage) return job.where + " (page " + std::to_string(job.lastPage) + ")";
+    return job.where + " (pages " + std::to_string(job.firstPage) + "-" + std::to_string(job.lastPage) + ")";
+  }
+
+  bool namesJobs_ = false;
 };
 
 // Keeps what it is given, for tests.

@@ -151,6 +151,15 @@ int AnswerCommandLine(const zr::CommandLine& line) {
       Complain(problem);
       return 1;
     }
+    // The whole file is read once before the screen starts, so that a file
+    // the reader refuses (a text file, a bad number, a wrong count) is named
+    // here with its line and text rather than ending the program later.
+    zr::RealFileSystem files;
+    auto checked = std::make_unique<zr::Dataset>();
+    if (const auto refused = zr::ReadDatasetFile(files, line.file, *checked)) {
+      for (const std::string& text : refused->errors) zr::PrintLine(stderr, text);
+      return 1;
+    }
   }
   return -1;
 }
@@ -172,23 +181,29 @@ class PrinterEnd {
 };
 
 // The printer of this run: --printer, else ZR_PRINTER when set, else zr.prn.
-bool ChooseDestination(const zr::CommandLine& line, zr::PrinterDestination& destination) {
+// `chosen` tells the user's choice from the default.
+bool ChooseDestination(const zr::CommandLine& line, zr::PrinterDestination& destination, bool& chosen) {
   destination = {zr::DestinationKind::Raw, "zr.prn"};
+  chosen = true;
   if (line.printerChosen) {
     destination = line.printer;
     return true;
   }
-  const char* chosen = std::getenv(zr::kPrinterVariable);
-  if (!chosen || !*chosen) return true;  // the default, zr.prn
+  const char* variable = std::getenv(zr::kPrinterVariable);
+  if (!variable || !*variable) {
+    chosen = false;  // the default, zr.prn
+    return true;
+  }
   std::string error;
-  if (zr::ParseDestination(chosen, destination, error)) return true;
+  if (zr::ParseDestination(variable, destination, error)) return true;
   Complain(std::string(zr::kPrinterVariable) + ": " + error);
   return false;
 }
 
 int RunOnTerminal(const zr::CommandLine& line) {
   zr::PrinterDestination destination;
-  if (!ChooseDestination(line, destination)) return zr::kUsageExitCode;
+  bool chosen = false;
+  if (!ChooseDestination(line, destination, chosen)) return zr::kUsageExitCode;
   std::string error;
   auto terminal = tk::CursesTerminal::Start(error);
   if (!terminal) {
@@ -204,6 +219,7 @@ int RunOnTerminal(const zr::CommandLine& line) {
   const std::unique_ptr<zr::Printer> printerOfRun =
       zr::MakePrinter(destination, zr::PrintedPagesPdfOn(line.picture.paper), files, endRequested);
   zr::Printer& printer = *printerOfRun;
+  printer.NameJobs(chosen);  // a print to a chosen destination says where it went
   const PrinterEnd printerEnd(printer);
   zr::StdRandomSource random;
   auto ctx = std::make_unique<zr::AppContext>(ui, log, printer, files, random);

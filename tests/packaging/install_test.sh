@@ -6,9 +6,7 @@
 # Usage: install_test.sh SOURCE_DIR
 set -euo pipefail
 src=${1:?source folder}
-# Not under /tmp: the installed program loads its drawing module only
-# through folders that nobody but root and the user can write.
-work=$(mktemp -d "${ZR_PACKAGING_WORK:-$PWD}/install-test.XXXXXX")
+work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
@@ -57,6 +55,9 @@ for s in greece rome renaiss science composer; do
   [ -f "$prefix/share/zr/samples/$s.zr1" ] || fail "no sample $s.zr1"
 done
 [ -f "$prefix/share/man/man1/zr.1" ] || fail "no manual page"
+cmp -s "$src/LICENSE" "$prefix/share/doc/zr/LICENSE" || fail "no LICENSE in $prefix/share/doc/zr"
+cmp -s "$src/README.md" "$prefix/share/doc/zr/README.md" || fail "no README.md in $prefix/share/doc/zr"
+grep -q "$prefix/share/doc/zr/LICENSE" "$prefix/share/man/man1/zr.1" || fail "the manual page names another licence file"
 grep -q "$prefix/share/zr/samples" "$prefix/share/man/man1/zr.1" || fail "the manual page names another samples folder"
 grep -q "$prefix/lib/zr/zr-drawing.so" "$prefix/share/man/man1/zr.1" || fail "the manual page names another drawing module"
 module="$prefix/lib/zr/zr-drawing.so"

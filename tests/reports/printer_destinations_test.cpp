@@ -11,6 +11,8 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <regex>
 
 #include "app/command_codes.h"
@@ -280,6 +282,61 @@ TEST(PdfDestination, ThroughTheUsersLinkToADeviceWritesIntoIt) {
   for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
     EXPECT_NE(entry.path().filename().string().rfind(".zr-save-", 0), 0u) << entry.path();
   EXPECT_EQ(printer.Finish(), "");
+}
+
+// A print to a destination the user chose ends with a one-second message
+// naming it (a PDF with the pages the job added); the default zr.prn, not
+// chosen, says nothing after the print.
+TEST(ChosenDestination, APrintEndsWithAMessageSayingWhereItWent) {
+  struct Case {
+    const char* name;
+    std::function<std::unique_ptr<zr::Printer>(zr::FileSystem&)> make;
+    bool chosen;
+    std::vector<std::string> messages;  // after each of two prints, "" for none
+  };
+  const std::vector<Case> cases = {
+      {"pdf", [](zr::FileSystem& f) { return std::make_unique<zr::PdfPrinter>("reports.pdf", zr::PrintedPagesPdfOn(zr::Paper::A4), f); },
+       true, {"Printed to reports.pdf (pages 1-4)", "Printed to reports.pdf (page 5)"}},
+      {"pipe", [](zr::FileSystem&) { return std::make_unique<zr::PipePrinter>("cat > piped.prn"); }, true,
+       {"Printed to |cat > piped.prn", "Printed to |cat > piped.prn"}},
+      {"text", [](zr::FileSystem&) { return std::make_unique<zr::TextPrinter>("out.txt"); }, true,
+       {"Printed to out.txt", "Printed to out.txt"}},
+      {"raw", [](zr::FileSystem&) { return std::make_unique<zr::FilePrinter>("other.prn"); }, true,
+       {"Printed to other.prn", "Printed to other.prn"}},
+      {"default", [](zr::FileSystem&) { return std::make_unique<zr::FilePrinter>(); }, false, {"", ""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    zr::RealFileSystem files;
+    const std::unique_ptr<zr::Printer> printer = c.make(files);
+    printer->NameJobs(c.chosen);
+    TestApp app;
+    zr::AppContext ctx(app.ui, app.log, *printer, app.files, app.random);
+    FillFixture(ctx.dataset);
+    const int16_t jobs[] = {code::ReportAll, code::ReportPeople};
+    for (size_t j = 0; j < 2; ++j) {
+      app.term.Type("Y").Key(tk::key::Enter);
+      const size_t before = app.term.Delays().size();
+      zr::Dispatch(ctx, jobs[j]);
+      const auto& delays = app.term.Delays();
+      ASSERT_EQ(delays.size(), before + (c.messages[j].empty() ? 1u : 2u)) << "job " << j;
+      if (c.messages[j].empty()) continue;
+      const std::string& m = c.messages[j];
+      EXPECT_EQ(delays.back().milliseconds, 1000);
+      const int n = static_cast<int>(m.size());
+      EXPECT_EQ(TextAt(delays.back().shown, 40 - n / 2 + 1, 16, n), m) << "job " << j;
+    }
+  }
+}
+
+TEST(ChosenDestination, ALongPlaceIsCutToFitTheMessageWindow) {
+  const std::string longFile = "reports/" + std::string(80, 'r') + ".pdf (page 2)";
+  EXPECT_EQ(zr::PrintedToMessage(longFile), "Printed to ..." + longFile.substr(longFile.size() - 56));
+  const std::string longCommand = "|lpr -P " + std::string(80, 'p');
+  EXPECT_EQ(zr::PrintedToMessage(longCommand), "Printed to " + longCommand.substr(0, 56) + "...");
+  EXPECT_EQ(zr::PrintedToMessage(longCommand).size(), 70u);
+  EXPECT_EQ(zr::PrintedToMessage("|lpr"), "Printed to |lpr");
 }
 
 TEST(PdfDestination, FitsEightyColumnsToLetterToo) {

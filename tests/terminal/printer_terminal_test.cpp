@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -58,6 +59,25 @@ void OpenRome(TmuxSession& session) {
   ASSERT_TRUE(session.WaitForText(" File     People     Event    Display")) << session.Dump();
 }
 
+// The processes still running (zombies left aside) in `folder` whose
+// command line holds `command`.
+int RunningIn(const std::string& folder, const std::string& command) {
+  int running = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::error_code ec;
+    if (std::filesystem::read_symlink(entry.path() / "cwd", ec) != folder || ec) continue;
+    std::string line = ReadFile((entry.path() / "cmdline").string());
+    std::replace(line.begin(), line.end(), '\0', ' ');
+    if (line.find(command) == std::string::npos) continue;
+    const std::string stat = ReadFile((entry.path() / "stat").string());
+    const size_t close = stat.rfind(')');
+    if (close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z') ++running;
+  }
+  return running;
+}
+
 // Reports, the keys that choose an item (a letter only one item begins with
 // chooses it at once), then Y to the question.
 void Print(TmuxSession& session, const std::vector<std::string>& choose, const std::string& question) {
@@ -76,8 +96,11 @@ TEST(TerminalPrinter, APdfDestinationHoldsEveryPrintAsItIsDone) {
   const std::string pdf = session.WorkDir() + "/reports.pdf";
 
   Print(session, {"Enter"}, "Ready to print all  Confirm: (Y/N)");
+  // Once written, a message says where the print went: the pages it added.
+  ASSERT_TRUE(session.WaitForText("Printed to reports.pdf (pages 1-")) << session.Dump();
   ASSERT_TRUE(session.WaitUntil([&] { return PdfPages(ReadFile(pdf)) > 0; })) << session.Dump();
   const size_t listing = PdfPages(ReadFile(pdf));
+  EXPECT_TRUE(session.Contains("Printed to reports.pdf (pages 1-" + std::to_string(listing) + ")")) << session.Dump();
   const std::string all = PdfText(pdf);
   EXPECT_NE(all.find("File: rome.zr1"), std::string::npos) << all;
   EXPECT_NE(all.find("FACTIONS:"), std::string::npos) << all;
@@ -86,7 +109,13 @@ TEST(TerminalPrinter, APdfDestinationHoldsEveryPrintAsItIsDone) {
   ASSERT_TRUE(session.WaitForText(" File     People     Event    Display")) << session.Dump();
 
   Print(session, {"c", "Enter"}, "Ready to print people chart (70 years per page)");
+  ASSERT_TRUE(session.WaitForText("Printed to reports.pdf (page")) << session.Dump();
   ASSERT_TRUE(session.WaitUntil([&] { return PdfPages(ReadFile(pdf)) > listing; })) << session.Dump();
+  const size_t charted = PdfPages(ReadFile(pdf));
+  const std::string added = charted == listing + 1 ? "(page " + std::to_string(charted) + ")"
+                                                   : "(pages " + std::to_string(listing + 1) + "-" +
+                                                         std::to_string(charted) + ")";
+  EXPECT_TRUE(session.Contains("Printed to reports.pdf " + added)) << session.Dump();
   const std::string both = PdfText(pdf);
   EXPECT_NE(both.find("*-100.....|"), std::string::npos) << both;  // the chart's first ruler
   EXPECT_NE(both.find("FACTIONS:"), std::string::npos);            // and the listing before it
@@ -94,6 +123,37 @@ TEST(TerminalPrinter, APdfDestinationHoldsEveryPrintAsItIsDone) {
 
   ASSERT_TRUE(session.WaitForText(" File     People     Event    Display")) << session.Dump();
   session.SendKeys({"q"});  // nothing changed: no question
+  EXPECT_EQ(session.WaitForExit(), 0);
+}
+
+// A command from ZR_PRINTER is named after the print; the default zr.prn,
+// chosen by nobody, prints without a word.
+TEST(TerminalPrinter, APrintToACommandSaysSoAndOneToTheDefaultSaysNothing) {
+  {
+    zrterm::SessionOptions options;
+    options.environment = {"ZR_PRINTER=|cat > piped.prn"};
+    TmuxSession session(options);
+    OpenRome(session);
+    Print(session, {"p"}, "Ready to print selected people");
+    ASSERT_TRUE(session.WaitForText("Printed to |cat > piped.prn")) << session.Dump();
+    ASSERT_TRUE(session.WaitForText(" File     People     Event    Display")) << session.Dump();
+    session.SendKeys({"q"});
+    EXPECT_EQ(session.WaitForExit(), 0);
+    EXPECT_NE(ReadFile(session.WorkDir() + "/piped.prn").find("Julius Caesar"), std::string::npos);
+  }
+  TmuxSession session;
+  OpenRome(session);
+  Print(session, {"p"}, "Ready to print selected people");
+  ASSERT_TRUE(session.WaitForText("Printing people")) << session.Dump();
+  bool said = false;
+  ASSERT_TRUE(session.WaitUntil([&] {
+    said = said || session.Contains("Printed to");
+    return session.Contains(" File     People     Event    Display") && !session.Contains("Printing people");
+  })) << session.Dump();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_FALSE(said || session.Contains("Printed to")) << session.Dump();
+  EXPECT_NE(ReadFile(session.WorkDir() + "/zr.prn").find("Julius Caesar"), std::string::npos);
+  session.SendKeys({"q"});
   EXPECT_EQ(session.WaitForExit(), 0);
 }
 
@@ -151,6 +211,7 @@ TEST(TerminalPrinter, AStuckPrinterCommandDoesNotHoldBackTheEndOfTheProgram) {
   const std::optional<int> exit = session.WaitForExit();
   if (!exit) ::kill(pid, SIGKILL);  // a program still held would outlive the test
   EXPECT_EQ(exit, 128 + SIGTERM) << session.Dump();
+  EXPECT_EQ(RunningIn(session.WorkDir(), "sleep 600"), 0) << "the printer command outlived the program";
   EXPECT_EQ(ReadFile(session.WorkDir() + "/many.save.zr1"), original);
   EXPECT_EQ(ReadFile(session.WorkDir() + "/many.zr1"), original);
 }

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 
@@ -73,7 +74,7 @@ void Display::Resize(int columns, int rows) {
   if (encoder_ && encoder_->MayHaveScrollRegion()) releaseRegion_ = true;
   columns_ = columns;
   rows_ = rows;
-  offset_ = TooSmall() ? Point{0, 0} : Point{(columns - kScreenColumns) / 2, (rows - kScreenRows) / 2};
+  offset_ = TooSmall() ? Point{0, 0} : Point{(columns - kScreenColumns) / 2, std::max(rows - kScreenRows, 0) / 2};
   encoder_.emplace(MakeFrameCodes());
   clearFirst_ = true;
 }
@@ -110,7 +111,7 @@ tk::FrameCodes Display::MakeFrameCodes() const {
   // a centred screen too, so they are used only where the screen fills the
   // terminal.
   const bool fillsWidth = columns_ == kScreenColumns;
-  const bool fills = fillsWidth && rows_ == kScreenRows;
+  const bool fills = fillsWidth && rows_ == ShownRows();
   if (fillsWidth) {
     c.deleteChar = codes.deleteChar;
     c.insertChar = codes.insertChar;
@@ -163,7 +164,19 @@ CellGrid Display::Composed(const Screen& screen, std::optional<Point> mouseCell)
       }
   }
   if (!setup_.utf8) DistinguishDoubleLines(cells);
-  return cells;
+  if (HiddenRow() == 0) return cells;
+  CellGrid shown(kScreenRows - 1, kScreenColumns);
+  for (int row = 1; row <= shown.Rows(); ++row) {
+    const int from = row < kFoldedRow ? row : row + 1;
+    for (int col = 1; col <= kScreenColumns; ++col) shown.Set(col, row, cells.At(col, from));
+  }
+  return shown;
+}
+
+Point Display::ScreenCell(Point terminalCell) const {
+  Point at{terminalCell.col - offset_.col, terminalCell.row - offset_.row};
+  if (HiddenRow() != 0 && at.row >= kFoldedRow) ++at.row;
+  return at;
 }
 
 void Display::Show(const Screen& screen, std::optional<Point> mouseCell) {
@@ -181,8 +194,9 @@ void Display::Show(const Screen& screen, std::optional<Point> mouseCell) {
     return;
   }
   const TextCursor& cursor = screen.cursor;
+  const int hidden = HiddenRow();
   const bool showCursor = cursor.visible && cursor.at.col >= 1 && cursor.at.col <= kScreenColumns &&
-                          cursor.at.row >= 1 && cursor.at.row <= kScreenRows;
+                          cursor.at.row >= 1 && cursor.at.row <= kScreenRows && cursor.at.row != hidden;
   if (cursorShown_ != showCursor && !showCursor) out += codes_.hideCursor;
   if (clearFirst_ || requestShown_) {
     out += codes_.resetAttributes;
@@ -191,13 +205,18 @@ void Display::Show(const Screen& screen, std::optional<Point> mouseCell) {
     clearFirst_ = false;
     requestShown_ = false;
   }
-  const std::optional<Point> cursorAt = showCursor ? std::optional<Point>(cursor.at) : std::nullopt;
+  std::optional<Point> cursorAt = showCursor ? std::optional<Point>(cursor.at) : std::nullopt;
+  if (cursorAt && hidden != 0 && cursorAt->row > hidden) --cursorAt->row;
   // The screen's own cells where nothing is drawn over them or changed.
-  const bool asDrawn = !mouseCell && setup_.utf8 && setup_.colors != ColorMode::Monochrome;
+  const bool asDrawn = !mouseCell && setup_.utf8 && setup_.colors != ColorMode::Monochrome && hidden == 0;
+  // Lines from the folded one on are a line higher on the terminal: a
+  // scroll that reaches them is left for the encoder to find.
+  std::optional<ScrollHint> scrolled = screen.scrolled;
+  if (scrolled && hidden != 0 && scrolled->bottom >= kFoldedRow) scrolled.reset();
   if (asDrawn) {
-    encoder_->Encode(screen.cells, cursorAt, out, screen.scrolled);
+    encoder_->Encode(screen.cells, cursorAt, out, scrolled);
   } else {
-    encoder_->Encode(Composed(screen, mouseCell), cursorAt, out, screen.scrolled);
+    encoder_->Encode(Composed(screen, mouseCell), cursorAt, out, scrolled);
   }
   if (cursorShown_ != showCursor && showCursor) out += codes_.showCursor;
   cursorShown_ = showCursor;
@@ -236,9 +255,21 @@ void Display::Stop() {
   if (stopped_) return;
   stopped_ = true;
   if (!started_) return;  // nothing was written, nothing to undo
+  Write(LeaveStrings());
+}
+
+void Display::Suspend() {
+  if (stopped_ || !started_) return;
+  Write(LeaveStrings());
+  started_ = false;
+  clearFirst_ = true;
+  cursorShown_.reset();
+}
+
+std::string Display::LeaveStrings() const {
   std::string out;
-  if (encoder_->MayHaveScrollRegion()) releaseRegion_ = true;
-  ReleaseScrollRegion(out);
+  // The whole screen to scroll in again, where a scroll left a region set.
+  if (releaseRegion_ || encoder_->MayHaveScrollRegion()) out += codes_.ScrollRegion(1, rows_);
   if (setup_.mouse) {
     out += kMotionTrackingOff;
     out += codes_.MouseReporting(false);
@@ -251,7 +282,7 @@ void Display::Stop() {
   out += codes_.MoveTo(rows_, 1);
   out += codes_.showCursor;
   out += codes_.exitFullScreen;
-  Write(out);
+  return out;
 }
 
 void Display::ReleaseScrollRegion(std::string& out) {
