@@ -169,12 +169,13 @@ class Viewer {
                                painted_->leftColumn == pos_.leftColumn &&
                                painted_->eventsWindow == pos_.eventsWindow;
     if (scrolledOnly_ && sameElsewhere) {
-      PaintChartWindow(ctx_.ui.cells(), charts_, pos_, pos_.activeSection);
+      PaintChartWindow(ctx_.ui.cells(), charts_, pos_, *scrolledOnly_);
     } else {
       PaintViewerFrame(ctx_.ui.cells(), ctx_.dataset, charts_, pos_);
     }
     painted_ = pos_;
-    scrolledOnly_ = false;
+    scrolledOnly_.reset();
+    bothScrolled_ = false;
   }
 
   // Acts on one input; false when the user leaves. The active section's
@@ -338,11 +339,18 @@ class Viewer {
     ++ActiveTop();
     HintScrolled(true);
   }
-  // The active window's lines move by one: the terminal may scroll them.
+  // The active window's lines move by one (the wheel makes the window under
+  // the pointer active for its scroll): the terminal may scroll them.
   void HintScrolled(bool up) {
     const tk::Rect w = ActiveWindow();
     ctx_.ui.Scrolled(w.top, w.bottom, up);
-    scrolledOnly_ = true;
+    // Both windows scrolled before a paint: the whole frame is painted.
+    if (!bothScrolled_ && (!scrolledOnly_ || *scrolledOnly_ == pos_.activeSection)) {
+      scrolledOnly_ = pos_.activeSection;
+    } else {
+      scrolledOnly_.reset();
+      bothScrolled_ = true;
+    }
   }
   void ToBottom() { ActiveTop() = static_cast<int16_t>(std::max(LowestTop(), 1)); }
   // The top row that puts the chart's last line on the window's last line.
@@ -415,7 +423,9 @@ class Viewer {
   bool studyKey_;
   ViewerPosition pos_;
   std::string findText_;  // the text `/` last found, for n and N
-  bool scrolledOnly_ = false;  // since the last paint, only the active window scrolled
+  // Since the last paint, only this window scrolled (by a line or more).
+  std::optional<Section> scrolledOnly_;
+  bool bothScrolled_ = false;  // both windows scrolled since the last paint
   std::optional<ViewerPosition> painted_;
 };
 
