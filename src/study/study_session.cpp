@@ -225,8 +225,12 @@ class StudyScreen {
       w.Write(2, 6, "Enter answers   q ends the session   Esc gives up and ends it");
       return;
     }
+    // Four choices fill the rows between the question and the keys; fewer
+    // stand one row below the question, as a year's field does.
+    const int firstRow = card.choices.size() > 3 ? 2 : 3;
     for (size_t i = 0; i < card.choices.size() && i < 4; ++i)
-      w.Write(2, 3 + static_cast<int>(i), std::to_string(i + 1) + "  " + ChoiceWords(d_, card, card.choices[i]));
+      w.Write(2, firstRow + static_cast<int>(i),
+              std::to_string(i + 1) + "  " + ChoiceWords(d_, card, card.choices[i]));
     const std::string keys = card.choices.size() == 2 ? "1 or 2" : "1 to " + std::to_string(card.choices.size());
     w.Write(2, 6, "Press " + keys + " to answer   q ends the session   Esc gives up and ends it");
   }

@@ -204,6 +204,36 @@ TEST_F(StudyScreens, RightCloseAndWrongAnswersWithTheirGradesAndTheFile) {
   }
 }
 
+// A card of four people shows all four choices above the line of its keys.
+TEST_F(StudyScreens, AllFourChoicesOfACardOfPeopleAreShown) {
+  zr::Dataset& d = app.dataset();
+  zrtest::AppendPerson(d, "Homer", -750, -700).selected = true;
+  zrtest::AppendPerson(d, "Plato", -428, -348).selected = true;
+  cards = st::MakeCards(d);
+  const std::vector<const st::Card*> order = Order();
+  const st::Card* alive = nullptr;
+  for (const st::Card* c : order) {
+    if (c->kind == st::CardKind::Contemporary) {
+      alive = c;
+      break;
+    }
+    Script(*c, Answer::Right);
+    app.term.Key(Enter);
+  }
+  ASSERT_NE(alive, nullptr);
+  ASSERT_EQ(alive->choices.size(), 4u);
+  app.term.Key(ForChar('q')).Key(Enter);
+  EXPECT_EQ(Run(), "");
+  const tk::Screen* asked = nullptr;
+  for (const tk::Screen& s : app.term.WaitScreens())
+    if (TextAt(s, 6, 7, 70).find("Who was alive when") == 0) asked = &s;
+  ASSERT_NE(asked, nullptr);
+  std::vector<std::string> rows;
+  for (int row = 7; row <= 12; ++row) rows.push_back(TextAt(*asked, 6, row, 3));
+  EXPECT_EQ(rows, (std::vector<std::string>{"Who", "1  ", "2  ", "3  ", "4  ", "Pre"}));
+  EXPECT_EQ(TextAt(*asked, 6, 12, 22), "Press 1 to 4 to answer");
+}
+
 // On a terminal without colours the windows take their colour sets'
 // monochrome values.
 TEST(StudyScreensMonochrome, TheWindowsUseTheMonochromeValues) {
