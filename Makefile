@@ -10,7 +10,7 @@ RELEASE_BUILD ?= build-release
 CMAKE_FLAGS ?=
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps build run test test-fast test-asan fuzz fuzz-short bench tidy install uninstall clean
+.PHONY: all deps configure build run test test-fast test-asan fuzz fuzz-short bench tidy install uninstall clean
 
 all: build
 
@@ -19,10 +19,23 @@ all: build
 deps:
 	@scripts/setup-deps.sh
 
-$(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZR_WERROR=ON
+# A build folder counts as configured once its stamp is written, after CMake
+# succeeded; a configure that failed (a package missing) leaves no stamp, and
+# its cache is removed, so the next make build or make run configures afresh.
+CONFIGURED = zr-configured
+define configure_into
+	@scripts/setup-deps.sh --check-build
+	@rm -f $(1)/$(CONFIGURED)
+	cmake -S . -B $(1) $(2) || { rm -f $(1)/CMakeCache.txt; exit 1; }
+	@touch $(1)/$(CONFIGURED)
+endef
 
-build: $(BUILD)/CMakeCache.txt
+$(BUILD)/$(CONFIGURED):
+	$(call configure_into,$(BUILD),-DCMAKE_BUILD_TYPE=RelWithDebInfo -DZR_WERROR=ON $(CMAKE_FLAGS))
+
+configure: $(BUILD)/$(CONFIGURED)
+
+build: $(BUILD)/$(CONFIGURED)
 	cmake --build $(BUILD) -j $(JOBS)
 
 # Starts the program in a working folder of its own, with copies of the sample
@@ -51,7 +64,7 @@ test: test-fast test-asan
 fuzz-build:
 	ZR_WITH_CLANG=1 scripts/setup-deps.sh
 	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZR_FUZZ=ON -DZR_FUZZ_SECONDS=20
-	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_reader fuzz_key_decoder fuzz_study_line
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_reader fuzz_key_decoder fuzz_round_trip fuzz_csv_import fuzz_json_import fuzz_study_line
 
 fuzz: fuzz-build
 	scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
@@ -73,11 +86,14 @@ tidy: build
 # A release build of its own (optimised, without the tests, so without
 # GoogleTest or Python), stripped as it is installed. DESTDIR and PREFIX are
 # honoured; make uninstall with the same two removes exactly what was put there.
-$(RELEASE_BUILD)/CMakeCache.txt:
-	@scripts/setup-deps.sh --check-build
-	cmake -S . -B $(RELEASE_BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF $(CMAKE_FLAGS)
+# The installed program loads its drawing module from PREFIX/lib/zr alone, a
+# folder fixed when it is built: each install configures the build for its
+# PREFIX (relinking the program when the prefix changed).
+$(RELEASE_BUILD)/$(CONFIGURED):
+	$(call configure_into,$(RELEASE_BUILD),-DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF $(CMAKE_FLAGS))
 
-install: $(RELEASE_BUILD)/CMakeCache.txt
+install: $(RELEASE_BUILD)/$(CONFIGURED)
+	cmake -S . -B $(RELEASE_BUILD) -DCMAKE_INSTALL_PREFIX=$(abspath $(PREFIX)) > /dev/null
 	cmake --build $(RELEASE_BUILD) -j $(JOBS)
 	@scripts/install.sh install $(RELEASE_BUILD) "$(DESTDIR)" "$(PREFIX)"
 

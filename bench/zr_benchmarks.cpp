@@ -20,6 +20,7 @@
 #include "interchange/json_export.h"
 #include "interchange/json_import.h"
 #include "pictures/picture_export.h"
+#include "pictures/printed_pages_pdf.h"
 #include "reports/charts.h"
 #include "reports/line_output.h"
 #include "printer/destinations.h"
@@ -195,7 +196,7 @@ void PdfPrinterPage(benchmark::State& state) {
   const size_t pages = zr::PrintedPages(printed).size();
   zr::RealFileSystem files;
   for (auto _ : state) {
-    zr::PdfPrinter printer(folder.File("reports.pdf"), zr::Paper::A4, files);
+    zr::PdfPrinter printer(folder.File("reports.pdf"), zr::PrintedPagesPdfOn(zr::Paper::A4), files);
     const auto start = std::chrono::steady_clock::now();
     printer.Write(printed);
     if (!printer.EndJob().ok()) state.SkipWithError("the PDF was not written");

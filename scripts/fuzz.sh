@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Runs each fuzz target for a number of seconds: the dataset reader, seeded
-# with the sample datasets and the test fixtures, the key decoder, seeded
-# with terminal input, and the study file's line reader, seeded with a few
-# lines. Usage: scripts/fuzz.sh BUILD SECONDS [TARGET]
+# Runs each fuzz target for a number of seconds: the dataset reader and the
+# export-import round trip, seeded with the sample datasets and the test
+# fixtures; the key decoder, seeded with terminal input; the CSV and JSON
+# imports, seeded with small tables of both forms; the study file's line
+# reader, seeded with a few lines. Usage: scripts/fuzz.sh BUILD SECONDS [TARGET]
 set -euo pipefail
 build=${1:-build-fuzz}
 seconds=${2:-60}
@@ -33,6 +34,9 @@ run() {
 
 run fuzz_reader "$build/fuzz-corpus" 131072 samples/*.zr1 tests/dataset/fixtures/*
 run fuzz_key_decoder "$build/fuzz-corpus-keys" 4096 tests/fuzz/key_decoder_seeds/*
+run fuzz_round_trip "$build/fuzz-corpus-round-trip" 131072 samples/*.zr1 tests/dataset/fixtures/*
+run fuzz_csv_import "$build/fuzz-corpus-csv" 65536 tests/fuzz/import_seeds/*.csv
+run fuzz_json_import "$build/fuzz-corpus-json" 65536 tests/fuzz/import_seeds/*.json
 run fuzz_study_line "$build/fuzz-corpus-study" 512 tests/fuzz/study_line_seeds/*
 echo "fuzz: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

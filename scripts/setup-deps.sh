@@ -17,6 +17,7 @@ have_cmd make || need+=(make)
 have_pkg libncurses-dev || need+=(libncurses-dev)
 have_pkg nlohmann-json3-dev || need+=(nlohmann-json3-dev)  # find_package(nlohmann_json)
 have_pkg libutf8proc-dev || need+=(libutf8proc-dev)
+have_pkg nettle-dev || need+=(nettle-dev)  # SHA-256 of the drawing module
 # Pictures and PDF printouts: Cairo and Pango, PNG rows through libpng, the
 # DejaVu fonts found through fontconfig.
 have_cmd pkg-config || need+=(pkg-config)  # find_package(PkgConfig), for Cairo, Pango, libpng, libxml2
@@ -27,7 +28,7 @@ have_pkg fonts-dejavu-core || need+=(fonts-dejavu-core)
 if [ $check_build = 1 ]; then
   [ ${#need[@]} -eq 0 ] && exit 0
   echo "zr: building zr needs these packages: ${need[*]}" >&2
-  echo "zr: install them (scripts/setup-deps.sh does, with apt-get) and try again" >&2
+  echo "zr: \`make deps\` (or \`make run\`) installs them, with apt-get; then try again" >&2
   exit 1
 fi
 # Every test: none is skipped for something missing.

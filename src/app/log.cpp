@@ -39,8 +39,14 @@ RuntimeError Log::Failure(const char* operation, int err) const {
 // cannot be created.
 void Log::OpenLog() {
   int fd = -1;
-  if (const IoResult opened = OpenForWriting(path_, WriteOpening::Replace, fd); !opened.ok())
-    throw RuntimeError(opened.error, ErrorSite::Log, FailedOperation(path_, "create", opened.osError));
+  if (const IoResult opened = OpenForWriting(path_, WriteOpening::Replace, fd); !opened.ok()) {
+    ErrorDetail detail = FailedOperation(path_, "create", opened.osError);
+    // "Permission denied" would not tell the user that a link was refused.
+    if (opened.linkOwner >= 0)
+      detail.reason = path_ + " is a symbolic link owned by another user (uid " + std::to_string(opened.linkOwner) +
+                      "); not followed";
+    throw RuntimeError(opened.error, ErrorSite::Log, detail);
+  }
   file_ = ::fdopen(fd, "wb");
   if (!file_) {
     const int err = errno;

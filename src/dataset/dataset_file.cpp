@@ -334,8 +334,14 @@ ParseResult ReadDataset(FileSystem& files, const std::string& path, Dataset& dat
   ParseResult result;
   switch (read.status) {
     case ReadResult::Status::Read: break;
-    case ReadResult::Status::Failed:
-      throw RuntimeError(read.io.error, ErrorSite::Reader, FailedOperation(path, read.io.operation, read.io.osError));
+    case ReadResult::Status::Failed: {
+      ErrorDetail detail = FailedOperation(path, read.io.operation, read.io.osError);
+      // "Permission denied" would not say that a link was refused, nor whose.
+      if (read.io.linkOwner >= 0)
+        detail.reason = "cannot open " + path + ": a symbolic link on its path is owned by another user (uid " +
+                        std::to_string(read.io.linkOwner) + "); not followed";
+      throw RuntimeError(read.io.error, ErrorSite::Reader, detail);
+    }
     case ReadResult::Status::TooLarge:
       result.status = ParseResult::Status::TooLarge;
       result.fileSize = read.size;

@@ -33,6 +33,7 @@ struct IoResult {
   std::string what;  // the failing step, for messages
   int osError = 0;   // the errno value behind `error`
   std::string operation;  // the failing step alone ("open", "read", "create", ...)
+  int64_t linkOwner = -1;  // a symbolic link not followed: its owner's uid
   FileStamp stamp;   // a write that worked: the file as it was left
   // A write over a file with several names that failed while the file was
   // being rewritten in place: the complete new content is in this file.
@@ -63,17 +64,24 @@ struct FileStatus {
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
-  // Reads the whole file, at most `limit` bytes of it.
+  // Reads the whole file, at most `limit` bytes of it. Every symbolic link
+  // on the path is checked by the rule of shared folders (ResolveOwnLinks).
   virtual ReadResult ReadFile(const std::string& path, std::string& bytes, uint64_t limit) = 0;
   // Writes the whole file so that a failure leaves the old one as it was:
   // a temporary file in the same folder, flushed, then renamed over it. A
   // file with several names is written in place from the complete temporary
   // copy, so that every name sees the new content; if that fails, the copy
-  // is kept (IoResult::keptCopy). A read-only file is not replaced.
+  // is kept (IoResult::keptCopy). A read-only file is not replaced. A
+  // device, a FIFO or a socket (or the user's own link to one) is written
+  // into and never replaced. The links on the path as ResolveOwnLinks says.
   virtual IoResult WriteFileSafely(const std::string& path, std::string_view bytes) = 0;
   // Creates a file that does not exist yet, never through a symbolic link
-  // and never over anything (osError EEXIST when something has that name).
-  // Only the user may read it until it is complete; a failure removes it.
+  // at its name and never over anything (osError EEXIST when something has
+  // that name): a temporary file in the same folder, only the user's until
+  // it is complete, then given the name by a rename that replaces nothing,
+  // so the name never shows a part of the file; a failure removes it. A
+  // device, a FIFO or a socket at the name (or the user's own link to one)
+  // is written into, replacing nothing.
   virtual IoResult WriteNewFile(const std::string& path, std::string_view bytes) = 0;
   // Gives a file a new name in the same folder, failing with EEXIST rather
   // than replacing anything.
@@ -81,6 +89,11 @@ class FileSystem {
   virtual FileStatus Status(const std::string& path) = 0;
   // Whether anything (a file, a folder, a link, even a broken one) has the name.
   virtual bool Exists(const std::string& path) = 0;
+  // Whether the name is a device, a FIFO or a socket, or the user's own link
+  // to one: the writes above write into it and never replace it.
+  virtual bool IsStream(const std::string& /*path*/) { return false; }
+  // Writes all of the bytes to the program's standard output.
+  virtual IoResult WriteStandardOutput(std::string_view bytes);
 };
 
 // The files of the operating system. A replaced file keeps its permissions;
@@ -97,6 +110,8 @@ class RealFileSystem : public FileSystem {
   IoResult MoveWithoutReplacing(const std::string& from, const std::string& to) override;
   FileStatus Status(const std::string& path) override;
   bool Exists(const std::string& path) override;
+  bool IsStream(const std::string& path) override;
+  IoResult WriteStandardOutput(std::string_view bytes) override;
 
   // The steps reading and the writes are made of. CopyBack is the rewrite
   // in place of a file with several names.
@@ -113,9 +128,11 @@ class RealFileSystem : public FileSystem {
   IoResult WriteAll(int fd, std::string_view bytes, Step step, const char* what);
   // Rewrites a file in place with the bytes, keeping its every name.
   IoResult CopyBack(const std::string& target, std::string_view bytes);
+  // Writes into a device, a FIFO or a socket, which is never replaced.
+  IoResult WriteIntoStream(const std::string& target, std::string_view bytes);
   // Fills the file just made as `name`, open as `fd` (closed here), gives it
   // `mode` once it is complete on disk and says how it was left (its stamp);
-  // a failure removes it.
+  // after a failure its TemporaryFile removes it.
   IoResult FillNewFile(int fd, const std::string& name, std::string_view bytes, uint32_t mode);
   std::function<bool()> endRequested_;
 };
@@ -138,14 +155,18 @@ IoResult OpenForWriting(const std::string& path, WriteOpening how, int& fd);
 // once `endRequested` says the program is to end. 0, or the errno value.
 int WriteUnlessEnded(int fd, std::string_view bytes, const std::function<bool()>& endRequested);
 
-// Whether a symbolic link, as lstat describes it, may be followed: only a
-// link of the user's own.
+// Whether a symbolic link, as lstat describes it, may be followed as the
+// last name of a path written to: a link of the user's own, or the
+// system's (root's: /dev/stdout, /var/run).
 bool MayFollowLink(uint32_t linkOwner);
 
-// The file a name leads to through symbolic links of the user's own. A link
-// of another user is not followed (error 5, "symbolic link owned by another
-// user"). A link to a file that does not exist leads to that name, where
-// writing creates the file.
+// The file a name leads to, every symbolic link on its path followed: each
+// under the rule of shared folders (in a sticky folder everyone may write
+// to, a link of neither the user nor the folder's owner is refused), the
+// last one only when it is the user's own or root's (error 5, "symbolic
+// link owned by another user"; IoResult::linkOwner says whose). A link to a
+// file that does not exist leads to that name, where writing creates the
+// file; one to a device, FIFO or socket is the name to open it by.
 IoResult ResolveOwnLinks(const std::string& path, std::string& resolved);
 
 }  // namespace zr

@@ -50,6 +50,7 @@ const char* ErrorNumberInWords(int code) {
 
 std::string RuntimeErrorExplanation(const RuntimeError& error) {
   const ErrorDetail& d = error.detail;
+  if (!d.reason.empty()) return d.reason;
   if (d.path.empty())
     return std::string("run-time error ") + std::to_string(error.code) + ": " + ErrorNumberInWords(error.code);
   if (error.code == kInvalidNumericFormat) {

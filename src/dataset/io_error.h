@@ -28,6 +28,7 @@ struct ErrorDetail {
   int line = 0;           // a bad number: its line, from 1
   std::string text;       // a bad number: its first characters (kShownTextLimit at most)
   bool textCut = false;   // the number's text went on beyond them
+  std::string reason;     // the explanation in full, when the system's words would not say it
 };
 
 // The detail of a failed operation on a file.

@@ -1,38 +1,45 @@
 #include "drawing/drawing_table.h"
 
 #include <exception>
+#include <optional>
+#include <string>
 
 #include "drawing/picture_drawing.h"
 #include "drawing/printed_pages_drawing.h"
+#include "pictures/drawing_request.h"
 
 namespace zr {
 namespace {
 
-std::string WhyFailed(const std::exception& e) { return std::string("drawing failed: ") + e.what(); }
-
-std::optional<std::string> PictureOrError(const Dataset& dataset, const PictureOptions& options, PictureFormat format,
-                                          std::string& error) {
-  try {
-    return DrawPicture(dataset, options, format, error);
-  } catch (const std::exception& e) {
-    error = WhyFailed(e);
-    return std::nullopt;
-  }
+std::optional<std::string> Drawn(const DrawingRequest& request, std::string& error) {
+  if (request.kind == DrawingRequest::Kind::Pages) return DrawPrintedPages(request.pages, request.paper, error);
+  return DrawPicture(*request.dataset, request.options, request.format, error);
 }
 
-std::optional<std::string> PrintedPagesOrError(const std::vector<PrintedPage>& pages, Paper paper, std::string& error) {
+int DrawRequest(const char* bytes, size_t size, zr_drawing_sink sink, void* context) {
+  std::string error;
   try {
-    return DrawPrintedPages(pages, paper, error);
+    DrawingRequest request;
+    if (ReadDrawingRequest(std::string_view(bytes, size), request, error)) {
+      if (const std::optional<std::string> drawing = Drawn(request, error)) {
+        sink(context, drawing->data(), drawing->size());
+        return 1;
+      }
+    }
   } catch (const std::exception& e) {
-    error = WhyFailed(e);
-    return std::nullopt;
+    error = std::string("drawing failed: ") + e.what();
+  } catch (...) {
+    error = "drawing failed";
   }
+  if (error.empty()) error = "drawing failed";
+  sink(context, error.data(), error.size());
+  return 0;
 }
 
 }  // namespace
 
-const DrawingFunctions& DrawingTable() {
-  static const DrawingFunctions table{DrawingInterface(), PictureOrError, PrintedPagesOrError};
+const zr_drawing_module& DrawingModule() {
+  static const zr_drawing_module table{ZR_DRAWING_INTERFACE, DrawRequest};
   return table;
 }
 

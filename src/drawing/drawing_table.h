@@ -1,11 +1,12 @@
-// The drawing functions of this build as the table the program takes them
-// through (export/drawing.h). A failure, even running out of memory, comes
-// back as an error, never as an exception crossing the table.
+// The drawing functions of this build as the C table the program takes
+// them through (pictures/drawing_module_abi.h): a request's bytes in, the
+// drawing's bytes out. A failure, even running out of memory, comes back as
+// a message, never as an exception crossing the table.
 #pragma once
-#include "pictures/drawing.h"
+#include "pictures/drawing_module_abi.h"
 
 namespace zr {
 
-const DrawingFunctions& DrawingTable();
+const zr_drawing_module& DrawingModule();
 
 }  // namespace zr

@@ -52,6 +52,10 @@ bool CsvReader::Next(CsvRow& row) {
   row.at = pos_;
   size_t used = 0;
   for (;;) {
+    if (used == kMostFields) {
+      Fault(pos_, "more than " + std::to_string(kMostFields) + " fields in one row");
+      return false;
+    }
     if (used == row.fields.size()) row.fields.emplace_back();
     CsvField& field = row.fields[used++];
     field.text.clear();

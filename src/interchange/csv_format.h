@@ -36,9 +36,14 @@ struct CsvParse {
 
 // Reads a CSV text row by row. Stops at the first fault: bytes that are not
 // UTF-8, a quote inside a field that does not begin with one, something
-// after a closing quote other than a comma or a line end, a quote never closed.
+// after a closing quote other than a comma or a line end, a quote never
+// closed, a row of more than kMostFields fields.
 class CsvReader {
  public:
+  // No table of a dataset has a tenth as many columns; a longer row is a
+  // fault rather than millions of fields kept.
+  static constexpr size_t kMostFields = 1000;
+
   explicit CsvReader(std::string_view bytes);
   // The next row into `row` (its fields' storage is reused); false at the
   // end of the text or at a fault.

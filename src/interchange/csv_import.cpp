@@ -1,5 +1,6 @@
 #include "interchange/csv_import.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,8 +46,9 @@ class CsvRows {
     plain_ = !HasColumn(header, "table");
     if (!(plain_ ? PlainHeader(header) : FullHeader(header))) return false;
     std::vector<InputRow> input;
-    input.reserve(bytes_.size() / 200 + 16);  // a row takes a few hundred bytes
+    input.reserve(std::min(bytes_.size() / 200 + 16, RowLimits::kMostRows));  // a row takes a few hundred bytes
     CsvRow row;
+    RowLimits limits;
     while (!diag_.Full() && reader_.Next(row)) {
       if (row.Empty()) continue;
       if (row.fields.size() != columns_.size()) {
@@ -55,14 +57,23 @@ class CsvRows {
         continue;
       }
       InputRow& in = input.emplace_back();
-      if (!(plain_ ? PlainRow(row, in) : FullRow(row, in))) input.pop_back();
+      if (!(plain_ ? PlainRow(row, in) : FullRow(row, in))) {
+        input.pop_back();
+      } else if (!limits.Admit(in.table, in.at, diag_)) {
+        input.pop_back();
+        break;  // the rest of a file this large is not read
+      }
     }
-    if (!ReaderFault() || diag_.Failed()) return false;
+    // Every fault is reported, of whatever kind: the rows read before a
+    // fault of the text, or beside rows with faults, are still checked.
+    const bool readWhole = ReaderFault();
+    if (diag_.Full()) return false;
     ImportRules rules;
     rules.source = bytes_;
     rules.labels = labels_;
     rules.spreadsheet = plain_;
-    return BuildDataset(input, rules, diag_, dataset);
+    rules.partial = !readWhole || diag_.Failed();
+    return BuildDataset(input, rules, diag_, dataset) && readWhole && !rules.partial;
   }
 
  private:

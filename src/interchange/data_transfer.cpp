@@ -63,13 +63,19 @@ TransferOutcome TransferFailure(std::string line) {
 
 // Refuses to replace what is there unless asked to, before anything is read.
 std::optional<TransferOutcome> RefusedReplace(FileSystem& files, const TransferRequest& request) {
-  if (!request.force && files.Exists(request.output)) return TransferFailure(Exists(request.output));
+  if (request.force || OutputIsStream(files, request)) return std::nullopt;
+  if (files.Exists(request.output)) return TransferFailure(Exists(request.output));
   return std::nullopt;
+}
+
+bool OutputIsStream(FileSystem& files, const TransferRequest& request) {
+  return request.output == kStandardOutputName || files.IsStream(request.output);
 }
 
 // The outcome of a write that did not work; nothing of it is left.
 TransferOutcome TransferWriteFailure(const std::string& path, const IoResult& io) {
   if (io.osError == EEXIST) return TransferFailure(Exists(path));
+  if (path == kStandardOutputName) return TransferFailure("cannot write standard output (" + io.what + ")");
   std::string line = "cannot write " + ShownPath(path) + " (" + io.what + ")";
   line += io.keptCopy.empty() ? "; nothing was written" : "; the complete file is " + ShownPath(io.keptCopy);
   return TransferFailure(line);
@@ -78,6 +84,7 @@ TransferOutcome TransferWriteFailure(const std::string& path, const IoResult& io
 // Writes the output: through the safe save when it may replace a file,
 // else as a new file, which fails rather than replace one made meanwhile.
 IoResult WriteTransferOutput(FileSystem& files, const TransferRequest& request, std::string_view bytes) {
+  if (request.output == kStandardOutputName) return files.WriteStandardOutput(bytes);
   return request.force ? files.WriteFileSafely(request.output, bytes) : files.WriteNewFile(request.output, bytes);
 }
 
@@ -124,7 +131,9 @@ std::optional<DataFormat> DataFormatOf(std::string_view path) {
 }
 
 TransferOutcome ExportData(FileSystem& files, const TransferRequest& request) {
-  const std::optional<DataFormat> format = DataFormatOf(request.output);
+  const bool stream = OutputIsStream(files, request);
+  std::optional<DataFormat> format = DataFormatOf(request.output);
+  if (!format && stream) format = DataFormat::Csv;
   if (!format)
     return TransferFailure(ShownPath(request.output) + ": the extension names no data format (.csv or .json)");
   if (auto refused = RefusedReplace(files, request)) return *refused;
@@ -133,8 +142,7 @@ TransferOutcome ExportData(FileSystem& files, const TransferRequest& request) {
   const std::string bytes = *format == DataFormat::Csv ? DatasetCsv(*dataset) : DatasetJson(*dataset);
   if (const IoResult io = WriteTransferOutput(files, request, bytes); !io.ok())
     return TransferWriteFailure(request.output, io);
-  TransferOutcome outcome;
-  outcome.summary = "zr: wrote " + ShownPath(request.output) + ": " + DatasetContents(*dataset);
+  TransferOutcome outcome = WroteOutcome(request, stream, *dataset);
   if (*format == DataFormat::Csv) {
     if (const FormulaTexts formulas = FormulaLikeTexts(*dataset); formulas.count > 0) {
       outcome.errors.push_back("zr: warning: " + ShownPath(request.output) + ": " +
@@ -143,6 +151,14 @@ TransferOutcome ExportData(FileSystem& files, const TransferRequest& request) {
                                PrintableText(formulas.firstName) + "'); written unchanged");
     }
   }
+  return outcome;
+}
+
+TransferOutcome WroteOutcome(const TransferRequest& request, bool stream, const Dataset& dataset) {
+  TransferOutcome outcome;
+  const std::string shown = request.output == kStandardOutputName ? "standard output" : ShownPath(request.output);
+  outcome.summary = "zr: wrote " + shown + ": " + DatasetContents(dataset);
+  outcome.summaryToStandardError = stream;
   return outcome;
 }
 

@@ -19,6 +19,11 @@ struct Range {
 constexpr Range kYearRange{std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max()};
 constexpr Range kLinkRange{1, kCategoryEntries};
 constexpr Range kColorRange{0, 15};
+constexpr Range kKindRange{0, 2};
+// What a dataset file may hold where a link, a colour or a kind goes.
+constexpr Range kStoredRange{std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max()};
+constexpr std::string_view kStoredNumber = "a number of 16 bits (-32768 to 32767)";
+constexpr std::string_view kKindWhat = "a kind of year (exact, approximate or reign, or 0 to 2)";
 
 std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
@@ -53,6 +58,17 @@ std::pair<std::string, std::string> WrapDescription(const std::string& text) {
   size_t cut = text.rfind(' ', kDescriptionLimit);
   if (cut == std::string::npos || cut == 0) return {text.substr(0, kDescriptionLimit), text.substr(kDescriptionLimit)};
   return {text.substr(0, cut), text.substr(cut + 1)};
+}
+
+size_t LimitOf(TableKind table) {
+  return IsCategoryTable(table) ? static_cast<size_t>(kCategoryEntries) : static_cast<size_t>(kMaxRecords);
+}
+
+// "more than 600 people (this is person 601)"
+std::string TooMany(TableKind table) {
+  const size_t limit = LimitOf(table);
+  return "more than " + std::to_string(limit) + " " + std::string(TablePlural(table)) + " (this is " +
+         std::string(TableWord(table)) + " " + std::to_string(limit + 1) + ")";
 }
 
 class Builder {
@@ -94,11 +110,9 @@ class Builder {
     bool ok = true;
     for (const TableKind table : kAllTables) {
       const Rows& rows = RowsOf(table);
-      const size_t limit = IsCategoryTable(table) ? kCategoryEntries : kMaxRecords;
+      const size_t limit = LimitOf(table);
       if (rows.size() <= limit) continue;
-      diag_.Fail(rows[limit]->at, "more than " + std::to_string(limit) + " " + std::string(TablePlural(table)) +
-                                      " (this is " + std::string(TableWord(table)) + " " +
-                                      std::to_string(limit + 1) + ")");
+      diag_.Fail(rows[limit]->at, TooMany(table));
       ok = false;
     }
     return ok;
@@ -129,6 +143,19 @@ class Builder {
     return Got::Value;
   }
 
+  // A link, a colour or a kind. The full form takes every value a dataset
+  // file may hold, so that whatever the program reads comes back from an
+  // export unchanged; one outside the `usual` range gets a warning. The
+  // spreadsheet form, typed by a person, takes the usual range only.
+  Got Stored16(const FieldValue& v, Field f, Range usual, std::string_view what, int64_t& out) {
+    if (rules_.spreadsheet) return Integer(v, f, usual, what, out);
+    const Got got = Integer(v, f, kStoredRange, std::string(kStoredNumber) + ", " + std::string(what), out);
+    if (got == Got::Value && (out < usual.low || out > usual.high))
+      diag_.Warn(v.at, Label(f) + ": " + std::to_string(out) + " is not " + std::string(what) +
+                           "; kept, as a dataset file keeps it");
+    return got;
+  }
+
   bool IsText(const FieldValue& v, Field f) {
     if (v.type == FieldValue::Type::Integer || v.type == FieldValue::Type::Other) {
       diag_.Fail(v.at, Label(f) + ": a text is needed, not " + Shown(v));
@@ -154,6 +181,10 @@ class Builder {
       diag_.Warn(v.at, Label(f) + ": cut to " + std::to_string(limit) + " characters, " +
                            Quoted(Cp437ToUtf8Text(text.bytes)) + " kept");
     }
+    // A dataset file keeps a NUL byte in a text as any other; the screen
+    // shows it as a blank, the printer and other programs may end the text there.
+    if (text.bytes.find('\0') != std::string::npos)
+      diag_.Warn(v.at, Label(f) + ": holds a NUL character (U+0000); kept as code 0, shown as a blank");
     return std::move(text.bytes);
   }
 
@@ -200,25 +231,39 @@ class Builder {
   }
 
   DateKind Kind(const InputRow& row, Field wordField, Field numberField) {
-    static constexpr std::string_view kWhat = "a kind of year (exact, approximate or reign, or 0 to 2)";
     const FieldValue& word = row[wordField];
-    std::optional<DateKind> kind;
+    std::optional<int64_t> kind;
     if (word.Present()) {
       if (word.type == FieldValue::Type::Integer) {
-        if (word.integer >= 0 && word.integer <= 2) kind = static_cast<DateKind>(word.integer);
+        kind = word.integer;
       } else if (word.type != FieldValue::Type::Other) {
-        kind = KindFromWord(word.text);
+        if (const std::optional<DateKind> named = KindFromWord(word.text)) {
+          kind = *named;
+        } else if (!rules_.spreadsheet) {
+          kind = IntegerText(word.text);  // a kind the program does not know, written as its number
+        }
       }
-      if (!kind) {
-        diag_.Fail(word.at, Label(wordField) + ": " + Shown(word) + " is not " + std::string(kWhat));
+      const Range range = rules_.spreadsheet ? kKindRange : kStoredRange;
+      if (!kind || *kind < range.low || *kind > range.high) {
+        diag_.Fail(word.at, Label(wordField) + ": " + Shown(word) + " is not " + std::string(kKindWhat));
         return kNormal;
+      }
+      if (*kind < kKindRange.low || *kind > kKindRange.high) {
+        diag_.Warn(word.at, Label(wordField) + ": " + std::to_string(*kind) + " is not " + std::string(kKindWhat) +
+                                "; kept, as a dataset file keeps it");
       }
     }
     int64_t number = 0;
-    if (Integer(row[numberField], numberField, {0, 2}, kWhat, number) != Got::Value) return kind.value_or(kNormal);
+    const FieldValue& numberValue = row[numberField];
+    if (!numberValue.Present()) return static_cast<DateKind>(kind.value_or(kNormal));
+    // The number repeats the word: a kind out of the usual range is warned of once.
+    const Got got = kind ? Integer(numberValue, numberField, rules_.spreadsheet ? kKindRange : kStoredRange,
+                                   std::string(kKindWhat), number)
+                         : Stored16(numberValue, numberField, kKindRange, kKindWhat, number);
+    if (got != Got::Value) return static_cast<DateKind>(kind.value_or(kNormal));
     if (kind && *kind != number) {
-      diag_.Fail(row[numberField].at, Label(numberField) + " " + std::to_string(number) + " and " +
-                                          Label(wordField) + " " + Shown(word) + " disagree");
+      diag_.Fail(numberValue.at, Label(numberField) + " " + std::to_string(number) + " and " + Label(wordField) +
+                                     " " + Shown(word) + " disagree");
     }
     return static_cast<DateKind>(number);
   }
@@ -276,7 +321,7 @@ class Builder {
 
   int16_t Color(const InputRow& row) {
     int64_t color = 7;
-    const Got number = Integer(row[Field::Color], Field::Color, kColorRange, "a colour (0 to 15)", color);
+    const Got number = Stored16(row[Field::Color], Field::Color, kColorRange, "a colour (0 to 15)", color);
     const FieldValue& name = row[Field::ColorName];
     if (!name.Present() || !IsText(name, Field::ColorName)) return static_cast<int16_t>(color);
     const std::optional<int16_t> named = ColorFromName(name.text);
@@ -287,9 +332,10 @@ class Builder {
     } else if (number == Got::Missing) {
       color = *named;
     } else if (number == Got::Value && *named != color) {
+      const std::string_view numbered = ColorName(static_cast<int16_t>(color));
       diag_.Warn(name.at, Label(Field::ColorName) + ": " + Quoted(name.text) + " is not colour " +
-                              std::to_string(color) + " (" + std::string(ColorName(static_cast<int16_t>(color))) +
-                              "); the number is kept");
+                              std::to_string(color) + (numbered.empty() ? "" : " (" + std::string(numbered) + ")") +
+                              "; the number is kept");
     }
     return static_cast<int16_t>(color);
   }
@@ -323,12 +369,13 @@ class Builder {
   int16_t Link(const InputRow& row, const LinkField& link) {
     const FieldValue& name = row[link.name];
     int64_t number = 1;
-    const Got got = Integer(row[link.number], link.number, kLinkRange,
-                            linkWhat_[static_cast<size_t>(&link - kLinkFields.data())], number);
+    const Got got = Stored16(row[link.number], link.number, kLinkRange,
+                             linkWhat_[static_cast<size_t>(&link - kLinkFields.data())], number);
     if (got == Got::Bad) return 1;
     const bool named = name.Present() && IsText(name, link.name);
     const CategoryTable& entries = CategoryTableOf(d_, link.table);
     if (got == Got::Value) {
+      if (!CategoryTable::IsLink(static_cast<int16_t>(number))) return static_cast<int16_t>(number);  // no entry to name
       const std::string& actual = entries[static_cast<int>(number)].name;
       if (named && actual != LookupName(name))
         diag_.Warn(name.at, Label(link.name) + ": " + Quoted(name.text) + " is not the name of " +
@@ -336,7 +383,7 @@ class Builder {
                                 Quoted(Cp437ToUtf8Text(actual)) + "); the number is kept");
       return static_cast<int16_t>(number);
     }
-    if (rules_.spreadsheet) return name.type == FieldValue::Type::Missing ? 1 : SpreadsheetLink(name, link.table);
+    if (rules_.spreadsheet) return name.type == FieldValue::Type::Missing ? int16_t{1} : SpreadsheetLink(name, link.table);
     if (!named) return 1;
     const std::string wanted = LookupName(name);
     for (int k = 1; k <= kCategoryEntries; ++k)
@@ -349,7 +396,7 @@ class Builder {
   int16_t SpreadsheetLink(const FieldValue& name, TableKind table) {
     const std::vector<std::string>& names = spreadsheetNames_[static_cast<size_t>(table)];
     const auto it = std::find(names.begin(), names.end(), LookupName(name));
-    return it == names.end() ? 1 : static_cast<int16_t>(it - names.begin() + 1);
+    return it == names.end() ? int16_t{1} : static_cast<int16_t>(it - names.begin() + 1);
   }
 
   template <typename Rec>
@@ -416,7 +463,10 @@ class Builder {
     const std::string what = "a " + std::string(TableWord(table)) + " number (1 to " + std::to_string(rows.size()) +
                              " for the " + std::to_string(rows.size()) + " " + std::string(TablePlural(table)) +
                              " given)";
-    const auto places = Numbers(rows, table, static_cast<int64_t>(rows.size()), what);
+    // With rows left out after their errors, a number may lie past the rows
+    // kept: only numbers no table could hold are then wrong.
+    const auto highest = static_cast<int64_t>(rules_.partial ? static_cast<size_t>(kMaxRecords) : rows.size());
+    const auto places = Numbers(rows, table, highest, what);
     for (size_t i = 0; i < rows.size() && !diag_.Full(); ++i)
       Fill(*rows[i], records[places ? (*places)[i] : i]);
     if (!places) {
@@ -441,6 +491,16 @@ FieldLabels LabelsFrom(bool json) {
 }
 
 }  // namespace
+
+bool RowLimits::Admit(TableKind table, size_t at, Diagnostics& diagnostics) {
+  size_t& count = counts_[static_cast<size_t>(table)];
+  if (count == LimitOf(table)) {
+    diagnostics.Fail(at, TooMany(table));
+    return false;
+  }
+  ++count;
+  return true;
+}
 
 FieldLabels JsonLabels() { return LabelsFrom(true); }
 FieldLabels CsvLabels() { return LabelsFrom(false); }

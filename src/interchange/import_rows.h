@@ -52,6 +52,9 @@ struct ImportRules {
   // appearance, coloured from kSpreadsheetPalette; a description too long
   // for one line goes on into the second.
   bool spreadsheet = false;
+  // Rows were left out after errors found in reading them: the dataset is
+  // built only to find the errors of the rows that were kept.
+  bool partial = false;
 };
 
 // The colours the spreadsheet form gives entries 1 to 20: the fourteen the
@@ -60,6 +63,22 @@ struct ImportRules {
 // Green, Magenta, White, Blue), then the first six again.
 inline constexpr std::array<int16_t, kCategoryEntries> kSpreadsheetPalette = {
     14, 11, 12, 10, 13, 15, 9, 6, 3, 4, 2, 5, 7, 1, 14, 11, 12, 10, 13, 15};
+
+// Counts the rows of each table as a reader hands them over, so that the
+// reader stops at the first row past a table's limit (600 people, 600
+// events, 20 entries of a category table) instead of keeping every row of
+// a file that is far too large.
+class RowLimits {
+ public:
+  // The most rows a dataset has: its records and the entries of its tables.
+  static constexpr size_t kMostRows = size_t{2} * kMaxRecords + size_t{4} * kCategoryEntries;
+
+  // False, with the error at `at`, for the first row past its table's limit.
+  bool Admit(TableKind table, size_t at, Diagnostics& diagnostics);
+
+ private:
+  std::array<size_t, kAllTables.size()> counts_{};
+};
 
 // Builds the dataset from the rows, in the order given. Records that carry
 // numbers are placed by them (every record of a table has one, or none

@@ -18,41 +18,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-// The offset of the next byte the parser will read.
-struct Cursor {
-  size_t offset = 0;
-};
-
-// Hands the parser one byte at a time and keeps the cursor up to date, so
-// that every event of the parse knows where in the text it stands.
-class TrackingIterator {
- public:
-  using iterator_category = std::input_iterator_tag;
-  using value_type = char;
-  using difference_type = std::ptrdiff_t;
-  using pointer = const char*;
-  using reference = const char&;
-
-  TrackingIterator(const char* at, Cursor* cursor) : at_(at), cursor_(cursor) {}
-  reference operator*() const { return *at_; }
-  TrackingIterator& operator++() {
-    ++cursor_->offset;
-    ++at_;
-    return *this;
-  }
-  TrackingIterator operator++(int) {
-    TrackingIterator before = *this;
-    ++*this;
-    return before;
-  }
-  bool operator==(const TrackingIterator& other) const { return at_ == other.at_; }
-  bool operator!=(const TrackingIterator& other) const { return at_ != other.at_; }
-
- private:
-  const char* at_;
-  Cursor* cursor_;
-};
-
 std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
 // Builds the rows from the parser's events. Levels: 1 inside the file's
@@ -61,15 +26,16 @@ std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"
 // its contents passed over.
 class RowsHandler : public nlohmann::json_sax<Json> {
  public:
-  RowsHandler(std::string_view bytes, const Cursor& cursor, Diagnostics& diagnostics, std::vector<InputRow>& rows)
-      : bytes_(bytes), cursor_(cursor), diag_(diagnostics), rows_(rows) {}
+  RowsHandler(std::string_view bytes, Diagnostics& diagnostics, std::vector<InputRow>& rows)
+      : bytes_(bytes), diag_(diagnostics), rows_(rows) {}
 
-  bool null() override { return Scalar(Other("null")); }
-  bool boolean(bool value) override { return Scalar(Other(value ? "true" : "false")); }
-  bool number_integer(number_integer_t value) override { return Scalar(Integer(value)); }
+  bool null() override { return Scalar(Other("null"), Token::Word); }
+  bool boolean(bool value) override { return Scalar(Other(value ? "true" : "false"), Token::Word); }
+  bool number_integer(number_integer_t value) override { return Scalar(Integer(value), Token::Number); }
   bool number_unsigned(number_unsigned_t value) override {
-    if (value <= static_cast<number_unsigned_t>(INT64_MAX)) return Scalar(Integer(static_cast<int64_t>(value)));
-    return Scalar(Integer(INT64_MAX, std::to_string(value)));
+    if (value <= static_cast<number_unsigned_t>(INT64_MAX))
+      return Scalar(Integer(static_cast<int64_t>(value)), Token::Number);
+    return Scalar(Integer(INT64_MAX, std::to_string(value)), Token::Number);
   }
   bool number_float(number_float_t, const string_t& text) override {
     // A whole number too long for 64 bits comes as a fraction; it is only
@@ -77,29 +43,30 @@ class RowsHandler : public nlohmann::json_sax<Json> {
     const bool negative = !text.empty() && text.front() == '-';
     const bool whole = text.size() > (negative ? 1u : 0u) &&
                        text.find_first_not_of("0123456789", negative ? 1 : 0) == std::string::npos;
-    if (whole) return Scalar(Integer(negative ? INT64_MIN : INT64_MAX, text));
-    return Scalar(Other("the number " + text));
+    if (whole) return Scalar(Integer(negative ? INT64_MIN : INT64_MAX, text), Token::Number);
+    return Scalar(Other("the number " + text), Token::Number);
   }
   bool string(string_t& value) override {
     FieldValue v;
     v.type = FieldValue::Type::String;
-    v.text = value;
+    v.text = value;  // a copy: the parser keeps its buffer for the next string
     v.at = valueAt_;
-    return Scalar(std::move(v));
+    return Scalar(std::move(v), Token::String);
   }
-  bool binary(binary_t&) override { return Scalar(Other("binary data")); }
+  bool binary(binary_t&) override { return Scalar(Other("binary data"), Token::Word); }
 
   bool start_object(std::size_t) override {
-    const size_t at = TokenStart();
+    const size_t at = TokenStart(Token::Mark);
     ++level_;
     if (Ignoring()) return true;
     switch (level_) {
       case 1: return true;
       case 2: return Wrong(at, NeedList("an object"));
       case 3:
-        row_ = InputRow{};
-        row_.table = table_;
-        row_.at = at;
+        // Filled in place; taken back if it does not count.
+        row_ = &rows_.emplace_back();
+        row_->table = table_;
+        row_->at = at;
         seen_.reset();
         return true;
       default: return Wrong(at, "", "an object");
@@ -107,7 +74,7 @@ class RowsHandler : public nlohmann::json_sax<Json> {
   }
 
   bool start_array(std::size_t) override {
-    const size_t at = TokenStart();
+    const size_t at = TokenStart(Token::Mark);
     ++level_;
     if (Ignoring()) return true;
     switch (level_) {
@@ -123,16 +90,16 @@ class RowsHandler : public nlohmann::json_sax<Json> {
   }
 
   bool end_object() override {
-    TokenStart();
+    TokenStart(Token::Mark);
     return End();
   }
   bool end_array() override {
-    TokenStart();
+    TokenStart(Token::Mark);
     return End();
   }
 
   bool key(string_t& name) override {
-    TokenStart();
+    TokenStart(Token::String);
     if (Ignoring()) return true;
     valueAt_ = ValueStart();
     return level_ == 1 ? TableKey(name) : FieldKey(name);
@@ -140,7 +107,19 @@ class RowsHandler : public nlohmann::json_sax<Json> {
 
   bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& ex) override {
     std::string what = ex.what();
-    if (const size_t colon = what.find(": "); colon != std::string::npos) what = what.substr(colon + 2);
+    if (const size_t colon = what.find(": "); colon != std::string::npos) {
+      what = what.substr(colon + 2);
+    } else if (what.starts_with("[json.exception.")) {
+      if (const size_t bracket = what.find("] "); bracket != std::string::npos) what = what.substr(bracket + 2);
+    }
+    // The parser quotes the text it stopped in, which may be the whole file.
+    constexpr size_t kShown = 160;
+    if (what.size() > kShown) {
+      size_t cut = kShown;
+      while (cut > 0 && (static_cast<unsigned char>(what[cut]) & 0xC0) == 0x80) --cut;
+      what.resize(cut);
+      what += "...";
+    }
     diag_.Fail(position > 0 ? position - 1 : 0, "not JSON: " + what);
     return false;
   }
@@ -152,28 +131,69 @@ class RowsHandler : public nlohmann::json_sax<Json> {
   bool Ignoring() const { return ignoreFrom_ > 0 && level_ >= ignoreFrom_; }
 
   bool End() {
-    if (!Ignoring() && level_ == 3) rows_.push_back(std::move(row_));
+    if (!Ignoring() && level_ == 3) {
+      // The rest of a file this large is not read.
+      if (!limits_.Admit(row_->table, row_->at, diag_)) {
+        rows_.pop_back();
+        return false;
+      }
+      row_ = nullptr;
+    }
     --level_;
     if (ignoreFrom_ > level_) ignoreFrom_ = 0;
     return Going();
   }
 
+  // What a token is, for finding where it ends: one character ({, [, ], }),
+  // a string, a number, or a word (true, false, null).
+  enum class Token : uint8_t { Mark, String, Number, Word };
+
   // Where the token of the event at hand began: the first byte after the
   // previous event's token that is no blank and no separator. Called once
-  // by every event.
-  size_t TokenStart() {
-    const size_t start = Skipped(last_, ",:");
-    last_ = cursor_.offset;
+  // by every event, in order. The parser has read the token whole, so it is
+  // well formed: its end is found without checking it again.
+  size_t TokenStart(Token token) {
+    const size_t start = Skipped(last_, true);
+    last_ = TokenEnd(start, token);
     return start;
   }
 
-  // Where the value after a key begins: past the blanks and the colon.
-  size_t ValueStart() const { return Skipped(cursor_.offset, ":"); }
+  size_t TokenEnd(size_t at, Token token) const {
+    const size_t size = bytes_.size();
+    switch (token) {
+      case Token::Mark: return at + 1;
+      case Token::String:
+        // The first quote after the opening one that no odd run of
+        // backslashes escapes.
+        for (size_t from = at + 1;;) {
+          const size_t quote = bytes_.find('"', from);
+          if (quote == std::string_view::npos) return size;
+          size_t backslashes = 0;
+          while (quote - backslashes > at + 1 && bytes_[quote - backslashes - 1] == '\\') ++backslashes;
+          if (backslashes % 2 == 0) return quote + 1;
+          from = quote + 1;
+        }
+      case Token::Number:
+      case Token::Word:
+        while (at < size && IsTokenCharacter(bytes_[at])) ++at;
+        return at;
+    }
+    return at;
+  }
 
-  size_t Skipped(size_t at, std::string_view separators) const {
+  static bool IsTokenCharacter(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-' || c == '+' ||
+           c == '.';
+  }
+
+  // Where the value after a key begins: past the blanks and the colon.
+  size_t ValueStart() const { return Skipped(last_, false); }
+
+  // Past blanks and colons, and commas too when `commas`.
+  size_t Skipped(size_t at, bool commas) const {
     while (at < bytes_.size()) {
       const char ch = bytes_[at];
-      if (ch != ' ' && ch != '\t' && ch != '\r' && ch != '\n' && separators.find(ch) == std::string_view::npos) break;
+      if (ch != ' ' && ch != '\t' && ch != '\r' && ch != '\n' && ch != ':' && !(commas && ch == ',')) break;
       ++at;
     }
     return at;
@@ -213,12 +233,12 @@ class RowsHandler : public nlohmann::json_sax<Json> {
     ignoreFrom_ = level_;
     if (level_ == 2 && !tableOk_) return true;  // an unknown table, already reported
     if (!message.empty()) diag_.Fail(at, message);
-    if (!asValue.empty() && field_) row_[*field_] = Other(std::move(asValue));
+    if (!asValue.empty() && field_ && row_) (*row_)[*field_] = Other(std::move(asValue));
     return Going();
   }
 
-  bool Scalar(FieldValue v) {
-    const size_t start = TokenStart();
+  bool Scalar(FieldValue v, Token token) {
+    const size_t start = TokenStart(token);
     if (Ignoring()) return true;
     switch (level_) {
       case 0:
@@ -229,7 +249,7 @@ class RowsHandler : public nlohmann::json_sax<Json> {
         break;
       case 2: diag_.Fail(start, NeedObject(Shown(v))); break;
       default:
-        if (field_) row_[*field_] = std::move(v);
+        if (field_ && row_) (*row_)[*field_] = std::move(v);
     }
     return Going();
   }
@@ -278,7 +298,6 @@ class RowsHandler : public nlohmann::json_sax<Json> {
   }
 
   std::string_view bytes_;
-  const Cursor& cursor_;
   Diagnostics& diag_;
   std::vector<InputRow>& rows_;
   int level_ = 0;
@@ -288,7 +307,8 @@ class RowsHandler : public nlohmann::json_sax<Json> {
   std::optional<Field> field_;
   std::bitset<kFieldCount> seen_;
   std::bitset<kAllTables.size()> tablesSeen_;
-  InputRow row_;
+  InputRow* row_ = nullptr;  // the record being read, the last of rows_
+  RowLimits limits_;
   size_t valueAt_ = 0;
   size_t last_ = 0;  // where the previous event's token ended
 };
@@ -300,20 +320,26 @@ bool ReadJsonDataset(std::string_view bytes, Diagnostics& diagnostics, Dataset& 
   constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
   if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) bytes.remove_prefix(kByteOrderMark.size());
   bool built = false;
-  if (const size_t bad = FirstInvalidUtf8(bytes); bad != std::string_view::npos) {
+  std::vector<InputRow> rows;
+  rows.reserve(std::min(bytes.size() / 256 + 16, RowLimits::kMostRows));  // a record takes a few hundred bytes
+  Diagnostics found;
+  RowsHandler handler(bytes, found, rows);
+  // The parser takes only well-formed UTF-8: a text it reads whole is UTF-8.
+  // One it stops on may not be, and that alone is then said.
+  const bool parsed = Json::sax_parse(bytes.data(), bytes.data() + bytes.size(), &handler);
+  const size_t bad = parsed ? std::string_view::npos : FirstInvalidUtf8(bytes);
+  if (bad != std::string_view::npos) {
     diagnostics.Fail(bad, "this is not UTF-8 text (save the file as UTF-8)");
   } else {
-    std::vector<InputRow> rows;
-    rows.reserve(bytes.size() / 256 + 16);  // a record takes a few hundred bytes
-    Cursor cursor;
-    RowsHandler handler(bytes, cursor, diagnostics, rows);
-    const bool parsed = Json::sax_parse(TrackingIterator(bytes.data(), &cursor),
-                                        TrackingIterator(bytes.data() + bytes.size(), &cursor), &handler);
-    if (parsed && !diagnostics.Failed()) {
+    diagnostics = std::move(found);
+    // Once the whole text is read, the rows are checked even after errors
+    // found in reading them, so that every fault is reported.
+    if (parsed && !diagnostics.Full()) {
       ImportRules rules;
       rules.source = bytes;
       rules.labels = JsonLabels();
-      built = BuildDataset(rows, rules, diagnostics, dataset);
+      rules.partial = diagnostics.Failed();
+      built = BuildDataset(rows, rules, diagnostics, dataset) && !rules.partial;
     }
   }
   diagnostics.Locate(bytes);

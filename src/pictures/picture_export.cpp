@@ -3,14 +3,13 @@
 #include <memory>
 
 #include "pictures/drawing.h"
+#include "pictures/drawing_request.h"
 
 namespace zr {
 
 std::optional<std::string> PictureBytes(const Dataset& dataset, const PictureOptions& options, PictureFormat format,
                                         std::string& error) {
-  const DrawingFunctions* drawing = Drawing(error);
-  if (!drawing) return std::nullopt;
-  return drawing->picture(dataset, options, format, error);
+  return Draw(PictureRequest(dataset, options, format), error);
 }
 
 TransferOutcome ExportPicture(FileSystem& files, const TransferRequest& request, PictureOptions options) {
@@ -31,9 +30,7 @@ TransferOutcome ExportPicture(FileSystem& files, const TransferRequest& request,
   if (const IoResult io = WriteTransferOutput(files, request, *bytes); !io.ok()) {
     return TransferWriteFailure(request.output, io);
   }
-  TransferOutcome outcome;
-  outcome.summary = "zr: wrote " + ShownPath(request.output) + ": " + DatasetContents(*dataset);
-  return outcome;
+  return WroteOutcome(request, OutputIsStream(files, request), *dataset);
 }
 
 }  // namespace zr

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "pictures/drawing.h"
+#include "pictures/drawing_request.h"
 
 namespace zr {
 namespace {
@@ -31,9 +32,13 @@ PrintedPageGeometry PrintedPageGeometryOf(Paper paper) {
 }
 
 std::optional<std::string> PrintedPagesPdf(const std::vector<PrintedPage>& pages, Paper paper, std::string& error) {
-  const DrawingFunctions* drawing = Drawing(error);
-  if (!drawing) return std::nullopt;
-  return drawing->printedPages(pages, paper, error);
+  return Draw(PagesRequest(pages, paper), error);
+}
+
+PagesToPdf PrintedPagesPdfOn(Paper paper) {
+  return [paper](const std::vector<PrintedPage>& pages, std::string& error) {
+    return PrintedPagesPdf(pages, paper, error);
+  };
 }
 
 }  // namespace zr

@@ -8,11 +8,10 @@
 #include <vector>
 
 #include "pictures/paper.h"
+#include "printer/printed_text.h"
 
 namespace zr {
 
-inline constexpr int kPrintedColumns = 80;
-inline constexpr int kPrintedLines = 66;
 inline constexpr const char* kPrintedFont = "DejaVu Sans Mono";
 
 // Where the characters of a printed page go, in points.
@@ -28,11 +27,10 @@ struct PrintedPageGeometry {
 
 PrintedPageGeometry PrintedPageGeometryOf(Paper paper);
 
-// One printed page: its lines in UTF-8, none longer than 80 characters and no
-// more than 66 of them.
-using PrintedPage = std::vector<std::string>;
-
 // The PDF of the pages, or nothing with `error` saying why.
 std::optional<std::string> PrintedPagesPdf(const std::vector<PrintedPage>& pages, Paper paper, std::string& error);
+
+// The drawing a PDF printer destination is handed: its pages on `paper`.
+PagesToPdf PrintedPagesPdfOn(Paper paper);
 
 }  // namespace zr

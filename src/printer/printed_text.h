@@ -2,13 +2,26 @@
 // printer: the same pages as UTF-8 text, and the pages one by one as a
 // printer lays them on paper.
 #pragma once
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "pictures/printed_pages_pdf.h"
-
 namespace zr {
+
+// A printer's paper: 80 columns, 66 lines (10 characters and 6 lines to the
+// inch on 11 inches).
+inline constexpr int kPrintedColumns = 80;
+inline constexpr int kPrintedLines = 66;
+
+// One printed page: its lines in UTF-8, none longer than 80 characters and no
+// more than 66 of them.
+using PrintedPage = std::vector<std::string>;
+
+// How the PDF destination has its pages drawn: the PDF's bytes, or nothing
+// with `error` saying why.
+using PagesToPdf = std::function<std::optional<std::string>(const std::vector<PrintedPage>& pages, std::string& error)>;
 
 // The printer's bytes as UTF-8 text: each code page 437 byte becomes its
 // glyph (the box and block characters of the charts included), CR LF

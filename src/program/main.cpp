@@ -1,22 +1,27 @@
 // zr: an interactive study tool for historical timelines.
+#include <signal.h>
+
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <exception>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "app/app_context.h"
 #include "app/log.h"
-#include "printer/printer.h"
 #include "app/random_source.h"
 #include "dataset/file_system.h"
 #include "dataset/io_error.h"
+#include "dataset/removal_on_signal.h"
 #include "interchange/data_transfer.h"
+#include "pictures/printed_pages_pdf.h"
 #include "shell/export_command.h"
 #include "printer/destinations.h"
+#include "printer/printer.h"
 #include "shell/command_line.h"
 #include "shell/console_line.h"
 #include "shell/program.h"
@@ -77,14 +82,32 @@ std::string TodayForTitles() {
 // and every warning and error on standard error. The exporter is chosen by
 // OUT's extension: a picture of the timeline or the data.
 int Transfer(const zr::CommandLine& line) {
+  // A signal that ends the program meanwhile takes the temporary output
+  // file with it: no half-written file is left, and OUT is as it was.
+  zr::RemoveTemporaryFileOnEndSignals();
   zr::RealFileSystem files;
   zr::PictureOptions picture = line.picture;
   picture.date = TodayForTitles();
-  const zr::TransferOutcome outcome = line.action == zr::CommandLine::Action::Export
-                                          ? zr::ExportFile(files, {line.file, line.exportTo, line.force}, picture)
-                                          : zr::ImportData(files, {line.importFrom, line.file, line.force});
+  zr::TransferOutcome outcome;
+  try {
+    outcome = line.action == zr::CommandLine::Action::Export
+                  ? zr::ExportFile(files, {line.file, line.exportTo, line.force}, picture)
+                  : zr::ImportData(files, {line.importFrom, line.file, line.force});
+  } catch (const std::bad_alloc&) {
+    // Whatever was being made is released on the way here, the temporary
+    // output file with it; nothing was written.
+    Complain("out of memory while " +
+             std::string(line.action == zr::CommandLine::Action::Export ? "exporting " + line.file
+                                                                        : "importing " + line.importFrom) +
+             "; nothing was written");
+    return 1;
+  }
   for (const std::string& text : outcome.errors) zr::PrintLine(stderr, text);
   if (outcome.summary.empty()) return outcome.exitCode;
+  if (outcome.summaryToStandardError) {
+    zr::PrintLine(stderr, outcome.summary);
+    return outcome.exitCode;
+  }
   zr::PrintLine(stdout, outcome.summary);
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
     Complain("cannot write the answer to standard output");
@@ -128,6 +151,15 @@ int AnswerCommandLine(const zr::CommandLine& line) {
       Complain(problem);
       return 1;
     }
+    // The whole file is read once before the screen starts, so that a file
+    // the reader refuses (a text file, a bad number, a wrong count) is named
+    // here with its line and text rather than ending the program later.
+    zr::RealFileSystem files;
+    auto checked = std::make_unique<zr::Dataset>();
+    if (const auto refused = zr::ReadDatasetFile(files, line.file, *checked)) {
+      for (const std::string& text : refused->errors) zr::PrintLine(stderr, text);
+      return 1;
+    }
   }
   return -1;
 }
@@ -149,23 +181,29 @@ class PrinterEnd {
 };
 
 // The printer of this run: --printer, else ZR_PRINTER when set, else zr.prn.
-bool ChooseDestination(const zr::CommandLine& line, zr::PrinterDestination& destination) {
+// `chosen` tells the user's choice from the default.
+bool ChooseDestination(const zr::CommandLine& line, zr::PrinterDestination& destination, bool& chosen) {
   destination = {zr::DestinationKind::Raw, "zr.prn"};
+  chosen = true;
   if (line.printerChosen) {
     destination = line.printer;
     return true;
   }
-  const char* chosen = std::getenv(zr::kPrinterVariable);
-  if (!chosen || !*chosen) return true;  // the default, zr.prn
+  const char* variable = std::getenv(zr::kPrinterVariable);
+  if (!variable || !*variable) {
+    chosen = false;  // the default, zr.prn
+    return true;
+  }
   std::string error;
-  if (zr::ParseDestination(chosen, destination, error)) return true;
+  if (zr::ParseDestination(variable, destination, error)) return true;
   Complain(std::string(zr::kPrinterVariable) + ": " + error);
   return false;
 }
 
 int RunOnTerminal(const zr::CommandLine& line) {
   zr::PrinterDestination destination;
-  if (!ChooseDestination(line, destination)) return zr::kUsageExitCode;
+  bool chosen = false;
+  if (!ChooseDestination(line, destination, chosen)) return zr::kUsageExitCode;
   std::string error;
   auto terminal = tk::CursesTerminal::Start(error);
   if (!terminal) {
@@ -179,8 +217,9 @@ int RunOnTerminal(const zr::CommandLine& line) {
   const auto endRequested = [&terminal] { return terminal->HangupSignal() != 0; };
   zr::RealFileSystem files(endRequested);
   const std::unique_ptr<zr::Printer> printerOfRun =
-      zr::MakePrinter(destination, line.picture.paper, files, endRequested);
+      zr::MakePrinter(destination, zr::PrintedPagesPdfOn(line.picture.paper), files, endRequested);
   zr::Printer& printer = *printerOfRun;
+  printer.NameJobs(chosen);  // a print to a chosen destination says where it went
   const PrinterEnd printerEnd(printer);
   zr::StdRandomSource random;
   auto ctx = std::make_unique<zr::AppContext>(ui, log, printer, files, random);
@@ -238,7 +277,25 @@ extern "C" const char* __lsan_default_options() {  // NOLINT(bugprone-reserved-i
   return "print_suppressions=0";
 }
 
+namespace {
+
+// A write past the file size limit (SIGXFSZ) or into a pipe nobody reads
+// any more (SIGPIPE) fails with EFBIG or EPIPE instead of killing the
+// program, in every path: the failure is reported and nothing half-written
+// stays. A child process (a printer command) gets both back to their
+// default between fork and exec.
+void IgnoreWriteSignals() {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGPIPE, &ignore, nullptr);
+  sigaction(SIGXFSZ, &ignore, nullptr);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  IgnoreWriteSignals();
   // The locale decides which bytes are characters in what zr writes.
   std::setlocale(LC_ALL, "");
   const std::vector<std::string> arguments =

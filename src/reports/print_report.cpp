@@ -24,6 +24,8 @@ void AskAndPrint(AppContext& ctx, std::string_view prompt, const std::function<v
     print();
     // A destination that makes whole documents writes one for every print.
     if (IoResult ended = ctx.printer.EndJob(); !ended.ok()) throw PrintStopped{std::move(ended)};
+    if (const std::string place = ctx.printer.JobPlace(); !place.empty())
+      ShowMessage(ctx, PrintedToMessage(place), ctx.shell.messageSeconds);
   } catch (const PrintStopped& stopped) {
     ShowMessage(ctx, PrintStoppedMessage(stopped.failure.what, stopped.failure.error),
                 static_cast<int16_t>(ctx.shell.messageSeconds * 3));
@@ -41,6 +43,14 @@ std::string PrintStoppedMessage(const std::string& what, int error) {
   const size_t room = kLongest - message.size() - 3;  // " (" and ")"
   message += " (" + what.substr(0, room) + ")";
   return message;
+}
+
+std::string PrintedToMessage(const std::string& place) {
+  const std::string message = "Printed to ";
+  const size_t room = kMessageRoom - message.size();
+  // A command keeps its start, which names it; a file keeps its end.
+  if (place.starts_with('|') && place.size() > room) return message + place.substr(0, room - 3) + "...";
+  return message + NameThatFits(place, room);
 }
 
 void PrintReport(AppContext& ctx, ReportTexts texts, Listing listing) {

@@ -31,11 +31,16 @@ struct Listing {
 
 // Asks "<prompt>  Confirm: (Y/N) " and, on Y, prints the listing or the
 // chart. A printer that fails stops the print with a message naming the
-// error; the dataset is never touched.
+// error; the dataset is never touched. A print to a destination the user
+// chose ends with a message naming it (Printer::JobPlace).
 void PrintReport(AppContext& ctx, ReportTexts texts, Listing listing);
 void PrintReport(AppContext& ctx, ReportTexts texts, ChartKind chart);
 
 // The message shown when a print stops on a failed write.
 std::string PrintStoppedMessage(const std::string& what, int error);
+
+// The message after a print to a chosen destination: "Printed to " and the
+// place, cut to fit the message window.
+std::string PrintedToMessage(const std::string& place);
 
 }  // namespace zr

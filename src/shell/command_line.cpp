@@ -323,11 +323,14 @@ std::string UsageText() {
 
   std::string usage =
       "Usage: zr [OPTION]... [FILE]\n"
-      "A study tool for historical timelines, in a terminal of at least 80 x 25.\n"
+      "A study tool for historical timelines, in a terminal of at least 80 x 25\n"
+      "(80 x 24 works too, with one line fewer in the events window and lists).\n"
       "FILE, a dataset (.zr1), is opened once the title screen is left. Given an\n"
       "OUT to export to, zr writes FILE as OUT instead, the format chosen by OUT's\n"
       "extension: the timeline as a picture (.svg, .png, .pdf, over as many pages\n"
       "as its span needs; years before 0 written -480) or the data (.csv, .json).\n"
+      "OUT appears whole or not at all; OUT - is standard output (CSV), and a\n"
+      "device, FIFO or socket is written into, never replaced.\n"
       "\n"
       "Options:\n";
   for (size_t i = 0; i < left.size(); ++i)
@@ -374,9 +377,11 @@ std::string UsageText() {
       "  SOURCE_DATE_EPOCH  the date shown on exported pictures (else today)\n"
       "  XDG_STATE_HOME, HOME  where study histories are kept\n"
       "\n"
-      "In a terminal smaller than 80 x 25, zr asks for a larger one; q, Esc,\n"
+      "In a terminal smaller than 80 x 24, zr asks for a larger one; q, Esc,\n"
       "Ctrl-C or F10 leave (unsaved changes go to the rescue file first).\n"
-      "Inside zr, Quit on the menu bar (or the letter Q) ends.\n"
+      "Inside zr, Quit on the menu bar (or the letter Q) ends; Ctrl-Z suspends\n"
+      "it (fg brings it back). In the timeline, / finds a name (n and N the\n"
+      "next and previous one), the mouse wheel scrolls, F1 shows the other keys.\n"
       "Exit status: 0 after Quit or after leaving a too small terminal, 1 when zr\n"
       "cannot start, 2 for a wrong command line, N after the run-time error N,\n"
       "128 + S after signal S.\n";

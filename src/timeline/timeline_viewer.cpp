@@ -10,6 +10,8 @@
 #include "dataset/category_lookup.h"
 #include "timeline/chart_layout.h"
 #include "text/cp437.h"
+#include "timeline/find_name.h"
+#include "toolkit/line_editor.h"
 #include "toolkit/window.h"
 
 namespace zr {
@@ -138,6 +140,7 @@ class Viewer {
  public:
   Viewer(AppContext& ctx, const TimelineCharts& charts, bool studyKey)
       : ctx_(ctx), charts_(charts), studyKey_(studyKey) {
+    pos_.eventsWindow = EventsWindowFor(ctx_.ui.HiddenRow());
     KeepCurrentInRange(ctx_.dataset, pos_.activeSection);
   }
 
@@ -158,7 +161,10 @@ class Viewer {
     pos_.leftColumn = static_cast<int16_t>(left);
   }
 
-  void Paint() const { PaintViewerFrame(ctx_.ui.cells(), ctx_.dataset, charts_, pos_); }
+  void Paint() {
+    pos_.eventsWindow = EventsWindowFor(ctx_.ui.HiddenRow());
+    PaintViewerFrame(ctx_.ui.cells(), ctx_.dataset, charts_, pos_);
+  }
 
   // Acts on one input; false when the user leaves. The active section's
   // current item always names a record afterwards.
@@ -171,12 +177,24 @@ class Viewer {
  private:
   bool ActOn(const tk::Input& in) {
     if (in.kind == tk::InputKind::Mouse) return ActOnMouse(in);
+    if (in.kind == tk::InputKind::Wheel) {
+      ActOnWheel(in);
+      return true;
+    }
     if (in.kind == tk::InputKind::Key) return ActOnKey(in.key);
     return true;
   }
 
   bool ActOnKey(uint16_t key) {
     namespace k = tk::key;
+    if (key == k::ForChar('/')) {
+      AskAndFind();
+      return true;
+    }
+    if (key == k::ForChar('n') || key == k::ForChar('N')) {
+      FindAgain(key == k::ForChar('n') ? FindDirection::Next : FindDirection::Previous);
+      return true;
+    }
     switch (key) {
       case k::Esc: return false;
       case k::F1: ShowViewerHelp(ctx_); break;
@@ -222,9 +240,31 @@ class Viewer {
     return true;
   }
 
+  // A notch of the wheel scrolls the window under the pointer one line, as
+  // Up and Down do on the active one (which stays active); sideways, both
+  // windows one column, as Left and Right do.
+  void ActOnWheel(const tk::Input& in) {
+    switch (in.wheel) {
+      case tk::WheelTurn::Left: ScrollLeft(); return;
+      case tk::WheelTurn::Right: ScrollRight(); return;
+      case tk::WheelTurn::Up:
+      case tk::WheelTurn::Down: break;
+      case tk::WheelTurn::None: return;
+    }
+    std::optional<Section> section;
+    if (Within(in.at.row, kPeopleWindow.top, kPeopleWindow.bottom)) section = kPeopleSection;
+    if (Within(in.at.row, pos_.eventsWindow.top, pos_.eventsWindow.bottom)) section = kEventsSection;
+    if (!section) return;  // the ruler, the status line
+    const Section active = pos_.activeSection;
+    pos_.activeSection = *section;
+    if (in.wheel == tk::WheelTurn::Up) ScrollUp();
+    if (in.wheel == tk::WheelTurn::Down) ScrollDown();
+    pos_.activeSection = active;
+  }
+
   void ActivateUnder(int line) {
     if (Within(line, kPeopleWindow.top, kPeopleWindow.bottom)) pos_.activeSection = kPeopleSection;
-    if (Within(line, kEventsWindow.top, kEventsWindow.bottom)) pos_.activeSection = kEventsSection;
+    if (Within(line, pos_.eventsWindow.top, pos_.eventsWindow.bottom)) pos_.activeSection = kEventsSection;
   }
 
   // The outer band of the active window, three cells deep, scrolls; its
@@ -294,14 +334,66 @@ class Viewer {
     SelectByRow(d, charts_, pos_.activeSection, direction > 0 ? row + 1 : (row <= 1 ? row : row - 1));
   }
 
-  tk::Rect ActiveWindow() const { return pos_.activeSection == kPeopleSection ? kPeopleWindow : kEventsWindow; }
+  // `/`: "Find: " on the status line; Enter finds the text typed, Esc (or
+  // nothing typed) leaves everything as it was.
+  void AskAndFind() {
+    tk::LineEditorSetup prompt;
+    prompt.at = {1, kStatusLine};
+    prompt.label = " Find: ";
+    prompt.fieldWidth = tk::kScreenColumns - static_cast<int>(prompt.label.size());
+    prompt.maxLength = kFindLongest;
+    prompt.labelAttr = StatusAttr(pos_.activeSection);
+    prompt.fieldAttr = StatusAttr(pos_.activeSection);
+    ctx_.ui.cells().FillRect(tk::Rect{1, kStatusLine, tk::kScreenColumns, kStatusLine},
+                             tk::Cell{' ', StatusAttr(pos_.activeSection)});
+    const std::optional<std::string> typed = tk::RunLineEditor(ctx_.ui, prompt);
+    if (!typed || typed->find_first_not_of(' ') == std::string::npos) return;
+    findText_ = *typed;
+    FindAgain(FindDirection::Next);
+  }
+
+  // `n` and `N`: the next or previous record whose name holds the text last
+  // found; it becomes the current item (of the other section, which becomes
+  // active, when it is there) and its window scrolls to show it.
+  void FindAgain(FindDirection direction) {
+    if (findText_.empty()) return;
+    Dataset& d = ctx_.dataset;
+    const std::optional<FoundRecord> found =
+        FindName(d, charts_, pos_.activeSection, CurrentItem(d, pos_.activeSection), findText_, direction);
+    if (!found) {
+      Paint();  // the status line back in place of the prompt
+      ShowMessage(ctx_, "No name contains \"" + findText_ + "\"", ctx_.shell.messageSeconds);
+      return;
+    }
+    pos_.activeSection = found->section;
+    CurrentItem(d, found->section) = static_cast<int16_t>(found->record);
+    ShowInWindow(found->section == kPeopleSection ? charts_.PersonPlace(found->record)
+                                                  : charts_.EventPlace(found->record));
+  }
+
+  // Scrolls the active window so that a record's line is shown, near the
+  // middle when it must move, and its label when it lies to the side.
+  void ShowInWindow(ChartPlace place) {
+    const int height = ActiveWindow().Height();
+    if (place.line < ActiveTop() || place.line > ActiveTop() + height - 1)
+      ActiveTop() = static_cast<int16_t>(std::clamp(place.line - (height - 1) / 2, 1, std::max(LowestTop(), 1)));
+    if (place.column < pos_.leftColumn || place.column > pos_.leftColumn + tk::kScreenColumns - 1 - kLabelRoom)
+      pos_.leftColumn = static_cast<int16_t>(std::clamp(place.column - 1, 1, std::max(charts_.chartWidth - 79, 1)));
+  }
+
+  tk::Rect ActiveWindow() const { return pos_.activeSection == kPeopleSection ? kPeopleWindow : pos_.eventsWindow; }
   int16_t& ActiveTop() { return pos_.topRow[pos_.activeSection == kPeopleSection ? 0 : 1]; }
   int16_t ActiveTop() const { return pos_.topRow[pos_.activeSection == kPeopleSection ? 0 : 1]; }
+
+  // The longest text `/` takes, and the columns a label needs to be read.
+  static constexpr size_t kFindLongest = 40;
+  static constexpr int kLabelRoom = 10;
 
   AppContext& ctx_;
   const TimelineCharts& charts_;
   bool studyKey_;
   ViewerPosition pos_;
+  std::string findText_;  // the text `/` last found, for n and N
 };
 
 }  // namespace
@@ -330,7 +422,13 @@ void PaintViewerFrame(tk::CellGrid& cells, const Dataset& dataset, const Timelin
   DrawStatusLine(cells, dataset, position.activeSection);
   const tk::Cell fill{' ', StatusAttr(position.activeSection)};
   charts.people.CopyTo(cells, position.topRow[0], position.leftColumn, kPeopleWindow, fill);
-  charts.events.CopyTo(cells, position.topRow[1], position.leftColumn, kEventsWindow, fill);
+  charts.events.CopyTo(cells, position.topRow[1], position.leftColumn, position.eventsWindow, fill);
+}
+
+tk::Rect EventsWindowFor(int hiddenRow) {
+  tk::Rect window = kEventsWindow;
+  if (hiddenRow >= window.top && hiddenRow <= window.bottom) window.bottom = hiddenRow - 1;
+  return window;
 }
 
 void SelectByRow(Dataset& dataset, const TimelineCharts& charts, Section section, int t) {

@@ -1,6 +1,7 @@
 // The scrolling timeline viewer: Display, the end of Open and of a quiz game.
 // The people chart fills screen lines 1 to 14, the year ruler line 15, the
-// events chart lines 16 to 24 and the status line line 25.
+// events chart lines 16 to 24 and the status line line 25; on a terminal of
+// 24 lines the events chart has lines 16 to 23.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -47,7 +48,11 @@ struct ViewerPosition {
   Section activeSection = kPeopleSection;
   std::array<int16_t, 2> topRow{1, 1};  // people, events
   int16_t leftColumn = 1;
+  tk::Rect eventsWindow = kEventsWindow;  // a line shorter on a 24-line terminal
 };
+
+// The events window on a screen whose row `hiddenRow` is not shown (0: all are).
+tk::Rect EventsWindowFor(int hiddenRow);
 
 // One frame of the viewer into `cells`: the year ruler, the status line
 // (naming the active section's current item, or record 1 while it names none)

@@ -5,6 +5,11 @@ namespace tk {
 
 inline constexpr int kScreenColumns = 80;
 inline constexpr int kScreenRows = 25;
+// A terminal of 24 lines shows the screen without this row: rows 1 to 23 on
+// its first 23 lines and row 25 (the help and status lines) on its last.
+// Windows keep off it there (Ui::HiddenRow), so nothing is cut.
+inline constexpr int kFoldedRow = 24;
+inline constexpr int kFewestRows = kScreenRows - 1;
 
 struct Point {
   int col = 0;

@@ -1,5 +1,6 @@
 // One input: a PC keyboard key word (scan code in the high byte, code-page-437
-// character in the low byte), a mouse button pressed on a cell, or a resize.
+// character in the low byte), a mouse button pressed on a cell, a notch of the
+// mouse wheel with the cell under the pointer, or a resize.
 #pragma once
 #include <cstdint>
 
@@ -11,18 +12,25 @@ namespace tk {
 // SIGTERM, SIGINT, SIGQUIT), or the user left while the terminal was too
 // small. Untypable: a character was typed that code page 437 cannot hold;
 // only text entry takes it (to beep), Ui::ReadInput passes it over.
-enum class InputKind : uint8_t { Key, Mouse, Resize, Hangup, Untypable };
+enum class InputKind : uint8_t { Key, Mouse, Resize, Hangup, Untypable, Wheel };
 enum class MouseButton : uint8_t { None, Left, Right, Both };
+// One notch of the wheel: Up and Down turned as usual, Left and Right with
+// Shift held (or a wheel that tilts sideways).
+enum class WheelTurn : uint8_t { None, Up, Down, Left, Right };
 
 struct Input {
   InputKind kind = InputKind::Key;
   uint16_t key = 0;
   MouseButton button = MouseButton::None;
-  Point at{};  // the cell of a mouse press
+  Point at{};  // the cell of a mouse press, or under the pointer for the wheel
+  WheelTurn wheel = WheelTurn::None;
 
   static Input Key(uint16_t k) { return Input{InputKind::Key, k, MouseButton::None, {}}; }
   static Input Click(MouseButton b, int col, int row) {
     return Input{InputKind::Mouse, 0, b, {col, row}};
+  }
+  static Input Wheel(WheelTurn w, int col, int row) {
+    return Input{InputKind::Wheel, 0, MouseButton::None, {col, row}, w};
   }
   static Input Resized() { return Input{InputKind::Resize, 0, MouseButton::None, {}}; }
   static Input Hangup() { return Input{InputKind::Hangup, 0, MouseButton::None, {}}; }
@@ -30,6 +38,7 @@ struct Input {
 
   bool IsKey(uint16_t k) const { return kind == InputKind::Key && key == k; }
   bool IsMouse(MouseButton b) const { return kind == InputKind::Mouse && button == b; }
+  bool IsWheel(WheelTurn w) const { return kind == InputKind::Wheel && wheel == w; }
   // The character of a key that types one (low byte), else 0.
   uint8_t Char() const { return kind == InputKind::Key ? static_cast<uint8_t>(key & 0xFF) : 0; }
 };

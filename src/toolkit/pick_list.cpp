@@ -10,6 +10,10 @@ int PickOutcome::MarkedCount() const { return static_cast<int>(std::count(marks.
 PickList::PickList(Ui& ui, PickListSetup setup, std::vector<PickItem> items)
     : ui_(ui), setup_(std::move(setup)), items_(std::move(items)), marks_(items_.size(), false) {
   const int count = static_cast<int>(items_.size());
+  // A list whose frame would stand on the row a 24-line terminal leaves out
+  // ends a row higher: it shows one entry fewer, and nothing is cut.
+  const int bottomEdge = setup_.interior.bottom + (setup_.frame == Frame::None ? 0 : 1);
+  if (ui_.HiddenRow() != 0 && bottomEdge == ui_.HiddenRow() && setup_.interior.Height() > 1) --setup_.interior.bottom;
   rows_ = setup_.rows > 0 ? setup_.rows : setup_.interior.Height();
   rows_ = std::max(1, std::min(rows_, setup_.interior.Height()));
   width_ = setup_.itemWidth > 0 ? setup_.itemWidth : setup_.interior.Width();
@@ -32,7 +36,14 @@ PickOutcome PickList::Run() {
   for (;;) {
     Paint(window);
     const Input in = ui_.ReadInput();
-    const Step step = in.kind == InputKind::Mouse ? OnMouse(in) : OnKey(in.key);
+    Step step = Step::Continue;
+    if (in.kind == InputKind::Mouse) {
+      step = OnMouse(in);
+    } else if (in.kind == InputKind::Wheel) {
+      OnWheel(in.wheel);
+    } else {
+      step = OnKey(in.key);
+    }
     if (step == Step::Continue) continue;
     if (step == Step::Accept) {
       outcome.accepted = true;
@@ -147,6 +158,13 @@ PickList::Step PickList::OnKey(uint16_t k) {
   }
   if (ch > ' ' && ch != 0x7F && setup_.search) Search(ch);
   return Step::Continue;
+}
+
+// A notch of the wheel moves the cursor one item, as Up and Down do.
+void PickList::OnWheel(WheelTurn turn) {
+  if (!ui_.MouseOn(setup_.mouseContext)) return;
+  if (turn == WheelTurn::Up) MoveTo(cursor_ - 1);
+  if (turn == WheelTurn::Down) MoveTo(cursor_ + 1);
 }
 
 PickList::Step PickList::OnMouse(const Input& in) {

@@ -68,6 +68,7 @@ class PickList {
   void SetMark(bool marked);
   void MarkBlock();
   Step OnMouse(const Input& in);
+  void OnWheel(WheelTurn turn);
   void Paint(Window& window);
   void PaintScrollBar(Window& window);
   std::string LineText(int item) const;

@@ -49,7 +49,7 @@ Input ScriptedTerminal::WaitInput() {
   const std::optional<Input> next = NextInput();
   if (!next) throw ScriptExhausted();
   const Input in = *next;
-  if (in.kind == InputKind::Mouse) pointer_ = in.at;
+  if (in.kind == InputKind::Mouse || in.kind == InputKind::Wheel) pointer_ = in.at;
   now_ += 1;
   return in;
 }

@@ -24,6 +24,7 @@ class ScriptedTerminal : public Terminal, public Clock {
     bool monochrome = false;
     bool keepEveryFrame = false;  // keep every presented screen, not just the latest
     bool keepWaitScreens = true;  // keep the screen shown at each input and delay
+    int rows = kScreenRows;       // the terminal's lines: 24 leaves out kFoldedRow
   };
   struct DelayRecord {
     int milliseconds;
@@ -38,6 +39,8 @@ class ScriptedTerminal : public Terminal, public Clock {
   ScriptedTerminal& Keys(std::initializer_list<uint16_t> keys);
   ScriptedTerminal& Type(std::string_view text);  // code-page-437 bytes
   ScriptedTerminal& Click(MouseButton button, int col, int row);
+  // One notch of the wheel with the pointer on (col, row).
+  ScriptedTerminal& Wheel(WheelTurn turn, int col, int row) { return Push(Input::Wheel(turn, col, row)); }
   // A button pressed or released as the terminal reports it, `afterMs`
   // after the program began to wait; presses become clicks as on a real
   // terminal (two buttons close together are one click of both).
@@ -60,6 +63,7 @@ class ScriptedTerminal : public Terminal, public Clock {
   bool HasMouse() const override { return options_.hasMouse; }
   bool IsMonochrome() const override { return options_.monochrome; }
   void Beep() override { ++beeps_; }
+  int HiddenRow() const override { return options_.rows == kFewestRows ? kFoldedRow : 0; }
 
   // Clock
   void Delay(int milliseconds) override;

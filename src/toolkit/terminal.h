@@ -29,6 +29,9 @@ class Terminal {
   virtual bool HasMouse() const = 0;
   virtual bool IsMonochrome() const = 0;
   virtual void Beep() = 0;
+  // The screen row the terminal leaves out: kFoldedRow on a terminal of 24
+  // lines, else 0 (every row shown).
+  virtual int HiddenRow() const { return 0; }
 };
 
 }  // namespace tk

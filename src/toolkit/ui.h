@@ -51,6 +51,10 @@ class Ui {
   bool MouseOn(MouseContext context) const { return mouseOn_[Index(context)]; }
   Point Pointer() const { return terminal_.PointerPosition(); }
 
+  // The row the terminal leaves out (kFoldedRow on 24 lines), else 0:
+  // windows keep off it.
+  int HiddenRow() const { return terminal_.HiddenRow(); }
+
   void HideCursor() { screen_.cursor.visible = false; }
   void PlaceCursor(int col, int row) { screen_.cursor = {true, {col, row}}; }
 

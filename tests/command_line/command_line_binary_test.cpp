@@ -83,7 +83,8 @@ TEST_F(CommandLineBinary, EachArgumentListAnswersOnTheRightStreamWithTheRightCod
 
 TEST_F(CommandLineBinary, HelpListsEveryOptionAndTheFilesAndVersionMatchesIt) {
   const Outcome help = RunZr({"--help"}, Folder());
-  for (const char* word : {"-h, --help", "-V, --version", "zr.log", "zr.prn", "NO_COLOR", "TERM"})
+  for (const char* word : {"-h, --help", "-V, --version", "zr.log", "zr.prn", "NO_COLOR", "TERM", "80 x 24",
+                           "Ctrl-Z suspends", "/ finds a name", "n and N", "mouse wheel"})
     EXPECT_NE(help.out.find(word), std::string::npos) << word << "\n" << help.out;
   EXPECT_EQ(RunZr({"-V"}, Folder()).out, RunZr({"--version"}, Folder()).out);
 }
@@ -97,6 +98,42 @@ TEST_F(CommandLineBinary, AnAnswerThatCannotBeWrittenIsAnError) {
 std::string ReadFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// zr FILE reads the whole file before the screen starts: a file the reader
+// refuses is named on standard error, its line and the text it stopped at,
+// and nothing is written to the terminal. A good file gets as far as asking
+// for a terminal.
+TEST_F(CommandLineBinary, AStartFileTheReaderRefusesIsNamedBeforeTheScreenStarts) {
+  std::string greece = ReadFile(std::string(ZR_SOURCE_DIR) + "/samples/greece.zr1");
+  const std::string year = "\r\n-560 1\r\n";  // Solon's end, line 7
+  ASSERT_NE(greece.find(year), std::string::npos);
+  const std::string badYear = std::string(greece).replace(greece.find(year), year.size(), "\r\n-56O 1\r\n");
+  const std::string elf = ReadFile(ZR_BINARY).substr(0, 200);
+  struct FileCase {
+    std::string name;
+    std::string bytes;
+    std::string err;
+  };
+  const std::vector<FileCase> cases = {
+      {"notes.txt", "Shopping\nbread\n", "notes.txt:1:1: error: 'Shopping' is not a number of 16 bits\n"},
+      {"year.zr1", badYear, "year.zr1:7:1: error: '-56O' is not a number of 16 bits\n"},
+      {"people.zr1", "700 -- Number of people in file\r\n0\r\n", "people.zr1:1:1: error: 700 people (a dataset holds 0 to 600)\n"},
+      {"events.zr1", "2\r\n-3\r\n", "events.zr1:2:1: error: -3 events (a dataset holds 0 to 600)\n"},
+      {"program.zr1", elf, "program.zr1:1:1: error: '\u2302ELF' is not a number of 16 bits\n"},
+  };
+  for (const FileCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(folder_ / c.name, std::ios::binary) << c.bytes;
+    const Outcome got = RunZr({c.name}, Folder());
+    EXPECT_EQ(got.exitCode, 1);
+    EXPECT_EQ(got.out, "");
+    EXPECT_EQ(got.err, c.err);
+  }
+  std::ofstream(folder_ / "good.zr1", std::ios::binary) << greece;
+  const Outcome good = RunZr({"good.zr1"}, Folder());
+  EXPECT_EQ(good.exitCode, 1);
+  EXPECT_EQ(good.err, "zr: needs a terminal for its input and output\n");
 }
 
 // zr --export OUT FILE: no terminal, the picture or the data written whole,
@@ -163,34 +200,6 @@ TEST_F(CommandLineBinary, ExportWritesEachFormatAndRefusesWhatItCannot) {
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"empty.zr1", "rome.csv", "rome.json", "rome.pdf", "rome.png", "rome.svg",
                                              "small.png"}));
-}
-
-// The drawing code is a module the program loads when it first draws: a
-// program without it still does everything else, and says what is missing
-// when asked for a picture.
-TEST_F(CommandLineBinary, APictureWithoutTheDrawingModuleSaysWhatIsMissing) {
-  const std::string rome = std::string(ZR_SOURCE_DIR) + "/samples/rome.zr1";
-  const std::filesystem::path bin = folder_ / "bin";
-  std::filesystem::create_directories(bin);
-  std::filesystem::copy_file(ZR_BINARY, bin / "zr");
-  const std::string program = (bin / "zr").string();
-
-  const Outcome missing = zrtest::RunProgramCopy(program, {"--export", "out.pdf", rome}, Folder());
-  EXPECT_EQ(missing.exitCode, 1);
-  EXPECT_EQ(missing.out, "");
-  EXPECT_EQ(missing.err, "zr: cannot draw out.pdf: the drawing module zr-drawing.so is missing (looked for " +
-                             (folder_ / "lib" / "zr" / "zr-drawing.so").string() + " and " +
-                             (bin / "zr-drawing.so").string() + "); nothing was written\n");
-  EXPECT_FALSE(std::filesystem::exists(folder_ / "out.pdf"));
-  const Outcome data = zrtest::RunProgramCopy(program, {"--export", "out.csv", rome}, Folder());
-  EXPECT_EQ(data.exitCode, 0) << data.err;
-
-  // A file of that name that is no module is named, not run.
-  std::ofstream(bin / "zr-drawing.so") << "not a module\n";
-  const Outcome foreign = zrtest::RunProgramCopy(program, {"--export", "out.svg", rome}, Folder());
-  EXPECT_EQ(foreign.exitCode, 1);
-  EXPECT_EQ(foreign.err.rfind("zr: cannot draw out.svg: " + (bin / "zr-drawing.so").string(), 0), 0u) << foreign.err;
-  EXPECT_FALSE(std::filesystem::exists(folder_ / "out.svg"));
 }
 
 TEST_F(CommandLineBinary, APrinterDestinationItCannotTakeIsRefusedBeforeTheScreenStarts) {

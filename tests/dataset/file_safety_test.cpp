@@ -18,6 +18,7 @@
 
 #include "dataset/dataset_file.h"
 #include "dataset/file_system.h"
+#include "dataset/io_error.h"
 #include "support/planted_link.h"
 #include "support/temp_dir.h"
 
@@ -111,6 +112,41 @@ TEST(FileSafety, AChainOfLinksIsFollowedOnlyThroughTheUsersOwn) {
   }
 }
 
+// A folder link another user planted in a shared folder leads nowhere,
+// wherever it stands on the path, for reading and for both writes; the
+// explanation says which link and whose it is.
+TEST(FileSafety, AFolderLinkAnotherUserPlantedIsNotFollowedAnywhereOnThePath) {
+  if (!zrtest::CanActAsAnotherUser()) GTEST_SKIP() << "needs the superuser to act as another user";
+  zrtest::TempDir dir;
+  fs::create_directories("victim/inner");
+  dir.Write("victim/inner/data.zr1", zr::DatasetBytes(*SmallDataset()));
+  zrtest::MakeSharedFolder("shared");
+  ASSERT_TRUE(zrtest::PlantLinkAsAnotherUser(dir.Path() + "/victim", "shared/d"));
+  zr::RealFileSystem files;
+  for (const std::string& path : {std::string("shared/d/inner/data.zr1"), dir.Path() + "/shared/d/inner/data.zr1"}) {
+    SCOPED_TRACE(path);
+    auto d = std::make_unique<zr::Dataset>();
+    try {
+      zr::ReadDataset(files, path, *d);
+      ADD_FAILURE() << "read through the planted link";
+    } catch (const zr::RuntimeError& e) {
+      EXPECT_EQ(e.code, zr::kAccessDenied);
+      EXPECT_NE(zr::RuntimeErrorExplanation(e).find("a symbolic link on its path is owned by another user (uid 65534); "
+                                                   "not followed"),
+                std::string::npos)
+          << zr::RuntimeErrorExplanation(e);
+    }
+    const std::string out = path.substr(0, path.size() - std::string("data.zr1").size()) + "new.zr1";
+    for (const zr::IoResult& written : {files.WriteFileSafely(out, "x"), files.WriteNewFile(out, "x")}) {
+      EXPECT_EQ(written.error, zr::kAccessDenied) << written.what;
+      EXPECT_EQ(written.linkOwner, 65534);
+      EXPECT_NE(written.what.find("shared/d on the path is owned by another user (uid 65534)"), std::string::npos)
+          << written.what;
+    }
+    EXPECT_FALSE(dir.Exists("victim/inner/new.zr1"));
+  }
+}
+
 TEST(FileSafety, APipeThatNobodyReadsFailsAtOnce) {
   zrtest::TempDir dir;
   ASSERT_EQ(::mkfifo("zr.prn", 0600), 0);
@@ -122,16 +158,22 @@ TEST(FileSafety, APipeThatNobodyReadsFailsAtOnce) {
   EXPECT_LT(MillisSince(start), 1000);
 }
 
-// A file system that looks at the file being made just before it is
-// flushed, as another user would see it then.
+// A file system that looks at the folder just before the file being made is
+// flushed, as another user would see it then: the one file being filled,
+// and whether anything has the final name yet.
 class WatchedFileSystem : public zr::RealFileSystem {
  public:
   explicit WatchedFileSystem(std::string path) : path_(std::move(path)) {}
   mode_t modeBeforeSync = 0;
+  bool namedBeforeComplete = false;
 
  protected:
   int InjectedError(Step step) override {
-    if (step == Step::Sync) modeBeforeSync = ModeOf(path_);
+    if (step != Step::Sync) return 0;
+    struct stat st {};
+    namedBeforeComplete = ::lstat(path_.c_str(), &st) == 0;
+    for (const auto& entry : fs::directory_iterator("."))
+      if (entry.path().filename().string().rfind(".zr-save-", 0) == 0) modeBeforeSync = ModeOf(entry.path().string());
     return 0;
   }
 
@@ -147,6 +189,7 @@ TEST(FileSafety, ANewFileIsTheUsersAloneUntilCompleteAndReplacesNothing) {
   ::umask(mask);
   ASSERT_TRUE(made.ok()) << made.what;
   EXPECT_EQ(files.modeBeforeSync, 0600u);
+  EXPECT_FALSE(files.namedBeforeComplete);  // the name is given only to the complete file
   EXPECT_EQ(ModeOf("rescue.zr1"), 0644u);
   EXPECT_EQ(dir.Read("rescue.zr1"), "all of it");
 

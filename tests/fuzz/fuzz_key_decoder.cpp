@@ -1,6 +1,7 @@
 // The key decoder under libFuzzer: any bytes from a terminal, in any number
 // of reads, give no crash and only known inputs: a PC key word the program
-// knows, an untypable character, or a mouse report on a cell of the terminal.
+// knows, an untypable character, or a mouse report (a button, the pointer, a
+// notch of the wheel) on a cell of the terminal.
 // Cut into two reads, the same bytes give the same inputs.
 #include <cstddef>
 #include <cstdint>
@@ -74,6 +75,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       case DecodedInput::Kind::Press:
       case DecodedInput::Kind::Release:
         if (in.button != tk::MouseButton::Left && in.button != tk::MouseButton::Right) std::abort();
+        [[fallthrough]];
+      case DecodedInput::Kind::Wheel:
+        if (in.kind == DecodedInput::Kind::Wheel && in.wheel == tk::WheelTurn::None) std::abort();
         [[fallthrough]];
       case DecodedInput::Kind::Motion:
         if (in.at.col < 1 || in.at.col > columns || in.at.row < 1 || in.at.row > rows) std::abort();

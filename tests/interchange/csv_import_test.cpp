@@ -252,17 +252,17 @@ TEST(CsvImport, NamesTheLineAndColumnOfEveryFault) {
       {"nothing at all", "", 0, 0, "no header row"},
       {"unknown table", kFullHeader + "persn,1,A,1,,2,,,,,,,,,,,,,,,\r\n", 2, 1, "unknown table 'persn'"},
       {"an unknown full-form column", "table,name,start,end,colour\r\n", 1, 22, "unknown column 'colour'"},
-      {"a link outside 1 to 20", kFullHeader + "person,1,A,1,,2,,,,21,,,,,,,,,,,\r\n", 2, 20,
-       "faction: '21' is not an entry of the factions (1 to 20)"},
-      {"a link of 0", kFullHeader + "event,1,E,1,,2,,,,,,,,,,0,,,,,\r\n", 2, 25,
-       "nation1: '0' is not an entry of the nations"},
+      {"a link beyond 16 bits", kFullHeader + "person,1,A,1,,2,,,,32768,,,,,,,,,,,\r\n", 2, 20,
+       "faction: '32768' is not a number of 16 bits (-32768 to 32767), an entry of the factions (1 to 20)"},
+      {"a link that is no number", kFullHeader + "event,1,E,1,,2,,,,,,,,,,one,,,,,\r\n", 2, 25,
+       "nation1: 'one' is not a number of 16 bits"},
       {"a field of another table", kFullHeader + "person,1,A,1,,2,,,,,,,,3,,,,,,,\r\n", 2, 24,
        "group: a person has no such field"},
       {"a faction named that does not exist",
        kFullHeader + "faction,1,Greeks,,,,,,,,,,,,,,,,,14,\r\nperson,1,A,1,,2,,,,,Romans,,,,,,,,,,\r\n", 3, 21,
        "faction_name: no faction is named 'Romans'"},
-      {"a colour outside 0 to 15", kFullHeader + "group,1,G,,,,,,,,,,,,,,,,,16,\r\n", 2, 27,
-       "color: '16' is not a colour"},
+      {"a colour beyond 16 bits", kFullHeader + "group,1,G,,,,,,,,,,,,,,,,,-32769,\r\n", 2, 27,
+       "color: '-32769' is not a number of 16 bits (-32768 to 32767), a colour (0 to 15)"},
       {"a colour name not known", kFullHeader + "group,1,G,,,,,,,,,,,,,,,,,,Pink\r\n", 2, 28,
        "color_name: 'Pink' is not a colour"},
       {"a number given twice", kFullHeader + "person,1,A,1,,2,,,,,,,,,,,,,,,\r\nperson,1,B,1,,2,,,,,,,,,,,,,,,\r\n", 3,
@@ -345,6 +345,72 @@ TEST(CsvImport, ANameThatDisagreesWithItsNumberIsAWarning) {
             "in:2:37: warning: color_name: 'Red' is not colour 14 (Yellow); the number is kept\n"
             "in:3:22: warning: faction_name: 'Romans' is not the name of faction 1 ('Greeks'); the number is kept\n");
   EXPECT_EQ(r.dataset->factions[1].color, 14);
+}
+
+// What a dataset file may hold where a link, a colour or a kind goes, the
+// full form takes back as it is, with a warning naming the place, so that an
+// export of any file zr opens imports as the same file.
+TEST(CsvImport, KeepsEveryValueADatasetFileHoldsWithAWarning) {
+  const struct {
+    const char* what;
+    std::string row;
+    int column;
+    const char* says;
+    std::function<int(const zr::Dataset&)> value;
+    int expected;
+  } cases[] = {
+      {"a link of 21", "person,1,A,1,,2,,,,21,,,,,,,,,,,", 20, "faction: 21 is not an entry of the factions (1 to 20); kept",
+       [](const zr::Dataset& d) { return d.Person(1).faction; }, 21},
+      {"a link of 0", "event,1,E,1,,2,,,,,,,,,,0,,,,,", 25, "nation1: 0 is not an entry of the nations (1 to 20); kept",
+       [](const zr::Dataset& d) { return d.Event(1).nation1; }, 0},
+      {"a link of -32768", "person,1,A,1,,2,,,,,,-32768,,,,,,,,,", 22, "vocation: -32768 is not an entry",
+       [](const zr::Dataset& d) { return d.Person(1).vocation; }, -32768},
+      {"a colour of 16", "group,1,G,,,,,,,,,,,,,,,,,16,", 27, "color: 16 is not a colour (0 to 15); kept",
+       [](const zr::Dataset& d) { return d.groups[1].color; }, 16},
+      {"a kind of 3", "person,1,A,1,3,2,,,,,,,,,,,,,,,", 14, "start_kind: 3 is not a kind of year",
+       [](const zr::Dataset& d) { return d.Person(1).startKind; }, 3},
+      {"a kind of -7", "person,1,A,1,,2,-7,,,,,,,,,,,,,,", 17, "end_kind: -7 is not a kind of year",
+       [](const zr::Dataset& d) { return d.Person(1).endKind; }, -7},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const zrtest::Imported r = Import(kFullHeader + c.row + "\r\n");
+    ASSERT_TRUE(r.ok) << r.Said();
+    ASSERT_EQ(r.diagnostics.Warnings(), 1u) << r.Said();
+    const zr::Diagnostic& w = r.diagnostics.List().front();
+    EXPECT_EQ(w.at.line, 2);
+    EXPECT_EQ(w.at.column, c.column) << r.Said();
+    EXPECT_NE(w.message.find(c.says), std::string::npos) << r.Said();
+    EXPECT_EQ(c.value(*r.dataset), c.expected);
+  }
+}
+
+// A fault of one kind does not hide those of another: a bad year, an
+// unknown type and a bad kind are all reported.
+TEST(CsvImport, ReportsEveryFaultWhateverItsKind) {
+  const zrtest::Imported r = Import(
+      "name,start,end,type,kind\r\n"
+      "A,15o0,1600,person,exact\r\n"
+      "B,1,2,place,exact\r\n"
+      "C,1,2,event,roughly\r\n");
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.Said(),
+            "in:2:3: error: start: '15o0' is not a year (a whole number from -32768 to 32767)\n"
+            "in:3:7: error: type: 'place' is neither person nor event\n"
+            "in:4:13: error: kind: 'roughly' is not a kind of year (exact, approximate or reign, or 0 to 2)\n");
+}
+
+// A NUL byte in a text is kept, as a dataset file keeps it, with a warning
+// naming its line.
+TEST(CsvImport, ANulInATextIsAWarning) {
+  const zrtest::Imported r = Import(std::string("name,start,end,description\r\nA,1,2,x\r\nB\0C,1,2,y\0\r\n",
+                                                sizeof "name,start,end,description\r\nA,1,2,x\r\nB\0C,1,2,y\0\r\n" - 1));
+  ASSERT_TRUE(r.ok) << r.Said();
+  EXPECT_EQ(r.Said(),
+            "in:3:1: warning: name: holds a NUL character (U+0000); kept as code 0, shown as a blank\n"
+            "in:3:9: warning: description: holds a NUL character (U+0000); kept as code 0, shown as a blank\n");
+  EXPECT_EQ(r.dataset->Person(2).name, std::string("B\0C", 3));
+  EXPECT_EQ(r.dataset->Person(2).description1, std::string("y\0", 2));
 }
 
 }  // namespace

@@ -42,7 +42,11 @@ TEST(DataTransfer, ExportsAndImportsFilesByTheirExtensions) {
     EXPECT_EQ(exported.summary, std::string("zr: wrote ") + name + ": 13 people, 13 events");
     const zr::TransferOutcome imported = zr::ImportData(files, {name, "back.zr1", true});
     ASSERT_EQ(imported.exitCode, 0) << Joined(imported);
-    EXPECT_TRUE(imported.errors.empty()) << Joined(imported);
+    // The hostile texts hold NUL bytes: each such text is kept with a warning.
+    ASSERT_EQ(imported.errors.size(), 4u) << Joined(imported);
+    for (const std::string& line : imported.errors)
+      EXPECT_NE(line.find(": warning: "), std::string::npos) << line;
+    EXPECT_EQ(imported.summary, "zr: wrote back.zr1: 13 people, 13 events (4 warnings)");
     EXPECT_EQ(dir.Read("back.zr1"), robust::HostileDatasetBytes());
   }
 }

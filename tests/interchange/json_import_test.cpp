@@ -82,17 +82,18 @@ TEST(JsonImport, NamesTheLineAndColumnOfEveryFault) {
       {"a kind not known",
        "{\"people\": [{\"name\": \"A\", \"startYear\": 1, \"startKind\": \"later\", \"endYear\": 2}]}", 1, 56,
        "startKind: 'later' is not a kind"},
-      {"a kind number not known", "{\"people\": [{\"name\": \"A\", \"startYear\": 1, \"endKind\": 3, \"endYear\": 2}]}",
-       1, 54, "endKind: 3 is not a kind"},
+      {"a kind number beyond 16 bits",
+       "{\"people\": [{\"name\": \"A\", \"startYear\": 1, \"endKind\": 32768, \"endYear\": 2}]}", 1, 54,
+       "endKind: 32768 is not a kind"},
       {"kinds that disagree",
        "{\"people\": [{\"name\": \"A\", \"startYear\": 1, \"startKind\": \"reign\", \"startKindNumber\": 1, "
        "\"endYear\": 2}]}",
        1, 84, "startKindNumber 1 and startKind 'reign' disagree"},
-      {"a link outside 1 to 20",
-       "{\"events\": [{\"name\": \"E\", \"startYear\": 1, \"endYear\": 2,\n \"nation2\": 21}]}", 2, 13,
-       "nation2: 21 is not an entry of the nations (1 to 20)"},
-      {"a colour outside 0 to 15", "{\"nations\": [{\"name\": \"N\", \"color\": -1}]}", 1, 37,
-       "color: -1 is not a colour"},
+      {"a link beyond 16 bits",
+       "{\"events\": [{\"name\": \"E\", \"startYear\": 1, \"endYear\": 2,\n \"nation2\": 99999}]}", 2, 13,
+       "nation2: 99999 is not a number of 16 bits (-32768 to 32767), an entry of the nations (1 to 20)"},
+      {"a colour beyond 16 bits", "{\"nations\": [{\"name\": \"N\", \"color\": -40000}]}", 1, 37,
+       "color: -40000 is not a number of 16 bits"},
       {"21 groups",
        "{\"groups\": [" +
            [] {
@@ -113,7 +114,7 @@ TEST(JsonImport, NamesTheLineAndColumnOfEveryFault) {
 TEST(JsonImport, ReportsEveryFaultNotOnlyTheFirst) {
   const zrtest::Imported r = Import(R"({"people": [
   {"name": "A", "startYear": "x", "endYear": 2},
-  {"name": "B", "startYear": 1, "endYear": 2, "faction": 0},
+  {"name": "B", "startYear": 1, "endYear": 2, "faction": "first"},
   {"name": "C", "startYear": 1, "endYear": 2}
 ]})");
   EXPECT_FALSE(r.ok);
@@ -126,6 +127,54 @@ TEST(JsonImport, AnEmptyObjectIsAnEmptyDataset) {
   EXPECT_EQ(r.dataset->personCount, 0);
   EXPECT_EQ(r.dataset->eventCount, 0);
   EXPECT_EQ(r.dataset->nations[20].color, 7);
+}
+
+// Links, colours and kinds outside their usual ranges come back as the
+// numbers a dataset file held, each with a warning.
+TEST(JsonImport, KeepsEveryValueADatasetFileHoldsWithAWarning) {
+  const zrtest::Imported r = Import(R"({"people": [
+  {"name": "A", "startYear": 1, "startKind": 5, "startKindNumber": 5, "endYear": 2, "endKind": -1, "faction": 0},
+  {"name": "B", "startYear": 1, "endYear": 2, "vocation": 300, "vocationName": "none"}
+],
+"factions": [{"name": "F", "color": 99, "colorName": "Yellow"}]})");
+  ASSERT_TRUE(r.ok) << r.Said();
+  EXPECT_EQ(r.diagnostics.Errors(), 0u);
+  EXPECT_EQ(r.dataset->Person(1).startKind, 5);
+  EXPECT_EQ(r.dataset->Person(1).endKind, -1);
+  EXPECT_EQ(r.dataset->Person(1).faction, 0);
+  EXPECT_EQ(r.dataset->Person(2).vocation, 300);
+  EXPECT_EQ(r.dataset->factions[1].color, 99);
+  EXPECT_EQ(r.Said(),
+            "in:2:46: warning: startKind: 5 is not a kind of year (exact, approximate or reign, or 0 to 2); kept, as a "
+            "dataset file keeps it\n"
+            "in:2:96: warning: endKind: -1 is not a kind of year (exact, approximate or reign, or 0 to 2); kept, as a "
+            "dataset file keeps it\n"
+            "in:2:111: warning: faction: 0 is not an entry of the factions (1 to 20); kept, as a dataset file keeps it\n"
+            "in:3:59: warning: vocation: 300 is not an entry of the vocations (1 to 20); kept, as a dataset file "
+            "keeps it\n"
+            "in:5:37: warning: color: 99 is not a colour (0 to 15); kept, as a dataset file keeps it\n"
+            "in:5:54: warning: colorName: 'Yellow' is not colour 99; the number is kept\n");
+}
+
+TEST(JsonImport, ReportsEveryFaultWhateverItsKind) {
+  const zrtest::Imported r = Import(R"({"people": [
+  {"name": "A", "startYear": "x", "endYear": 2},
+  {"name": "B", "startYear": 1, "endYear": 2, "place": 1},
+  {"name": "C", "startYear": 1, "endYear": 2, "endKind": "roughly"}
+], "places": []})");
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.Said(),
+            "in:2:30: error: startYear: a whole number is needed, not the text 'x'\n"
+            "in:3:56: error: unknown field 'place' of a person\n"
+            "in:4:58: error: endKind: 'roughly' is not a kind of year (exact, approximate or reign, or 0 to 2)\n"
+            "in:5:14: error: unknown table 'places' (people, events, factions, vocations, groups, nations)\n");
+}
+
+TEST(JsonImport, ANulInATextIsAWarning) {
+  const zrtest::Imported r = Import("{\"people\": [\n{\"name\": \"A\\u0000B\", \"startYear\": 1, \"endYear\": 2}]}");
+  ASSERT_TRUE(r.ok) << r.Said();
+  EXPECT_EQ(r.Said(), "in:2:10: warning: name: holds a NUL character (U+0000); kept as code 0, shown as a blank\n");
+  EXPECT_EQ(r.dataset->Person(1).name, std::string("A\0B", 3));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -33,8 +34,43 @@ std::string Listed(const zr::Diagnostics& d) {
 
 enum class Form { Csv, Json };
 
+// The texts of a dataset that hold a NUL byte: the import keeps each and
+// warns of it once.
+size_t TextsWithNul(const zr::Dataset& d) {
+  size_t n = 0;
+  auto count = [&n](const std::string& text) { n += text.find('\0') != std::string::npos ? 1 : 0; };
+  for (int i = 1; i <= d.personCount; ++i) {
+    count(d.Person(i).name);
+    count(d.Person(i).description1);
+    count(d.Person(i).description2);
+  }
+  for (int i = 1; i <= d.eventCount; ++i) {
+    count(d.Event(i).name);
+    count(d.Event(i).description1);
+    count(d.Event(i).description2);
+  }
+  for (const zr::CategoryTable* table : {&d.factions, &d.vocations, &d.groups, &d.nations})
+    for (int k = 1; k <= zr::kCategoryEntries; ++k) count((*table)[k].name);
+  return n;
+}
+
+// Only the warnings the import owes: one for each text holding a NUL, and
+// `unusual` for values outside their usual ranges.
+void ExpectOnlyOwedWarnings(const zr::Diagnostics& diagnostics, const zr::Dataset& original, size_t unusual) {
+  EXPECT_EQ(diagnostics.Errors(), 0u) << Listed(diagnostics);
+  size_t nul = 0;
+  size_t kept = 0;
+  for (const zr::Diagnostic& d : diagnostics.List()) {
+    nul += d.message.find("holds a NUL character (U+0000); kept as code 0") != std::string::npos ? 1 : 0;
+    kept += d.message.find("; kept, as a dataset file keeps it") != std::string::npos ? 1 : 0;
+  }
+  EXPECT_EQ(nul, TextsWithNul(original)) << Listed(diagnostics);
+  EXPECT_EQ(kept, unusual) << Listed(diagnostics);
+  EXPECT_EQ(diagnostics.Warnings(), nul + kept) << Listed(diagnostics);
+}
+
 // The dataset file that an export of `zr1` in `form` imports as.
-std::string ThroughForm(const std::string& zr1, Form form) {
+std::string ThroughForm(const std::string& zr1, Form form, size_t unusual) {
   auto original = std::make_unique<zr::Dataset>();
   EXPECT_TRUE(zr::ParseDataset(zr1, *original).ok());
   const std::string exported = form == Form::Csv ? zr::DatasetCsv(*original) : zr::DatasetJson(*original);
@@ -43,7 +79,7 @@ std::string ThroughForm(const std::string& zr1, Form form) {
   const bool ok = form == Form::Csv ? zr::ReadCsvDataset(exported, diagnostics, *imported)
                                     : zr::ReadJsonDataset(exported, diagnostics, *imported);
   EXPECT_TRUE(ok) << Listed(diagnostics);
-  EXPECT_TRUE(diagnostics.List().empty()) << Listed(diagnostics);
+  ExpectOnlyOwedWarnings(diagnostics, *original, unusual);
   return ok ? zr::DatasetBytes(*imported) : std::string();
 }
 
@@ -54,9 +90,10 @@ int FirstDifferentLine(const std::string& a, const std::string& b) {
   return 1 + static_cast<int>(std::count(a.begin(), ia, '\n'));
 }
 
-void ExpectRoundTrip(const std::string& name, const std::string& zr1) {
+void ExpectRoundTrip(const std::string& name, const std::string& zr1, size_t unusual = 0) {
   for (const Form form : {Form::Csv, Form::Json}) {
-    const std::string back = ThroughForm(zr1, form);
+    SCOPED_TRACE(name);
+    const std::string back = ThroughForm(zr1, form, unusual);
     EXPECT_EQ(FirstDifferentLine(back, zr1), 0) << name << (form == Form::Csv ? " through CSV" : " through JSON");
   }
 }
@@ -223,7 +260,7 @@ TEST(ExportForms, JsonHoldsOneObjectOfSixTables) {
 }
 
 // Values only a hand-made file holds: the export keeps them as they are,
-// and the import refuses them rather than guess.
+// and the import takes them back as they were, with a warning for each.
 TEST(ExportForms, ValuesTheProgramDoesNotKnowAreWrittenAsNumbers) {
   auto d = std::make_unique<zr::Dataset>();
   d->personCount = 1;
@@ -234,8 +271,47 @@ TEST(ExportForms, ValuesTheProgramDoesNotKnowAreWrittenAsNumbers) {
   EXPECT_NE(csv.find("faction,1,,,,,,,,,,,,,,,,,,99,\r\n"), std::string::npos);
   auto back = std::make_unique<zr::Dataset>();
   zr::Diagnostics diagnostics;
-  EXPECT_FALSE(zr::ReadCsvDataset(csv, diagnostics, *back));
-  EXPECT_EQ(diagnostics.Errors(), 5u) << Listed(diagnostics);  // two kinds, two links, a colour
+  EXPECT_TRUE(zr::ReadCsvDataset(csv, diagnostics, *back)) << Listed(diagnostics);
+  EXPECT_EQ(diagnostics.Errors(), 0u) << Listed(diagnostics);
+  EXPECT_EQ(diagnostics.Warnings(), 5u) << Listed(diagnostics);  // two kinds, two links, a colour
+  EXPECT_EQ(zr::DatasetBytes(*back), zr::DatasetBytes(*d));
+}
+
+// Every value the dataset reader takes where a kind, a link or a colour
+// goes comes back from either form byte for byte.
+TEST(RoundTrip, ValuesOutsideTheirUsualRanges) {
+  constexpr int kKinds = 2;
+  constexpr int kLinks = 20;
+  constexpr int kColors = 15;
+  const struct {
+    const char* what;
+    std::function<void(zr::Dataset&, int16_t)> set;
+    int low;
+    int high;  // the usual range: a value outside it is warned of
+  } places[] = {
+      {"a start kind", [](zr::Dataset& d, int16_t v) { d.Person(1).startKind = v; }, 0, kKinds},
+      {"an end kind", [](zr::Dataset& d, int16_t v) { d.Event(1).endKind = v; }, 0, kKinds},
+      {"a faction", [](zr::Dataset& d, int16_t v) { d.Person(1).faction = v; }, 1, kLinks},
+      {"a vocation", [](zr::Dataset& d, int16_t v) { d.Person(1).vocation = v; }, 1, kLinks},
+      {"a group", [](zr::Dataset& d, int16_t v) { d.Event(1).group = v; }, 1, kLinks},
+      {"a first nation", [](zr::Dataset& d, int16_t v) { d.Event(1).nation1 = v; }, 1, kLinks},
+      {"a second nation", [](zr::Dataset& d, int16_t v) { d.Event(1).nation2 = v; }, 1, kLinks},
+      {"a colour", [](zr::Dataset& d, int16_t v) { d.nations[20].color = v; }, 0, kColors},
+  };
+  for (const auto& place : places) {
+    for (const int16_t value : {int16_t{-32768}, int16_t{-1}, int16_t{0}, int16_t{3}, int16_t{16}, int16_t{21},
+                                int16_t{255}, int16_t{32767}}) {
+      auto d = std::make_unique<zr::Dataset>();
+      d->personCount = 1;
+      d->eventCount = 1;
+      d->Person(1) = zr::PersonRec{"P", -50, 0, 10, 1, "", "", 1, 2};
+      d->Event(1).name = "E";
+      place.set(*d, value);
+      const std::string zr1 = zr::DatasetBytes(*d);
+      const bool unusual = value < place.low || value > place.high;
+      ExpectRoundTrip(std::string(place.what) + " of " + std::to_string(value), zr1, unusual ? 1 : 0);
+    }
+  }
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 # Usage: install_test.sh SOURCE_DIR
 set -euo pipefail
 src=${1:?source folder}
-work=$(mktemp -d)
+# Not under /tmp: the installed program loads its drawing module only
+# through folders that nobody but root and the user can write.
+work=$(mktemp -d "${ZR_PACKAGING_WORK:-$PWD}/install-test.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
@@ -55,6 +57,9 @@ for s in greece rome renaiss science composer; do
   [ -f "$prefix/share/zr/samples/$s.zr1" ] || fail "no sample $s.zr1"
 done
 [ -f "$prefix/share/man/man1/zr.1" ] || fail "no manual page"
+cmp -s "$src/LICENSE" "$prefix/share/doc/zr/LICENSE" || fail "no LICENSE in $prefix/share/doc/zr"
+cmp -s "$src/README.md" "$prefix/share/doc/zr/README.md" || fail "no README.md in $prefix/share/doc/zr"
+grep -q "$prefix/share/doc/zr/LICENSE" "$prefix/share/man/man1/zr.1" || fail "the manual page names another licence file"
 grep -q "$prefix/share/zr/samples" "$prefix/share/man/man1/zr.1" || fail "the manual page names another samples folder"
 grep -q "$prefix/lib/zr/zr-drawing.so" "$prefix/share/man/man1/zr.1" || fail "the manual page names another drawing module"
 module="$prefix/lib/zr/zr-drawing.so"
@@ -62,12 +67,32 @@ module="$prefix/lib/zr/zr-drawing.so"
 for f in "$prefix/bin/zr" "$module"; do
   if readelf -S "$f" | grep -Eq '\.symtab|\.debug_'; then fail "the installed $f is not stripped"; fi
 done
+"$src/tests/packaging/runtime_check.sh" "$prefix/bin/zr" "$module" "$src" || fail "the installed program and module share C++ objects"
 "$prefix/bin/zr" --version | grep -Eq '^zr [0-9]' || fail "the installed program does not answer --version"
 # The installed program finds its drawing module (and the build folder it
 # was made in is not where it looks).
 (cd "$work" && "$prefix/bin/zr" --export "$work/installed.pdf" "$prefix/share/zr/samples/rome.zr1" > /dev/null) ||
   fail "the installed program cannot draw"
 head -c 5 "$work/installed.pdf" | grep -q '%PDF-' || fail "the installed program drew no PDF"
+# Installed with its checksum: the module as installed is the one the
+# program expects (stripped before it was recorded); a folder on its path
+# that its group can write makes the program refuse it.
+chmod g+w "$prefix/lib"
+if (cd "$work" && "$prefix/bin/zr" --export "$work/refused.svg" "$prefix/share/zr/samples/rome.zr1" 2> "$work/refused.err"); then
+  fail "the installed program loaded its module through a folder its group can write"
+fi
+grep -q "the drawing module $module is refused: the folder $prefix/lib is writable by its group" "$work/refused.err" ||
+  fail "the refusal does not say why: $(cat "$work/refused.err")"
+chmod g-w "$prefix/lib"
+# A build configured for another prefix is not installed here: its program
+# would look for its module elsewhere.
+if cmake --install "$rel" --prefix "$work/elsewhere" > "$work/elsewhere.log" 2>&1; then
+  fail "a build configured for $prefix installed into $work/elsewhere"
+fi
+# (CMake folds the message's lines.)
+tr -s ' \n' '  ' < "$work/elsewhere.log" | grep -qF "configured for the prefix $prefix, where the program looks" ||
+  fail "the refused install does not say why: $(cat "$work/elsewhere.log")"
+[ ! -e "$work/elsewhere/bin/zr" ] || fail "the refused install put a program in place"
 
 mk uninstall PREFIX="$prefix" > "$work/uninstall.log" 2>&1 || { cat "$work/uninstall.log"; fail "make uninstall"; }
 after=$(listing "$prefix")

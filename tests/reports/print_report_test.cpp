@@ -16,6 +16,7 @@
 
 #include "app/command_codes.h"
 #include "app/menu_ops.h"
+#include "printer/file_printer.h"
 #include "report_fixture.h"
 #include "reports/listings.h"
 #include "shell/program.h"

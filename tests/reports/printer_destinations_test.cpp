@@ -4,14 +4,19 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <regex>
 
 #include "app/command_codes.h"
+#include "pictures/printed_pages_pdf.h"
 #include "printer/printed_text.h"
 #include "report_fixture.h"
 #include "reports/print_report.h"
@@ -235,7 +240,7 @@ TEST(PdfDestination, HoldsEveryPrintedPageAndIsCompleteAfterEachJob) {
   TempDir dir;
   dir.Write("reports.pdf", "an old file of another run");
   zr::RealFileSystem files;
-  zr::PdfPrinter printer("reports.pdf", zr::Paper::A4, files);
+  zr::PdfPrinter printer("reports.pdf", zr::PrintedPagesPdfOn(zr::Paper::A4), files);
   TestApp app;
   zr::AppContext ctx(app.ui, app.log, printer, app.files, app.random);
   FillFixture(ctx.dataset);
@@ -254,10 +259,90 @@ TEST(PdfDestination, HoldsEveryPrintedPageAndIsCompleteAfterEachJob) {
   EXPECT_FALSE(ctx.dataset.dirty);
 }
 
+// A PDF destination that is the user's own link to a device is written into
+// through it: the device stays a device.
+TEST(PdfDestination, ThroughTheUsersLinkToADeviceWritesIntoIt) {
+  if (::geteuid() != 0) GTEST_SKIP() << "mknod needs the superuser";
+  TempDir dir;
+  const std::string device = dir.Path() + "/null";
+  const std::string link = dir.Path() + "/reports.pdf";
+  ASSERT_EQ(::mknod(device.c_str(), S_IFCHR | 0666, ::makedev(1, 3)), 0);
+  std::filesystem::create_symlink("null", link);
+  zr::RealFileSystem files;
+  zr::PdfPrinter printer(link, zr::PrintedPagesPdfOn(zr::Paper::A4), files);
+  TestApp app;
+  zr::AppContext ctx(app.ui, app.log, printer, app.files, app.random);
+  FillFixture(ctx.dataset);
+  app.term.Type("Y").Key(tk::key::Enter);
+  zr::Dispatch(ctx, code::ReportAll);
+  struct stat st {};
+  ASSERT_EQ(::lstat(device.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISCHR(st.st_mode));
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+    EXPECT_NE(entry.path().filename().string().rfind(".zr-save-", 0), 0u) << entry.path();
+  EXPECT_EQ(printer.Finish(), "");
+}
+
+// A print to a destination the user chose ends with a one-second message
+// naming it (a PDF with the pages the job added); the default zr.prn, not
+// chosen, says nothing after the print.
+TEST(ChosenDestination, APrintEndsWithAMessageSayingWhereItWent) {
+  struct Case {
+    const char* name;
+    std::function<std::unique_ptr<zr::Printer>(zr::FileSystem&)> make;
+    bool chosen;
+    std::vector<std::string> messages;  // after each of two prints, "" for none
+  };
+  const std::vector<Case> cases = {
+      {"pdf", [](zr::FileSystem& f) { return std::make_unique<zr::PdfPrinter>("reports.pdf", zr::PrintedPagesPdfOn(zr::Paper::A4), f); },
+       true, {"Printed to reports.pdf (pages 1-4)", "Printed to reports.pdf (page 5)"}},
+      {"pipe", [](zr::FileSystem&) { return std::make_unique<zr::PipePrinter>("cat > piped.prn"); }, true,
+       {"Printed to |cat > piped.prn", "Printed to |cat > piped.prn"}},
+      {"text", [](zr::FileSystem&) { return std::make_unique<zr::TextPrinter>("out.txt"); }, true,
+       {"Printed to out.txt", "Printed to out.txt"}},
+      {"raw", [](zr::FileSystem&) { return std::make_unique<zr::FilePrinter>("other.prn"); }, true,
+       {"Printed to other.prn", "Printed to other.prn"}},
+      {"default", [](zr::FileSystem&) { return std::make_unique<zr::FilePrinter>(); }, false, {"", ""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    zr::RealFileSystem files;
+    const std::unique_ptr<zr::Printer> printer = c.make(files);
+    printer->NameJobs(c.chosen);
+    TestApp app;
+    zr::AppContext ctx(app.ui, app.log, *printer, app.files, app.random);
+    FillFixture(ctx.dataset);
+    const int16_t jobs[] = {code::ReportAll, code::ReportPeople};
+    for (size_t j = 0; j < 2; ++j) {
+      app.term.Type("Y").Key(tk::key::Enter);
+      const size_t before = app.term.Delays().size();
+      zr::Dispatch(ctx, jobs[j]);
+      const auto& delays = app.term.Delays();
+      ASSERT_EQ(delays.size(), before + (c.messages[j].empty() ? 1u : 2u)) << "job " << j;
+      if (c.messages[j].empty()) continue;
+      const std::string& m = c.messages[j];
+      EXPECT_EQ(delays.back().milliseconds, 1000);
+      const int n = static_cast<int>(m.size());
+      EXPECT_EQ(TextAt(delays.back().shown, 40 - n / 2 + 1, 16, n), m) << "job " << j;
+    }
+  }
+}
+
+TEST(ChosenDestination, ALongPlaceIsCutToFitTheMessageWindow) {
+  const std::string longFile = "reports/" + std::string(80, 'r') + ".pdf (page 2)";
+  EXPECT_EQ(zr::PrintedToMessage(longFile), "Printed to ..." + longFile.substr(longFile.size() - 56));
+  const std::string longCommand = "|lpr -P " + std::string(80, 'p');
+  EXPECT_EQ(zr::PrintedToMessage(longCommand), "Printed to " + longCommand.substr(0, 56) + "...");
+  EXPECT_EQ(zr::PrintedToMessage(longCommand).size(), 70u);
+  EXPECT_EQ(zr::PrintedToMessage("|lpr"), "Printed to |lpr");
+}
+
 TEST(PdfDestination, FitsEightyColumnsToLetterToo) {
   TempDir dir;
   zr::RealFileSystem files;
-  zr::PdfPrinter printer("letter.pdf", zr::Paper::Letter, files);
+  zr::PdfPrinter printer("letter.pdf", zr::PrintedPagesPdfOn(zr::Paper::Letter), files);
   EXPECT_TRUE(PrintOn(printer, {code::ChartPeople}).empty());
   ExpectPdfHoldsThePages(dir, "letter.pdf", RawBytesOf({code::ChartPeople}), zr::Paper::Letter);
   EXPECT_NE(dir.Read("letter.pdf").find("/MediaBox [ 0 0 612 792 ]"), std::string::npos);
@@ -424,7 +509,7 @@ TEST(FailingDestination, OfEachKindStopsThePrintWithAMessage) {
   TempDir dir;
   zr::RealFileSystem files;
   zr::TextPrinter text("no/such/folder/out.txt");
-  zr::PdfPrinter pdf("no/such/folder/out.pdf", zr::Paper::A4, files);
+  zr::PdfPrinter pdf("no/such/folder/out.pdf", zr::PrintedPagesPdfOn(zr::Paper::A4), files);
   zr::FilePrinter raw("no/such/folder/out.prn");
   struct Case {
     zr::Printer* printer;
@@ -453,7 +538,7 @@ TEST(PathDestination, RefusesALinkAnotherUserPlanted) {
   for (const char* name : {"shared/out.txt", "shared/out.pdf"}) {
     ASSERT_TRUE(PlantLinkAsAnotherUser(dir.Path() + "/precious.txt", name));
     zr::TextPrinter text(name);
-    zr::PdfPrinter pdf(name, zr::Paper::A4, files);
+    zr::PdfPrinter pdf(name, zr::PrintedPagesPdfOn(zr::Paper::A4), files);
     zr::Printer& printer = std::string(name).ends_with(".pdf") ? static_cast<zr::Printer&>(pdf) : text;
     zr::IoResult refused = printer.Write("a listing\r\n");
     if (refused.ok()) refused = printer.EndJob();
@@ -473,7 +558,7 @@ TEST(PdfDestination, KeepsWhatItCouldNotWriteForTheNextJob) {
   const std::string out = dir.Path() + "/out";
   std::filesystem::create_directory(out);
   zr::RealFileSystem files;
-  zr::PdfPrinter printer("out/reports.pdf", zr::Paper::A4, files);
+  zr::PdfPrinter printer("out/reports.pdf", zr::PrintedPagesPdfOn(zr::Paper::A4), files);
   TestApp app;
   zr::AppContext ctx(app.ui, app.log, printer, app.files, app.random);
   FillFixture(ctx.dataset);

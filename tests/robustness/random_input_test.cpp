@@ -49,6 +49,9 @@ std::string Describe(const tk::Input& in) {
     case tk::InputKind::Resize: out << "resize"; break;
     case tk::InputKind::Hangup: out << "hangup"; break;
     case tk::InputKind::Untypable: out << "untypable"; break;
+    case tk::InputKind::Wheel:
+      out << "wheel " << static_cast<int>(in.wheel) << " at " << in.at.col << "," << in.at.row;
+      break;
   }
   return out.str();
 }
@@ -95,6 +98,7 @@ class InputMix {
     if (draw < 82) return Char(static_cast<uint8_t>('0' + Draw(10)));
     if (draw < 88) return Pick({ForChar('y'), ForChar('n'), ForChar('Y'), ForChar('N')});
     if (draw < 91) return Pick({CtrlEnter, CtrlK, CtrlD, CtrlC, CtrlZ, CtrlS});
+    if (draw < 93) return Wheel();
     return Click();
   }
 
@@ -123,6 +127,11 @@ class InputMix {
     int c = Draw(5) == 0 ? 128 + Draw(128) : 32 + Draw(95);
     if (c == 'q' || c == 'Q') c = 'z';
     return Char(static_cast<uint8_t>(c));
+  }
+  tk::Input Wheel() {
+    static const tk::WheelTurn turns[] = {tk::WheelTurn::Up, tk::WheelTurn::Down, tk::WheelTurn::Left,
+                                          tk::WheelTurn::Right};
+    return tk::Input::Wheel(turns[Draw(4)], 1 + Draw(tk::kScreenColumns), 1 + Draw(tk::kScreenRows));
   }
   tk::Input Click() {
     static const tk::MouseButton buttons[] = {tk::MouseButton::Left, tk::MouseButton::Left, tk::MouseButton::Right,

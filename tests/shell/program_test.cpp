@@ -172,6 +172,11 @@ TEST(Log, ALinkAnotherUserPlantedAtItsNameIsALogThatCannotBeCreated) {
   } catch (const zr::RuntimeError& e) {
     EXPECT_EQ(e.code, zr::kAccessDenied);
     EXPECT_EQ(zr::RuntimeErrorReport(e), "Runtime error 5 at 0003:0000.");
+    // The explanation names the reason, not only the refusal.
+    struct stat link {};
+    ASSERT_EQ(::lstat("zr.log", &link), 0);
+    EXPECT_EQ(zr::RuntimeErrorExplanation(e), "zr.log is a symbolic link owned by another user (uid " +
+                                                  std::to_string(link.st_uid) + "); not followed");
   }
   EXPECT_EQ(app.dir.Read("precious.txt"), "the user's own file");
 }

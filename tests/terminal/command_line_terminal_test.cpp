@@ -136,19 +136,39 @@ TEST(TerminalCommandLine, AnImportedSpreadsheetShowsItsFactionsInTheirColours) {
   EXPECT_EQ(s.WaitForExit(), 0) << s.Dump();
 }
 
+// A count the reader refuses: File > Open says so and the program goes on
+// without a dataset; the same file given on the command line is refused
+// before the screen starts.
 TEST(TerminalCommandLine, AFileTheReaderRefusesLeavesTheProgramWithoutADataset) {
-  Prepared files;
-  const std::string big = files.Write("big.zr1", "700 -- Number of people in file\r\n0\r\n=== PEOPLE \r\n");
-  TmuxSession s(WithArguments({big}));
-  ASSERT_TRUE(s.WaitForText("Press any key to begin.")) << s.Dump();
-  s.SendKeys({"Space"});
-  ASSERT_TRUE(s.WaitForText("has 700 people (0 to 600)")) << s.Dump();
-  ASSERT_TRUE(s.WaitForText("Load, create or store files")) << s.Dump();
-  // Display still needs a dataset: Right from File goes straight to Quit.
-  s.SendKeys({"Right"});
-  ASSERT_TRUE(s.WaitForText("Leave the program")) << s.Dump();
-  s.SendKeys({"Enter"});
-  EXPECT_EQ(s.WaitForExit(), 0) << s.Dump();
+  const auto writeBig = [](const std::string& work) {
+    std::ofstream(work + "/big.zr1", std::ios::binary) << "700 -- Number of people in file\r\n0\r\n=== PEOPLE \r\n";
+  };
+  {
+    SessionOptions options;
+    options.prepare = writeBig;
+    TmuxSession s(options);
+    ASSERT_TRUE(s.WaitForText("Press any key to begin.")) << s.Dump();
+    s.SendKeys({"Space"});
+    ASSERT_TRUE(s.WaitForText("Load, create or store files")) << s.Dump();
+    s.SendKeys({"Enter", "Enter"});
+    ASSERT_TRUE(s.WaitForText("big.zr1")) << s.Dump();
+    s.SendKeys({"Enter"});
+    ASSERT_TRUE(s.WaitForText("has 700 people (0 to 600)")) << s.Dump();
+    ASSERT_TRUE(s.WaitForText("Load, create or store files")) << s.Dump();
+    // Display still needs a dataset: Right from File goes straight to Quit.
+    s.SendKeys({"Right"});
+    ASSERT_TRUE(s.WaitForText("Leave the program")) << s.Dump();
+    s.SendKeys({"Enter"});
+    EXPECT_EQ(s.WaitForExit(), 0) << s.Dump();
+  }
+  SessionOptions options = WithArguments({"big.zr1"});
+  options.prepare = writeBig;
+  options.stderrToFile = true;
+  TmuxSession s(options);
+  EXPECT_EQ(s.WaitForExit(), 1) << s.Dump();
+  EXPECT_EQ(s.Stderr(), "big.zr1:1:1: error: 700 people (a dataset holds 0 to 600)");
+  EXPECT_EQ(s.TtyModesAfter(), s.TtyModesBefore());
+  EXPECT_FALSE(s.Contains("\u2550"));
 }
 
 TEST(TerminalCommandLine, AMissingFileIsToldBeforeTheScreenStarts) {
@@ -258,27 +278,41 @@ TEST(TerminalRuntimeError, AFileGoneBeforeItIsReadIsExplained) {
   }
 }
 
-// A bad number in the file of the command line, the file named with bytes a
-// terminal would act on: the explanation shows them escaped, and the
-// terminal's title stays as it was.
+// A bad number in a file opened with File > Open, the file named with bytes
+// a terminal would act on: the explanation shows them escaped, and the
+// terminal's title stays as it was. Given on the command line, the same file
+// is refused before the screen starts, named escaped too.
+const std::string kHostileName = "\x1b]2;owned\x07.zr1";
+void WriteHostileFile(const std::string& work) {
+  std::ofstream(work + "/" + kHostileName, std::ios::binary)
+      << "1 -- Number of people in file\r\n0\r\n=== PEOPLE \r\n-1\r\nAlda\r\nabout\x9b"
+         "2J 1200\r\n";
+}
+
 TEST(TerminalRuntimeError, ABadNumberIsExplainedWithItsLineAndTextAndTheNameEscaped) {
-  const std::string hostile = "\x1b]2;owned\x07.zr1";
-  TmuxSession s(Capturing(
-      [&](const std::string& work) {
-        std::ofstream(work + "/" + hostile, std::ios::binary)
-            << "1 -- Number of people in file\r\n0\r\n=== PEOPLE \r\n-1\r\nAlda\r\nabout\x9b"
-               "2J 1200\r\n";
-      },
-      {hostile}));
+  TmuxSession s(Capturing(WriteHostileFile));
   ASSERT_TRUE(s.WaitForText("Press any key to begin.")) << s.Dump();
   const std::string title = s.Format("#{pane_title}");
   s.SendKeys({"Space"});
+  ASSERT_TRUE(s.WaitForText("Load, create or store files")) << s.Dump();
+  s.SendKeys({"Enter", "Enter"});
+  ASSERT_TRUE(s.WaitForText(".zr1")) << s.Dump();
+  s.SendKeys({"Enter"});
   const ErrorRun run = EndOfRun(s);
   EXPECT_EQ(run.exitCode, 106);
   EXPECT_EQ(run.report, "Runtime error 106 at 0001:0000.") << s.Dump();
   EXPECT_EQ(run.explanation,
             "zr: line 6 of \\x1b]2;owned\\x07.zr1 in " + s.WorkDir() + ": 'about\\x9b2J' is not a number");
   EXPECT_EQ(s.Format("#{pane_title}"), title);
+}
+
+TEST(TerminalCommandLine, ABadNumberInTheFileGivenIsToldBeforeTheScreenStarts) {
+  TmuxSession s(Capturing(WriteHostileFile, {kHostileName}));
+  EXPECT_EQ(s.WaitForExit(), 1) << s.Dump();
+  EXPECT_EQ(s.Stderr(), "\\e]2;owned\\x07.zr1:6:1: error: 'about\u00a22J' is not a number of 16 bits");
+  EXPECT_EQ(s.TtyModesAfter(), s.TtyModesBefore());
+  EXPECT_EQ(s.Format("#{alternate_on}"), "0");
+  EXPECT_FALSE(s.Contains("\u2550"));
 }
 
 }  // namespace

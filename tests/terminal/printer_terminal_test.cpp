@@ -76,8 +76,11 @@ TEST(TerminalPrinter, APdfDestinationHoldsEveryPrintAsItIsDone) {
   const std::string pdf = session.WorkDir() + "/reports.pdf";
 
   Print(session, {"Enter"}, "Ready to print all  Confirm: (Y/N)");
+  // Once written, a message says where the print went: the pages it added.
+  ASSERT_TRUE(session.WaitForText("Printed to reports.pdf (pages 1-")) << session.Dump();
   ASSERT_TRUE(session.WaitUntil([&] { return PdfPages(ReadFile(pdf)) > 0; })) << session.Dump();
   const size_t listing = PdfPages(ReadFile(pdf));
+  EXPECT_TRUE(session.Contains("Printed to reports.pdf (pages 1-" + std::to_string(listing) + ")")) << session.Dump();
   const std::string all = PdfText(pdf);
   EXPECT_NE(all.find("File: rome.zr1"), std::string::npos) << all;
   EXPECT_NE(all.find("FACTIONS:"), std::string::npos) << all;
@@ -86,7 +89,13 @@ TEST(TerminalPrinter, APdfDestinationHoldsEveryPrintAsItIsDone) {
   ASSERT_TRUE(session.WaitForText(" File     People     Event    Display")) << session.Dump();
 
   Print(session, {"c", "Enter"}, "Ready to print people chart (70 years per page)");
+  ASSERT_TRUE(session.WaitForText("Printed to reports.pdf (page")) << session.Dump();
   ASSERT_TRUE(session.WaitUntil([&] { return PdfPages(ReadFile(pdf)) > listing; })) << session.Dump();
+  const size_t charted = PdfPages(ReadFile(pdf));
+  const std::string added = charted == listing + 1 ? "(page " + std::to_string(charted) + ")"
+                                                   : "(pages " + std::to_string(listing + 1) + "-" +
+                                                         std::to_string(charted) + ")";
+  EXPECT_TRUE(session.Contains("Printed to reports.pdf " + added)) << session.Dump();
   const std::string both = PdfText(pdf);
   EXPECT_NE(both.find("*-100.....|"), std::string::npos) << both;  // the chart's first ruler
   EXPECT_NE(both.find("FACTIONS:"), std::string::npos);            // and the listing before it
@@ -94,6 +103,37 @@ TEST(TerminalPrinter, APdfDestinationHoldsEveryPrintAsItIsDone) {
 
   ASSERT_TRUE(session.WaitForText(" File     People     Event    Display")) << session.Dump();
   session.SendKeys({"q"});  // nothing changed: no question
+  EXPECT_EQ(session.WaitForExit(), 0);
+}
+
+// A command from ZR_PRINTER is named after the print; the default zr.prn,
+// chosen by nobody, prints without a word.
+TEST(TerminalPrinter, APrintToACommandSaysSoAndOneToTheDefaultSaysNothing) {
+  {
+    zrterm::SessionOptions options;
+    options.environment = {"ZR_PRINTER=|cat > piped.prn"};
+    TmuxSession session(options);
+    OpenRome(session);
+    Print(session, {"p"}, "Ready to print selected people");
+    ASSERT_TRUE(session.WaitForText("Printed to |cat > piped.prn")) << session.Dump();
+    ASSERT_TRUE(session.WaitForText(" File     People     Event    Display")) << session.Dump();
+    session.SendKeys({"q"});
+    EXPECT_EQ(session.WaitForExit(), 0);
+    EXPECT_NE(ReadFile(session.WorkDir() + "/piped.prn").find("Julius Caesar"), std::string::npos);
+  }
+  TmuxSession session;
+  OpenRome(session);
+  Print(session, {"p"}, "Ready to print selected people");
+  ASSERT_TRUE(session.WaitForText("Printing people")) << session.Dump();
+  bool said = false;
+  ASSERT_TRUE(session.WaitUntil([&] {
+    said = said || session.Contains("Printed to");
+    return session.Contains(" File     People     Event    Display") && !session.Contains("Printing people");
+  })) << session.Dump();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_FALSE(said || session.Contains("Printed to")) << session.Dump();
+  EXPECT_NE(ReadFile(session.WorkDir() + "/zr.prn").find("Julius Caesar"), std::string::npos);
+  session.SendKeys({"q"});
   EXPECT_EQ(session.WaitForExit(), 0);
 }
 
@@ -153,6 +193,89 @@ TEST(TerminalPrinter, AStuckPrinterCommandDoesNotHoldBackTheEndOfTheProgram) {
   EXPECT_EQ(exit, 128 + SIGTERM) << session.Dump();
   EXPECT_EQ(ReadFile(session.WorkDir() + "/many.save.zr1"), original);
   EXPECT_EQ(ReadFile(session.WorkDir() + "/many.zr1"), original);
+}
+
+// The processes of a process group that still run (zombies left aside).
+int LiveMembers(pid_t group) {
+  int live = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    const std::string stat = ReadFile((entry.path() / "stat").string());
+    const size_t close = stat.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream rest(stat.substr(close + 2));
+    char state = 0;
+    long parent = 0;
+    long pgrp = 0;
+    rest >> state >> parent >> pgrp;
+    if (pgrp == group && state != 'Z') ++live;
+  }
+  return live;
+}
+
+// What /proc says of a process: a field of its status ("VmRSS"), in kB.
+long StatusKb(int pid, const std::string& field) {
+  std::istringstream status(ReadFile("/proc/" + std::to_string(pid) + "/status"));
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind(field + ":", 0) == 0) return std::stol(line.substr(field.size() + 1));
+  }
+  return -1;
+}
+
+// Files a process holds open that no longer have a name.
+int DeletedFilesOpen(int pid) {
+  int deleted = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd")) {
+    std::error_code ec;
+    const std::string target = std::filesystem::read_symlink(entry.path(), ec).string();
+    if (!ec && target.size() > 10 && target.substr(target.size() - 10) == " (deleted)") ++deleted;
+  }
+  return deleted;
+}
+
+// A printer command that never ends and one that writes without end: the
+// program keeps no file and little memory of what they write, and after
+// Quit or a signal to end nothing of them is left running.
+TEST(TerminalPrinter, NothingOfAPrinterCommandOutlivesTheProgramAndItsOutputIsBounded) {
+  struct Case {
+    const char* what;
+    const char* command;
+    bool bySignal;
+  };
+  const Case cases[] = {
+      {"a command that never ends, after Quit", "sleep 1000", false},
+      {"a command writing without end, after Quit", "yes >&2", false},
+      {"a command writing without end, after SIGTERM", "yes >&2", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    zrterm::SessionOptions options;
+    options.arguments = {"--printer", std::string("|echo $$ > group; ") + c.command};
+    TmuxSession session(options);
+    OpenRome(session);
+    Print(session, {"p"}, "Ready to print selected people");
+    ASSERT_TRUE(session.WaitForText(" File     People     Event    Display")) << session.Dump();
+    Print(session, {"p"}, "Ready to print selected people");
+    ASSERT_TRUE(session.WaitForText(" File     People     Event    Display")) << session.Dump();
+    pid_t group = 0;
+    std::istringstream(ReadFile(session.WorkDir() + "/group")) >> group;
+    ASSERT_GT(group, 0);
+    EXPECT_GE(LiveMembers(group), 1);
+    const int pid = session.ProgramPid();
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(DeletedFilesOpen(pid), 0);
+    EXPECT_LT(StatusKb(pid, "VmRSS"), 20 * 1024);
+    if (c.bySignal) {
+      ASSERT_EQ(::kill(pid, SIGTERM), 0);
+      EXPECT_EQ(session.WaitForExit(), 128 + SIGTERM) << session.Dump();
+    } else {
+      session.SendKeys({"q"});  // nothing changed: no question
+      EXPECT_EQ(session.WaitForExit(std::chrono::seconds(20)), 0) << session.Dump();
+    }
+    EXPECT_EQ(LiveMembers(group), 0);
+  }
 }
 
 }  // namespace

@@ -120,14 +120,14 @@ INSTANTIATE_TEST_SUITE_P(TerminalTypes, TerminalProgram,
 
 namespace {
 
-// Ctrl-C, Ctrl-Z, Ctrl-S, Ctrl-Q and Ctrl-\ are keys in raw mode: none of
-// them stops, suspends or freezes the program.
+// Ctrl-C, Ctrl-S, Ctrl-Q and Ctrl-\ are keys in raw mode: none of them
+// stops or freezes the program. (Ctrl-Z suspends it: suspend_terminal_test.)
 TEST(TerminalProgramKeys, SignalAndFlowControlKeysAreOrdinaryKeys) {
   TmuxSession s;
   ASSERT_TRUE(s.WaitForText(kTitleLine)) << s.Dump();
   s.SendKeys({"x"});
   ASSERT_TRUE(s.WaitUntil([&] { return s.Row(25).starts_with("Load, create or store files"); })) << s.Dump();
-  s.SendKeys({"C-c", "C-z", "C-s", "C-\\", "C-q", "Down"});
+  s.SendKeys({"C-c", "C-s", "C-\\", "C-q", "Down"});
   ASSERT_TRUE(s.WaitUntil([&] { return s.Row(25).starts_with("Open an existing file"); })) << s.Dump();
   s.SendKeys({"Escape", "Left", "Enter"});
   EXPECT_EQ(s.WaitForExit(), 0) << s.Dump();
@@ -176,8 +176,8 @@ TEST(TerminalProgramSize, SmallTerminalAsksToBeEnlargedAndWorksAfterResize) {
   s.SendKeys({"x"});
   ASSERT_TRUE(s.WaitUntil([&] { return s.Row(25).starts_with("Load, create or store files"); })) << s.Dump();
 
-  s.Resize(80, 24);
-  ASSERT_TRUE(s.WaitForText("Please enlarge the terminal to at least 80 x 25 (it is 80 x 24).")) << s.Dump();
+  s.Resize(80, 23);
+  ASSERT_TRUE(s.WaitForText("Please enlarge the terminal to at least 80 x 25 (it is 80 x 23).")) << s.Dump();
   s.SendKeys({"Down"});  // swallowed: nothing can be seen to act on
 
   s.Resize(100, 30);  // larger is fine: the screen is centred, the area around it blank

@@ -161,8 +161,8 @@ TEST(TerminalRescue, LeavingTheEnlargeRequestWritesTheChangesToTheRescueFile) {
   const std::string original = ReadFile(s.WorkDir() + "/renaiss.zr1");
   OpenDatasetAndReturnToMenu(s, "renaiss.zr1", "Dante");
   AddPerson(s);
-  s.Resize(80, 24);
-  ASSERT_TRUE(s.WaitForText("(it is 80 x 24). q: quit")) << s.Dump();
+  s.Resize(80, 23);
+  ASSERT_TRUE(s.WaitForText("(it is 80 x 23). q: quit")) << s.Dump();
   s.SendKeys({"q"});
   EXPECT_EQ(s.WaitForExit(), 0) << s.Dump();
   EXPECT_TRUE(s.WaitForText("zr: unsaved changes written to ")) << s.Dump();

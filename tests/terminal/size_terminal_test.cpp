@@ -42,8 +42,8 @@ class TerminalTooSmall : public testing::TestWithParam<LeaveCase> {};
 
 // q, Esc, Ctrl-C and F10 leave the request; other keys do nothing.
 TEST_P(TerminalTooSmall, TheRequestSaysTheSizesAndTheKeyLeaves) {
-  TmuxSession s(Sized(80, 24));
-  ASSERT_TRUE(s.WaitForText("Please enlarge the terminal to at least 80 x 25 (it is 80 x 24). q: quit"))
+  TmuxSession s(Sized(80, 23));
+  ASSERT_TRUE(s.WaitForText("Please enlarge the terminal to at least 80 x 25 (it is 80 x 23). q: quit"))
       << s.Dump();
   s.SendKeys({"x", "Down", "Enter"});
   s.SendKeys(GetParam().keys);

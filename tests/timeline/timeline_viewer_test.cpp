@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "app/command_codes.h"
 #include "app/menu_ops.h"
 #include "shell/program.h"
@@ -273,6 +275,92 @@ TEST_F(TimelineViewer, VerticalLimitsOfEachWindow) {
       const uint8_t blue = c.keys.front() == key::Del ? 0x1E : 0x1F;
       EXPECT_TRUE(zrtest::AllAttr(LastWait(run), tk::Rect{1, 6, 80, 14}, blue));
     }
+  }
+}
+
+// On a terminal of 24 lines the events window has lines 16 to 23: PgDn on
+// it shows the last event on line 23, its lower band starts on line 21, and
+// line 24 (not shown) is never painted.
+TEST(TimelineViewerShort, TheEventsWindowEndsOnLineTwentyThree) {
+  struct Case {
+    std::string what;
+    std::vector<uint16_t> keys;
+    std::optional<tk::Point> click;
+    int eventsTop;
+  };
+  const std::vector<Case> cases = {
+      {"PgDn", {key::Del, key::PgDn}, std::nullopt, 13},
+      {"Down to the end", {key::Del, key::PgDn, key::Down}, std::nullopt, 13},
+      {"lower band", {key::Del}, tk::Point{40, 21}, 2},
+      {"lower right corner", {}, tk::Point{80, 23}, 13},
+      {"above the lower band", {key::Del}, tk::Point{40, 20}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    tk::ScriptedTerminal::Options options;
+    options.rows = 24;
+    zrtest::TestApp run(options);
+    FillWideDataset(run.dataset(), 5, 20);
+    for (uint16_t k : c.keys) run.term.Key(k);
+    if (c.click) run.term.Click(MouseButton::Left, c.click->col, c.click->row);
+    run.term.Keys({key::End, key::Esc});
+    zr::ShowTimeline(run.context());
+    const tk::Screen& last = LastWait(run);
+    EXPECT_EQ(LineShownAtEnd(last, 16), c.eventsTop);
+    if (c.eventsTop == 13) {
+      EXPECT_EQ(LineShownAtEnd(last, 23), 20);
+    }
+    EXPECT_EQ(zrtest::TextAt(last, 1, 24, 80), Blanks(80));
+    EXPECT_TRUE(zrtest::AllAttr(last, tk::Rect{1, 24, 80, 24}, zr::kViewerBackgroundAttr));
+    EXPECT_EQ(StatusText(last).substr(0, 16), " Section: Events");
+  }
+}
+
+// A notch of the wheel scrolls the window under the pointer one line, as Up
+// and Down do, and leaves the active section as it was; sideways (Shift or a
+// tilted wheel) it moves both windows a column; on the ruler or the status
+// line the vertical wheel does nothing.
+TEST_F(TimelineViewer, TheWheelScrollsTheWindowUnderThePointer) {
+  using tk::WheelTurn;
+  struct Turn {
+    WheelTurn turn;
+    tk::Point at;
+  };
+  struct Case {
+    std::string what;
+    std::vector<Turn> turns;
+    int leftColumn, peopleTop, eventsTop;
+    std::string section;
+  };
+  // Before the turns: leftColumn 4, People active.
+  const Case cases[] = {
+      {"down on the people window", {{WheelTurn::Down, {40, 5}}, {WheelTurn::Down, {3, 14}}}, 4, 3, 1, "People"},
+      {"down on the events window", {{WheelTurn::Down, {40, 20}}}, 4, 1, 2, "People"},
+      {"up and down on the events window",
+       {{WheelTurn::Down, {40, 20}}, {WheelTurn::Down, {40, 16}}, {WheelTurn::Up, {1, 24}}},
+       4, 1, 2, "People"},
+      {"up at the top", {{WheelTurn::Up, {40, 5}}, {WheelTurn::Up, {40, 20}}}, 4, 1, 1, "People"},
+      {"down past the end stops there", std::vector<Turn>(25, Turn{WheelTurn::Down, {40, 20}}), 4, 1, 12, "People"},
+      {"on the ruler and the status line", {{WheelTurn::Down, {40, 15}}, {WheelTurn::Down, {40, 25}}}, 4, 1, 1,
+       "People"},
+      {"sideways", {{WheelTurn::Right, {40, 5}}, {WheelTurn::Right, {40, 20}}, {WheelTurn::Left, {40, 15}}}, 5, 1, 1,
+       "People"},
+      {"left at the first column", std::vector<Turn>(5, Turn{WheelTurn::Left, {40, 5}}), 1, 1, 1, "People"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    zrtest::TestApp run;
+    FillWideDataset(run.dataset(), 30, 20);
+    run.term.Keys({key::Right, key::Right, key::Right});
+    for (const Turn& t : c.turns) run.term.Wheel(t.turn, t.at.col, t.at.row);
+    run.term.Keys({key::End, key::Esc});
+    zr::ShowTimeline(run.context());
+    const auto& waits = run.term.WaitScreens();
+    const tk::Screen& afterTurns = waits.at(waits.size() - 2);
+    EXPECT_EQ(RulerLeftYear(afterTurns), c.leftColumn + 999);
+    EXPECT_EQ(StatusText(afterTurns).substr(0, 16), " Section: " + c.section);
+    EXPECT_EQ(LineShownAtEnd(waits.back(), 1), c.peopleTop);
+    EXPECT_EQ(LineShownAtEnd(waits.back(), 16), c.eventsTop);
   }
 }
 

@@ -58,6 +58,17 @@ std::string Describe(const std::vector<DecodedInput>& inputs) {
                       in.button == MouseButton::Left ? "left" : in.button == MouseButton::Right ? "right" : "-",
                       in.at.col, in.at.row);
         break;
+      case Kind::Wheel: {
+        const tk::WheelTurn w = in.wheel;
+        std::snprintf(part, sizeof part, "wheel %s %d,%d",
+                      w == tk::WheelTurn::Up     ? "up"
+                      : w == tk::WheelTurn::Down ? "down"
+                      : w == tk::WheelTurn::Left ? "left"
+                      : w == tk::WheelTurn::Right ? "right"
+                                                  : "-",
+                      in.at.col, in.at.row);
+        break;
+      }
     }
     if (!text.empty()) text += ", ";
     text += part;
@@ -295,7 +306,16 @@ const std::vector<MouseCase> kMouseCases = {
     {"SgrMotion", "\x1b[<35;10;5M", "motion - 10,5"},
     {"SgrDragLeft", "\x1b[<32;6;3M", "motion - 6,3"},
     {"SgrMiddleIsOnlyThePointer", "\x1b[<1;4;4M", "motion - 4,4"},
-    {"SgrWheelIsOnlyThePointer", "\x1b[<64;4;4M", "motion - 4,4"},
+    {"SgrWheelUp", "\x1b[<64;4;4M", "wheel up 4,4"},
+    {"SgrWheelDown", "\x1b[<65;4;5M", "wheel down 4,5"},
+    {"SgrShiftWheelUpIsLeft", "\x1b[<68;4;4M", "wheel left 4,4"},
+    {"SgrShiftWheelDownIsRight", "\x1b[<69;4;4M", "wheel right 4,4"},
+    {"SgrWheelTiltedLeft", "\x1b[<66;7;3M", "wheel left 7,3"},
+    {"SgrWheelTiltedRight", "\x1b[<67;7;3M", "wheel right 7,3"},
+    {"SgrWheelWithCtrlStaysVertical", "\x1b[<80;4;4M", "wheel up 4,4"},
+    {"SgrWheelReleaseIsNothing", "\x1b[<64;4;4m", "nothing"},
+    {"SgrWheelOutsideTheTerminal", "\x1b[<64;81;4M", "nothing"},
+    {"SgrTwoNotchesInOneRead", "\x1b[<65;9;9M\x1b[<65;9;9M", "wheel down 9,9, wheel down 9,9"},
     {"SgrWithModifier", "\x1b[<4;9;9M", "press left 9,9"},
     {"SgrLastCell", "\x1b[<0;80;25M", "press left 80,25"},
     {"SgrOutsideTheTerminal", "\x1b[<0;81;5M\x1b[<0;5;26M\x1b[<0;0;5M", "nothing"},
@@ -305,6 +325,10 @@ const std::vector<MouseCase> kMouseCases = {
     {"X10RightPress", X10(2, 30, 8), "press right 30,8"},
     {"X10ReleaseIsBothUp", X10(3, 30, 8), "release left 30,8, release right 30,8"},
     {"X10Motion", X10(35, 10, 5), "motion - 10,5"},
+    {"X10WheelUp", X10(64, 10, 5), "wheel up 10,5"},
+    {"X10WheelDown", X10(65, 10, 5), "wheel down 10,5"},
+    {"X10ShiftWheelDownIsRight", X10(69, 10, 5), "wheel right 10,5"},
+    {"X10WheelTiltedRight", X10(67, 10, 5), "wheel right 10,5"},
     {"X10ColumnZeroDropped", std::string("\x1b[M\x20\x20\x25"), "nothing"},
     {"X10ThenKey", X10(0, 70, 20) + "a", "press left 70,20, key 1E61"},
     {"X10Incomplete", "\x1b[M !", "nothing"},
@@ -330,6 +354,16 @@ TEST(KeyDecoder, MouseReportsFollowTheTerminalsSize) {
   std::vector<DecodedInput> out;
   decoder.Feed("\x1b[<0;120;40M\x1b[<0;121;40M" + X10(0, 110, 39), out);
   EXPECT_EQ(Describe(out), "press left 120,40, press left 110,39");
+}
+
+// On a terminal wider than X10 reports reach (column 223), SGR reports give
+// any column.
+TEST(KeyDecoder, SgrReportsReachEveryColumnOfAWideTerminal) {
+  KeyDecoder decoder(Xterm());
+  decoder.SetTerminalSize(320, 25);
+  std::vector<DecodedInput> out;
+  decoder.Feed("\x1b[<0;300;5M\x1b[<0;300;5m\x1b[<65;320;25M\x1b[<0;321;5M", out);
+  EXPECT_EQ(Describe(out), "press left 300,5, release left 300,5, wheel down 320,25");
 }
 
 }  // namespace

@@ -287,3 +287,85 @@ TEST(PickList, WindowThatDoesNotFitEndsAsEscape) {
 }
 
 }  // namespace
+
+namespace {
+
+// On a terminal of 24 lines, whose row 24 is not shown, a list whose frame
+// would stand on it ends a row higher with one entry fewer; a list clear of
+// it, and every list on 25 lines, keeps its size.
+TEST(PickList, OnTwentyFourLinesAListEndsAboveTheRowLeftOut) {
+  struct Case {
+    int rows;            // the terminal's
+    tk::Rect interior;
+    int visible;         // entries shown
+    int frameBottom;
+  };
+  const std::vector<Case> cases = {
+      {25, {30, 2, 56, 23}, 22, 24},
+      {24, {30, 2, 56, 23}, 21, 23},
+      {24, {30, 8, 56, 20}, 13, 21},
+      {25, {30, 8, 56, 20}, 13, 21},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.rows) + " lines, interior to row " + std::to_string(c.interior.bottom));
+    tk::ScriptedTerminal::Options options;
+    options.rows = c.rows;
+    tk::ScriptedTerminal term(options);
+    tk::Ui ui(term, term);
+    ui.EnableMouseFor(tk::MouseContext::PickLists);
+    tk::PickListSetup setup;
+    setup.interior = c.interior;
+    setup.itemWidth = 26;
+    term.Key(tk::key::End).Key(tk::key::Enter);
+    tk::PickList list(ui, setup, Numbered(30));
+    EXPECT_EQ(list.VisibleRows(), c.visible);
+    EXPECT_EQ(list.Run().chosen, 30);
+    ASSERT_GE(term.WaitScreens().size(), 2u);
+    const tk::Screen& atEnd = term.WaitScreens()[1];
+    EXPECT_EQ(zrtest::TextAt(atEnd, 29, c.frameBottom, 1), "└");
+    EXPECT_EQ(zrtest::TextAt(atEnd, 30, c.frameBottom - 1, 7), "item 30");  // the last entry on the last line
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A notch of the wheel moves the cursor one item, as Up and Down do, in a
+// pick list and a marking list alike, wherever the pointer is; with the
+// mouse off for lists it does nothing.
+TEST(PickList, TheWheelMovesTheCursor) {
+  using tk::WheelTurn;
+  struct Case {
+    std::string what;
+    bool multiple;
+    bool mouseOn;
+    std::vector<WheelTurn> turns;
+    int chosen;
+  };
+  const std::vector<Case> cases = {
+      {"down twice", false, true, {WheelTurn::Down, WheelTurn::Down}, 3},
+      {"down and up", true, true, {WheelTurn::Down, WheelTurn::Down, WheelTurn::Up}, 2},
+      {"up at the first item", false, true, {WheelTurn::Up}, 1},
+      {"past the last item", false, true, std::vector<WheelTurn>(40, WheelTurn::Down), 25},
+      {"sideways does nothing", false, true, {WheelTurn::Left, WheelTurn::Right}, 1},
+      {"mouse off", false, false, {WheelTurn::Down, WheelTurn::Down}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    tk::ScriptedTerminal term;
+    tk::Ui ui(term, term);
+    if (c.mouseOn) ui.EnableMouseFor(tk::MouseContext::PickLists);
+    for (const WheelTurn t : c.turns) term.Wheel(t, 70, 3);  // the pointer outside the list
+    term.Key(tk::key::Enter);
+    tk::PickList list(ui, ListSetup(25, c.multiple), Numbered(25));
+    const tk::PickOutcome out = list.Run();
+    EXPECT_TRUE(out.accepted);
+    EXPECT_EQ(out.chosen, c.chosen);
+    if (c.what == "past the last item") {
+      EXPECT_EQ(list.Top(), 11);  // the list scrolled with it
+    }
+  }
+}
+
+}  // namespace

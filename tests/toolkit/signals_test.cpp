@@ -20,3 +20,29 @@ TEST(SignalWatch, AnEndSignalSentOutsideAWaitIsKnownAtOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// SIGTSTP, SIGTTIN and SIGTTOU from outside ask to suspend and SIGCONT says
+// the program was continued: each is taken once, at the next wait (the
+// signals are let in with the wait's mask), and stops nothing by itself.
+TEST(SignalWatch, SuspendAndContinueSignalsAreTakenOnceAtTheNextWait) {
+  tk::term::SignalWatch watch;
+  for (const int signal : {SIGTSTP, SIGTTIN, SIGTTOU}) {
+    SCOPED_TRACE(signal);
+    EXPECT_FALSE(watch.TakeSuspend());
+    ASSERT_EQ(std::raise(signal), 0);  // blocked: it waits, the test goes on
+    EXPECT_FALSE(watch.TakeSuspend());
+    sigsuspend(watch.WaitMask());  // as the backend's wait lets signals in
+    EXPECT_TRUE(watch.TakeSuspend());
+    EXPECT_FALSE(watch.TakeSuspend());
+    EXPECT_FALSE(watch.TakeContinue());
+  }
+  ASSERT_EQ(std::raise(SIGCONT), 0);
+  sigsuspend(watch.WaitMask());
+  EXPECT_TRUE(watch.TakeContinue());
+  EXPECT_FALSE(watch.TakeContinue());
+  EXPECT_FALSE(watch.TakeSuspend());
+}
+
+}  // namespace

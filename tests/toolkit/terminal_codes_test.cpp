@@ -87,3 +87,36 @@ TEST(TerminalCodes, KeyStringsCarryTheirPcKeyWords) {
 }
 
 }  // namespace
+
+namespace {
+
+// SGR mouse reports (mode 1006) are asked for where the description's XM
+// asks for them, where its kmous is the SGR report's start, or where the
+// type is of an xterm-like family; other terminals keep X10.
+TEST(TerminalCodes, SgrMouseReportsWhereTheTerminalHasThem) {
+  struct Case {
+    const char* term;
+    const char* kmous;
+    const char* xm;
+    bool sgr;
+  };
+  for (const Case& c : {Case{"xterm-256color", "\x1b[<", "\x1b[?1006;1000%?%p1%{1}%=%th%el%;", true},
+                        Case{"tmux-256color", "\x1b[M", "", true}, Case{"screen-256color", "\x1b[M", "", true},
+                        Case{"rxvt-unicode-256color", "\x1b[M", "", true}, Case{"foot", "\x1b[M", "", true},
+                        Case{"some-terminal", "\x1b[<", "", true}, Case{"some-terminal", "\x1b[M", "", false},
+                        Case{"linux", "\x1b[M", "", false}, Case{"vt220", "\x1b[M", "", false}}) {
+    EXPECT_EQ(tk::term::ReportsSgrMouse(c.term, c.kmous, c.xm), c.sgr) << c.term;
+  }
+  // tmux's description has no XM: the SGR mode is asked for after X10's,
+  // and switched off first.
+  const auto tmux = Load("tmux-256color");
+  ASSERT_TRUE(tmux);
+  EXPECT_TRUE(tmux->SgrMouse());
+  EXPECT_EQ(tmux->MouseReporting(true), "\x1b[?1000h\x1b[?1006h");
+  EXPECT_EQ(tmux->MouseReporting(false), "\x1b[?1006l\x1b[?1000l");
+  const auto xterm = Load("xterm-256color");
+  ASSERT_TRUE(xterm);
+  EXPECT_TRUE(xterm->SgrMouse());
+}
+
+}  // namespace

@@ -1,7 +1,8 @@
 // The entry of zr-drawing.so, the one symbol the module shows: the program
-// finds the drawing functions through it (export/drawing_loader.cpp).
+// finds the drawing table through it (program/drawing_loader.cpp). Only C
+// types cross it.
 #include "drawing/drawing_table.h"
 
-extern "C" __attribute__((visibility("default"))) const zr::DrawingFunctions* zr_drawing_functions();
+extern "C" __attribute__((visibility("default"))) const zr_drawing_module* zr_drawing_table();
 
-const zr::DrawingFunctions* zr_drawing_functions() { return &zr::DrawingTable(); }
+const zr_drawing_module* zr_drawing_table() { return &zr::DrawingModule(); }

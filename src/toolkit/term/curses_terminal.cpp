@@ -70,14 +70,15 @@ bool OnScreen(Point p) { return p.col >= 1 && p.col <= kScreenColumns && p.row >
 }  // namespace
 
 struct CursesTerminal::State {
-  State(std::unique_ptr<term::TerminalCodes> c, term::DisplaySetup setup, termios original, Point size)
+  State(std::unique_ptr<term::TerminalCodes> c, term::DisplaySetup setup, termios original, termios raw, Point size)
       : codes(std::move(c)),
         decoder(DecoderOptions(*codes, setup.utf8)),
         reader(STDIN_FILENO, decoder, signals),
         display(*codes, setup, STDOUT_FILENO, size.col, size.row),
         colorMode(setup.colors),
         mouse(setup.mouse),
-        savedModes(original) {
+        savedModes(original),
+        rawModes(raw) {
     decoder.SetTerminalSize(size.col, size.row);
   }
 
@@ -90,7 +91,9 @@ struct CursesTerminal::State {
   term::ColorMode colorMode;
   bool mouse;
   termios savedModes;
+  termios rawModes;
   bool active = true;
+  bool suspendAsked = false;  // Ctrl-Z was typed
   bool inputEnded = false;
   bool leftWhileTooSmall = false;
 
@@ -127,6 +130,10 @@ struct CursesTerminal::State {
     const bool tooSmall = display.TooSmall();
     switch (in.kind) {
       case DecodedInput::Kind::Key:
+        if (in.key == key::CtrlZ) {  // suspends, as in a shell
+          suspendAsked = true;
+          return std::nullopt;
+        }
         if (!tooSmall) return Input::Key(in.key);
         if (LeavesTheEnlargeRequest(in.key)) {
           leftWhileTooSmall = true;
@@ -141,6 +148,11 @@ struct CursesTerminal::State {
       case DecodedInput::Kind::Motion:
         TakeMouse(in, tooSmall);
         return std::nullopt;
+      case DecodedInput::Kind::Wheel: {
+        TakeMouse(in, tooSmall);
+        if (tooSmall || !PointerOnScreen()) return std::nullopt;  // beside a centred screen
+        return Input::Wheel(in.wheel, pointer.col, pointer.row);
+      }
     }
     return std::nullopt;
   }
@@ -148,9 +160,8 @@ struct CursesTerminal::State {
   void TakeMouse(const DecodedInput& in, bool tooSmall) {
     const bool wasShown = PointerOnScreen();
     const Point before = pointer;
-    const Point offset = display.Offset();
     pointerKnown = true;
-    pointer = {in.at.col - offset.col, in.at.row - offset.row};
+    pointer = display.ScreenCell(in.at);
     if (tooSmall) {
       chord.Clear();
       return;
@@ -160,9 +171,42 @@ struct CursesTerminal::State {
     if (presented.mouseCursorShown && (before != pointer || wasShown != PointerOnScreen())) Update();
   }
 
+  // Gives the terminal back as it was before the program, stops until the
+  // shell continues the program, then takes it again and draws the screen
+  // anew, as it was. A program continued in the background stops again
+  // until it is brought to the foreground; one that cannot be stopped (no
+  // shell looks after its group) goes on at once.
+  void Suspend() {
+    display.Suspend();
+    ::tcsetattr(STDIN_FILENO, TCSADRAIN, &savedModes);
+    chord.Clear();
+    while (signals.StopProgram() && InBackground()) {
+    }
+    ::tcsetattr(STDIN_FILENO, TCSADRAIN, &rawModes);
+  }
+
+  static bool InBackground() {
+    const pid_t foreground = ::tcgetpgrp(STDIN_FILENO);
+    return foreground > 0 && foreground != ::getpgrp();
+  }
+
   Input Wait() {
     for (;;) {
       if (signals.EndSignalSeen() != 0 || inputEnded || leftWhileTooSmall) return Input::Hangup();
+      const bool suspend = signals.TakeSuspend() || suspendAsked;
+      // Continued after a stop from outside (SIGSTOP): the terminal's modes
+      // and what it shows may have changed meanwhile.
+      const bool continued = signals.TakeContinue();
+      if (suspend || continued) {
+        suspendAsked = false;
+        if (suspend) {
+          Suspend();
+        } else {
+          ::tcsetattr(STDIN_FILENO, TCSADRAIN, &rawModes);
+        }
+        if (Resized()) return Input::Resized();
+        continue;
+      }
       if (signals.TakeResize()) {
         if (Resized()) return Input::Resized();
         continue;
@@ -223,7 +267,7 @@ std::unique_ptr<CursesTerminal> CursesTerminal::Start(std::string& error) {
   setup.mouse = codes->HasMouse();
   const Point size = TerminalSize(*codes);
   std::unique_ptr<CursesTerminal> t(new CursesTerminal());
-  t->state_ = std::make_unique<State>(std::move(codes), setup, original, size);
+  t->state_ = std::make_unique<State>(std::move(codes), setup, original, raw, size);
   return t;
 }
 
@@ -263,6 +307,7 @@ Point CursesTerminal::PointerPosition() const {
 }
 
 bool CursesTerminal::HasMouse() const { return state_->mouse; }
+int CursesTerminal::HiddenRow() const { return state_->display.HiddenRow(); }
 bool CursesTerminal::IsMonochrome() const { return state_->colorMode == term::ColorMode::Monochrome; }
 
 void CursesTerminal::Beep() {

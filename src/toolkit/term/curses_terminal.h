@@ -37,6 +37,7 @@ class CursesTerminal : public Terminal, public Clock {
   Point PointerPosition() const override;
   bool HasMouse() const override;
   bool IsMonochrome() const override;
+  int HiddenRow() const override;
   void Beep() override;
 
   void Delay(int milliseconds) override;

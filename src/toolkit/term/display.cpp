@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 
@@ -71,7 +72,7 @@ Display::Display(const TerminalCodes& codes, DisplaySetup setup, int fd, int col
 void Display::Resize(int columns, int rows) {
   columns_ = columns;
   rows_ = rows;
-  offset_ = TooSmall() ? Point{0, 0} : Point{(columns - kScreenColumns) / 2, (rows - kScreenRows) / 2};
+  offset_ = TooSmall() ? Point{0, 0} : Point{(columns - kScreenColumns) / 2, std::max(rows - kScreenRows, 0) / 2};
   encoder_.emplace(MakeFrameCodes());
   clearFirst_ = true;
 }
@@ -122,7 +123,7 @@ tk::FrameCodes Display::MakeFrameCodes() const {
   // a centred screen too, so they are used only where the screen fills the
   // terminal.
   const bool fillsWidth = columns_ == kScreenColumns;
-  const bool fills = fillsWidth && rows_ == kScreenRows;
+  const bool fills = fillsWidth && rows_ == ShownRows();
   if (fillsWidth) {
     c.deleteChar = codes.deleteChar;
     c.insertChar = codes.insertChar;
@@ -172,7 +173,19 @@ CellGrid Display::Composed(const Screen& screen, std::optional<Point> mouseCell)
       }
   }
   if (!setup_.utf8) DistinguishDoubleLines(cells);
-  return cells;
+  if (HiddenRow() == 0) return cells;
+  CellGrid shown(kScreenRows - 1, kScreenColumns);
+  for (int row = 1; row <= shown.Rows(); ++row) {
+    const int from = row < kFoldedRow ? row : row + 1;
+    for (int col = 1; col <= kScreenColumns; ++col) shown.Set(col, row, cells.At(col, from));
+  }
+  return shown;
+}
+
+Point Display::ScreenCell(Point terminalCell) const {
+  Point at{terminalCell.col - offset_.col, terminalCell.row - offset_.row};
+  if (HiddenRow() != 0 && at.row >= kFoldedRow) ++at.row;
+  return at;
 }
 
 void Display::Show(const Screen& screen, std::optional<Point> mouseCell) {
@@ -188,8 +201,9 @@ void Display::Show(const Screen& screen, std::optional<Point> mouseCell) {
     return;
   }
   const TextCursor& cursor = screen.cursor;
+  const int hidden = HiddenRow();
   const bool showCursor = cursor.visible && cursor.at.col >= 1 && cursor.at.col <= kScreenColumns &&
-                          cursor.at.row >= 1 && cursor.at.row <= kScreenRows;
+                          cursor.at.row >= 1 && cursor.at.row <= kScreenRows && cursor.at.row != hidden;
   if (cursorShown_ != showCursor && !showCursor) out += codes_.hideCursor;
   if (clearFirst_ || requestShown_) {
     out += codes_.resetAttributes;
@@ -198,9 +212,10 @@ void Display::Show(const Screen& screen, std::optional<Point> mouseCell) {
     clearFirst_ = false;
     requestShown_ = false;
   }
-  const std::optional<Point> cursorAt = showCursor ? std::optional<Point>(cursor.at) : std::nullopt;
+  std::optional<Point> cursorAt = showCursor ? std::optional<Point>(cursor.at) : std::nullopt;
+  if (cursorAt && hidden != 0 && cursorAt->row > hidden) --cursorAt->row;
   // The screen's own cells where nothing is drawn over them or changed.
-  const bool asDrawn = !mouseCell && setup_.utf8 && setup_.colors != ColorMode::Monochrome;
+  const bool asDrawn = !mouseCell && setup_.utf8 && setup_.colors != ColorMode::Monochrome && hidden == 0;
   if (asDrawn) {
     out += encoder_->Encode(screen.cells, cursorAt);
   } else {
@@ -243,6 +258,18 @@ void Display::Stop() {
   if (stopped_) return;
   stopped_ = true;
   if (!started_) return;  // nothing was written, nothing to undo
+  Write(LeaveStrings());
+}
+
+void Display::Suspend() {
+  if (stopped_ || !started_) return;
+  Write(LeaveStrings());
+  started_ = false;
+  clearFirst_ = true;
+  cursorShown_.reset();
+}
+
+std::string Display::LeaveStrings() const {
   std::string out;
   if (setup_.mouse) {
     out += kMotionTrackingOff;
@@ -256,7 +283,7 @@ void Display::Stop() {
   out += codes_.MoveTo(rows_, 1);
   out += codes_.showCursor;
   out += codes_.exitFullScreen;
-  Write(out);
+  return out;
 }
 
 void Display::Write(const std::string& bytes) {

@@ -333,6 +333,17 @@ void KeyDecoder::AddMouse(int code, int col, int row, bool release, std::vector<
   if (col < 1 || row < 1 || col > columns_ || row > rows_) return;
   const Point at{col, row};
   const int button = code & 3;
+  // The wheel: buttons 4 and 5 (up, down), 6 and 7 (sideways), reported as
+  // presses; Shift (4) turns the vertical wheel sideways. A release of
+  // them means nothing.
+  if ((code & 64) != 0 && (code & 32) == 0 && (code & 128) == 0) {
+    if (release) return;
+    const bool shift = (code & 4) != 0;
+    static constexpr WheelTurn kTurns[2][4] = {{WheelTurn::Up, WheelTurn::Down, WheelTurn::Left, WheelTurn::Right},
+                                               {WheelTurn::Left, WheelTurn::Right, WheelTurn::Left, WheelTurn::Right}};
+    out.push_back(DecodedInput::Wheel(kTurns[shift ? 1 : 0][button], at));
+    return;
+  }
   const bool motion = (code & 32) != 0 || (code & 64) != 0 || (code & 128) != 0;
   if (motion || button == 1 || button == 3) {
     out.push_back(DecodedInput::Mouse(DecodedInput::Kind::Motion, MouseButton::None, at));

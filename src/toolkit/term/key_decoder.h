@@ -26,16 +26,19 @@ struct DecodedInput {
     Untypable,  // a typed character code page 437 lacks
     Press,      // mouse `button` pressed at terminal cell `at`
     Release,    // mouse `button` released at `at`
-    Motion,     // the pointer moved to `at` (also other buttons and the wheel)
+    Motion,     // the pointer moved to `at` (also the middle button)
+    Wheel,      // the wheel turned one notch (`wheel`) with the pointer at `at`
   };
   Kind kind = Kind::Key;
   uint16_t key = 0;
   MouseButton button = MouseButton::None;  // Left or Right for Press and Release
   Point at{};                              // 1-based terminal cell
+  WheelTurn wheel = WheelTurn::None;
 
   static DecodedInput Key(uint16_t k) { return {Kind::Key, k, MouseButton::None, {}}; }
   static DecodedInput Untypable() { return {Kind::Untypable, 0, MouseButton::None, {}}; }
   static DecodedInput Mouse(Kind kind, MouseButton button, Point at) { return {kind, 0, button, at}; }
+  static DecodedInput Wheel(WheelTurn turn, Point at) { return {Kind::Wheel, 0, MouseButton::None, at, turn}; }
   friend bool operator==(const DecodedInput&, const DecodedInput&) = default;
 };
 

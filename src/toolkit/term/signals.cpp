@@ -1,6 +1,9 @@
 #include "toolkit/term/signals.h"
 
+#include <unistd.h>
+
 #include <csignal>
+#include <initializer_list>
 
 namespace tk::term {
 namespace {
@@ -20,6 +23,10 @@ int Bit(int signal) {
     case SIGINT: return 4;
     case SIGQUIT: return 8;
     case SIGWINCH: return 16;
+    case SIGTSTP:
+    case SIGTTIN:
+    case SIGTTOU: return 32;
+    case SIGCONT: return 64;
     default: return 0;
   }
 }
@@ -30,7 +37,7 @@ sigset_t Watched() {
   sigset_t set;
   sigemptyset(&set);
   for (const int s : kEndSignals) sigaddset(&set, s);
-  sigaddset(&set, SIGWINCH);
+  for (const int s : {SIGWINCH, SIGTSTP, SIGTTIN, SIGTTOU, SIGCONT}) sigaddset(&set, s);
   return set;
 }
 
@@ -48,6 +55,10 @@ SignalWatch::SignalWatch() {
   sigaction(SIGINT, &action, &oldInt_);
   sigaction(SIGQUIT, &action, &oldQuit_);
   sigaction(SIGWINCH, &action, &oldWinch_);
+  sigaction(SIGTSTP, &action, &oldTstp_);
+  sigaction(SIGTTIN, &action, &oldTtin_);
+  sigaction(SIGTTOU, &action, &oldTtou_);
+  sigaction(SIGCONT, &action, &oldCont_);
   active_ = true;
 }
 
@@ -64,6 +75,10 @@ void SignalWatch::Release() {
   sigaction(SIGINT, &oldInt_, nullptr);
   sigaction(SIGQUIT, &oldQuit_, nullptr);
   sigaction(SIGWINCH, &oldWinch_, nullptr);
+  sigaction(SIGTSTP, &oldTstp_, nullptr);
+  sigaction(SIGTTIN, &oldTtin_, nullptr);
+  sigaction(SIGTTOU, &oldTtou_, nullptr);
+  sigaction(SIGCONT, &oldCont_, nullptr);
 }
 
 int SignalWatch::EndSignalSeen() const {
@@ -85,11 +100,45 @@ int SignalWatch::EndSignal() const {
   return 0;
 }
 
-bool SignalWatch::TakeResize() {
+namespace {
+
+bool TakeBit(int signal) {
   const int seen = gSignalsSeen;
-  if (!(seen & Bit(SIGWINCH))) return false;
-  gSignalsSeen = seen & ~Bit(SIGWINCH);
+  if (!(seen & Bit(signal))) return false;
+  gSignalsSeen = seen & ~Bit(signal);
   return true;
+}
+
+}  // namespace
+
+bool SignalWatch::TakeResize() { return TakeBit(SIGWINCH); }
+bool SignalWatch::TakeSuspend() { return TakeBit(SIGTSTP); }
+bool SignalWatch::TakeContinue() { return TakeBit(SIGCONT); }
+
+bool SignalWatch::StopProgram() {
+  // SIGTSTP at its default (stop) and let through for the moment of the stop.
+  struct sigaction stop {};
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  struct sigaction watching {};
+  sigaction(SIGTSTP, &stop, &watching);
+  sigset_t tstp;
+  sigemptyset(&tstp);
+  sigaddset(&tstp, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
+  ::kill(0, SIGTSTP);  // stops here until continued
+  sigprocmask(SIG_BLOCK, &tstp, nullptr);
+  sigaction(SIGTSTP, &watching, nullptr);
+  // The SIGCONT that continued it waits, blocked: taken here, since the
+  // caller takes the terminal back anyway.
+  sigset_t cont;
+  sigemptyset(&cont);
+  sigaddset(&cont, SIGCONT);
+  const timespec now{0, 0};
+  bool continued = false;
+  while (sigtimedwait(&cont, nullptr, &now) == SIGCONT) continued = true;
+  TakeBit(SIGCONT);
+  return continued;
 }
 
 }  // namespace tk::term

@@ -106,6 +106,7 @@ std::unique_ptr<TerminalCodes> TerminalCodes::Load(const std::string& term, std:
   c.setab = Text("setab");
   c.kmous = Text("kmous");
   c.mouseMode = Text("XM");
+  c.sgrMouse_ = !c.kmous.empty() && ReportsSgrMouse(term, c.kmous, c.mouseMode);
   c.clear = Text("clear");
   c.carriageReturn = Text("cr");
   c.resetAttributes = Text("sgr0");
@@ -164,8 +165,19 @@ std::string TerminalCodes::Background(int color) const {
 
 std::string TerminalCodes::MouseReporting(bool on) const {
   if (!HasMouse()) return {};
-  if (!mouseMode.empty()) return tiparm(mouseMode.c_str(), on ? 1 : 0);
-  return on ? "\x1b[?1000h" : "\x1b[?1000l";
+  const std::string base = !mouseMode.empty() ? std::string(tiparm(mouseMode.c_str(), on ? 1 : 0))
+                                              : std::string(on ? "\x1b[?1000h" : "\x1b[?1000l");
+  if (!sgrMouse_ || base.find("1006") != std::string::npos) return base;
+  return on ? base + "\x1b[?1006h" : "\x1b[?1006l" + base;
+}
+
+bool ReportsSgrMouse(const std::string& term, const std::string& kmous, const std::string& xm) {
+  if (xm.find("1006") != std::string::npos || kmous == "\x1b[<") return true;
+  static constexpr const char* kFamilies[] = {"xterm", "tmux", "screen", "rxvt-unicode", "alacritty", "kitty",
+                                              "foot", "wezterm", "vte", "gnome", "konsole"};
+  for (const char* family : kFamilies)
+    if (term.starts_with(family)) return true;
+  return false;
 }
 
 }  // namespace tk::term

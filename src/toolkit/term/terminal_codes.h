@@ -24,11 +24,14 @@ class TerminalCodes {
   std::string ScrollRegion(int top, int bottom) const;  // "" when none
   std::string Foreground(int color) const;  // the terminal's colour numbers
   std::string Background(int color) const;
-  std::string MouseReporting(bool on) const;  // button presses and releases
+  // Button presses and releases, the wheel, in SGR form where the terminal
+  // reports it (ReportsSgrMouse), else in the X10 form.
+  std::string MouseReporting(bool on) const;
 
   bool HasColumnMove() const { return !hpa.empty(); }
   bool HasScrollRegion() const { return !csr.empty() && !ind.empty() && !ri.empty(); }
   bool HasMouse() const { return !kmous.empty(); }
+  bool SgrMouse() const { return sgrMouse_; }
   // Whether writing the last cell of the screen would scroll it.
   bool LastCellScrolls() const { return autoMargins && !newlineGlitch; }
 
@@ -47,6 +50,15 @@ class TerminalCodes {
  private:
   TerminalCodes() = default;
   std::string cup, hpa, csr, setaf, setab, kmous, mouseMode;
+  bool sgrMouse_ = false;
 };
+
+// Whether a terminal reports the mouse in SGR form (xterm's mode 1006, any
+// column), from its type and description: its XM string asks for 1006, or
+// its kmous is the SGR report's start, or its type is one of the xterm-like
+// families known to have it (xterm, tmux, screen as tmux names itself,
+// rxvt-unicode, alacritty, kitty, foot, wezterm, vte, gnome, konsole). Other
+// terminals keep the X10 form, which ends at column 223.
+bool ReportsSgrMouse(const std::string& term, const std::string& kmous, const std::string& xm);
 
 }  // namespace tk::term

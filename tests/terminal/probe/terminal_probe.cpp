@@ -25,6 +25,14 @@ std::string Describe(const tk::Input& in) {
     case tk::InputKind::Resize: std::snprintf(text, sizeof text, "RESIZE"); break;
     case tk::InputKind::Hangup: std::snprintf(text, sizeof text, "HANGUP"); break;
     case tk::InputKind::Untypable: std::snprintf(text, sizeof text, "UNTYPABLE"); break;
+    case tk::InputKind::Wheel: {
+      const char* turn = in.wheel == tk::WheelTurn::Up     ? "Up"
+                         : in.wheel == tk::WheelTurn::Down ? "Down"
+                         : in.wheel == tk::WheelTurn::Left ? "Left"
+                                                           : "Right";
+      std::snprintf(text, sizeof text, "WHEEL %s %d,%d", turn, in.at.col, in.at.row);
+      break;
+    }
   }
   return text;
 }
