@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -267,6 +268,23 @@ TEST(StudyScreensRefused, NoDatasetOrNoRecordsHoldsNoSession) {
   EXPECT_EQ(app.term.Delays()[1].milliseconds, 3000);
   EXPECT_EQ(app.term.WaitScreens().size(), 0u);  // nothing waited for a key
   EXPECT_FALSE(app.dir.Exists("state"));         // and no history was made
+}
+
+// A history refused at a path too long for the message window: the window
+// names the file by its name, so that the reason still shows; the whole
+// path is in what the session returns.
+TEST_F(StudyScreens, ARefusedHistoryFarAwayShowsItsReason) {
+  const std::string folder = app.dir.Path() + "/a-folder-of-histories/kept-for-the-class-of-2027";
+  std::filesystem::create_directories(folder);
+  const std::string path = folder + "/greece-3f2a9c0d.study";
+  app.dir.Write("a-folder-of-histories/kept-for-the-class-of-2027/greece-3f2a9c0d.study",
+                "# zr study 1 " + app.dir.Path() + "/small.zr1\n");
+  ::chmod(path.c_str(), 0400);
+  app.context().shell.study.studyFile = path;
+  const std::string why = Run();
+  EXPECT_EQ(why.find(path + ": the study file is read-only"), 0u) << why;
+  ASSERT_EQ(app.term.Delays().size(), 1u);
+  EXPECT_TRUE(ScreenContains(app.term.Delays()[0].shown, "greece-3f2a9c0d.study: the study file is read-only"));
 }
 
 // The answer of a year card in full: the right date, the description lines
