@@ -231,7 +231,10 @@ CursesTerminal::CursesTerminal() = default;
 std::unique_ptr<CursesTerminal> CursesTerminal::Start(std::string& error) {
   // The locale decides what the terminal's bytes are; the program's entry
   // has set it already (setting it takes longer than reading terminfo).
-  if (std::strcmp(std::setlocale(LC_ALL, nullptr), "C") == 0) std::setlocale(LC_ALL, "");
+  if (std::strcmp(std::setlocale(LC_ALL, nullptr), "C") == 0) {
+    std::setlocale(LC_ALL, "");
+    std::setlocale(LC_NUMERIC, "C");
+  }
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     error = "needs a terminal for its input and output";
     return nullptr;
