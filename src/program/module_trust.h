@@ -13,7 +13,8 @@ namespace zr {
 
 // Why `path` may not be trusted to run code from, or "" when it may: the
 // file and every folder above it belong to root or to `user`, and none is
-// writable by its group or by others (a sticky folder is no exception). A
+// writable by its group or by others, a folder with the sticky bit excepted
+// (there no one but an entry's owner can replace the entry). A
 // symbolic link on the way must belong to root or `user` too, and where it
 // leads is held to the same rule. `path` is absolute.
 std::string UntrustedPathProblem(const std::string& path, uid_t user);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -56,6 +57,25 @@ void OpenRome(TmuxSession& session) {
   ASSERT_TRUE(session.WaitForText("<F1> for help, <Esc> to return to menu")) << session.Dump();
   session.SendKeys({"Escape"});
   ASSERT_TRUE(session.WaitForText(" File     People     Event    Display")) << session.Dump();
+}
+
+// The processes still running (zombies left aside) in `folder` whose
+// command line holds `command`.
+int RunningIn(const std::string& folder, const std::string& command) {
+  int running = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::error_code ec;
+    if (std::filesystem::read_symlink(entry.path() / "cwd", ec) != folder || ec) continue;
+    std::string line = ReadFile((entry.path() / "cmdline").string());
+    std::replace(line.begin(), line.end(), '\0', ' ');
+    if (line.find(command) == std::string::npos) continue;
+    const std::string stat = ReadFile((entry.path() / "stat").string());
+    const size_t close = stat.rfind(')');
+    if (close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z') ++running;
+  }
+  return running;
 }
 
 // Reports, the keys that choose an item (a letter only one item begins with
@@ -191,6 +211,7 @@ TEST(TerminalPrinter, AStuckPrinterCommandDoesNotHoldBackTheEndOfTheProgram) {
   const std::optional<int> exit = session.WaitForExit();
   if (!exit) ::kill(pid, SIGKILL);  // a program still held would outlive the test
   EXPECT_EQ(exit, 128 + SIGTERM) << session.Dump();
+  EXPECT_EQ(RunningIn(session.WorkDir(), "sleep 600"), 0) << "the printer command outlived the program";
   EXPECT_EQ(ReadFile(session.WorkDir() + "/many.save.zr1"), original);
   EXPECT_EQ(ReadFile(session.WorkDir() + "/many.zr1"), original);
 }
