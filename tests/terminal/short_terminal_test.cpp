@@ -287,3 +287,33 @@ TEST(TerminalShort, FindingANameInTheViewer) {
 }
 
 }  // namespace
+
+namespace {
+
+// Made a line shorter while the details window stands for its seconds: the
+// screen is drawn for 24 lines at once, the status line on the last one,
+// not only when the window has closed.
+TEST(TerminalShort, ShortenedWhileTheDetailsWindowIsOpen) {
+  SessionOptions options = Short();
+  options.rows = kRows + 1;
+  TmuxSession s(options);
+  WaitFor(s, kTitleLine);
+  Send(s, {"Space"});
+  WaitFor(s, " Section: People  Item: Solon");
+  Send(s, {"F2"});
+  WaitFor(s, "Athenians  Statesman");
+  s.Resize(80, kRows);
+  // Well before the window's 4.8 seconds are up.
+  ASSERT_TRUE(s.WaitUntil([&] { return s.Row(kRows).starts_with(" Section: People  Item: Solon"); },
+                          zrterm::milliseconds(2000)))
+      << s.Dump();
+  EXPECT_TRUE(s.Contains("Athenians  Statesman")) << s.Dump();
+  ExpectFramesWhole(s, "details, shortened");
+  ASSERT_TRUE(s.WaitUntil([&] { return !s.Contains("Athenians  Statesman"); })) << s.Dump();
+  Send(s, {"Escape"});
+  ASSERT_TRUE(s.WaitUntil([&] { return s.Row(kRows).starts_with("Load, create or store files"); })) << s.Dump();
+  Send(s, {"q"});
+  EXPECT_EQ(s.WaitForExit(), 0) << s.Dump();
+}
+
+}  // namespace

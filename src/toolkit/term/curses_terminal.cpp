@@ -195,8 +195,9 @@ struct CursesTerminal::State {
   // stays queued for the waits after it, but a suspend, typed (Ctrl-Z) or
   // sent from outside, stops the program at once, as less does, and after
   // fg the pause goes on for the rest of its time. A stop from outside
-  // (SIGSTOP) gets the raw modes back. Beyond kMostQueued inputs read ahead
-  // the rest waits unread in the terminal, as before a pause.
+  // (SIGSTOP) gets the raw modes back; a resize is drawn at once. Beyond
+  // kMostQueued inputs read ahead the rest waits unread in the terminal, as
+  // before a pause.
   static constexpr size_t kMostQueued = 4096;
   void Pause(int milliseconds) {
     if (milliseconds <= 0) return;
@@ -213,6 +214,10 @@ struct CursesTerminal::State {
           ::tcsetattr(STDIN_FILENO, TCSADRAIN, &rawModes);
         }
         end += term::SteadyMillis() - stoppedAt;
+        Resized();
+        continue;
+      }
+      if (signals.TakeResize()) {
         Resized();
         continue;
       }
