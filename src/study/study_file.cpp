@@ -217,14 +217,36 @@ std::string HeaderLine(std::string_view datasetPath) {
   return std::string(kHeaderStart) + std::string(datasetPath) + "\n";
 }
 
+namespace {
+
+// A stability or difficulty as it is kept: 17 significant digits, so that it
+// reads back as the same number, or, for a number that %.17g writes with
+// fewer than 8 (2.5), 8 of them ("2.5000000").
+std::string StoredNumber(double value) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%.17g", value);
+  size_t digits = 0;
+  bool leading = true;
+  for (const char* c = text; *c && *c != 'e' && *c != 'E'; ++c) {
+    if (*c < '0' || *c > '9' || (leading && *c == '0')) continue;
+    leading = false;
+    ++digits;
+  }
+  if (digits < 8) std::snprintf(text, sizeof text, "%#.8g", value);
+  return text;
+}
+
+}  // namespace
+
 std::string ReviewLine(const Review& review) {
   std::string line = FormatTime(review.time);
   line += '\t';
   AppendUtf8(line, review.key);
   char numbers[160];
-  std::snprintf(numbers, sizeof numbers, "\t%d\t%s\t%.17g\t%.17g\t%d\t%d\n", static_cast<int>(review.grade),
-                FormatDay(review.after.due).c_str(), review.after.stability, review.after.difficulty,
-                static_cast<int>(review.after.reps), static_cast<int>(review.after.lapses));
+  std::snprintf(numbers, sizeof numbers, "\t%d\t%s\t%s\t%s\t%d\t%d\n", static_cast<int>(review.grade),
+                FormatDay(review.after.due).c_str(), StoredNumber(review.after.stability).c_str(),
+                StoredNumber(review.after.difficulty).c_str(), static_cast<int>(review.after.reps),
+                static_cast<int>(review.after.lapses));
   line += numbers;
   return line;
 }

@@ -138,7 +138,17 @@ TEST(StudyFile, AnswersAreAppendedAndReadBackExactly) {
   const std::string bytes = Slurp(path);
   EXPECT_EQ(
       bytes.substr(0, bytes.find('\n', bytes.find('\n') + 1) + 1),
-      "# zr study 1 " + dataset + "\n2027-01-05T09:30:00Z\twhen|e|Marathon|-490\t3\t2027-01-08\t2.5\t5.25\t1\t0\n");
+      "# zr study 1 " + dataset + "\n2027-01-05T09:30:00Z\twhen|e|Marathon|-490\t3\t2027-01-08\t2.5000000\t5.2500000\t1\t0\n");
+  // At least 8 significant digits, whatever the number.
+  for (const auto& [value, text] : std::vector<std::pair<double, std::string>>{
+           {1.0, "1.0000000"}, {0.001, "0.0010000000"}, {36500.0, "36500.000"}, {2.3065, "2.3065000000000002"}}) {
+    Review r = MakeReview("2027-01-05T09:30:00Z", "k", 3, value, 5.0, 1);
+    const std::string line = zr::study::ReviewLine(r);
+    EXPECT_NE(line.find("\t" + text + "\t5.0000000\t"), std::string::npos) << line;
+    Review back;
+    ASSERT_TRUE(zr::study::ParseReviewLine(line, back)) << line;
+    EXPECT_EQ(back.after.stability, value);
+  }
   // Code page 437 names are written as UTF-8.
   EXPECT_NE(bytes.find("\tborn|p|Caf\xc3\xa9|-3\t1\t2027-01-08\t0.33333333333333331\t"), std::string::npos);
   StudyFileOpening again = StudyFile::Open(path, dataset, false);
@@ -351,7 +361,7 @@ TEST(StudyFile, OwnLinksAreFollowed) {
   ASSERT_TRUE(opening.file) << opening.error;
   EXPECT_EQ(opening.file->Append(MakeReview("2027-01-05T09:30:00Z", "k", 3, 2.5, 5.25, 1)), "");
   EXPECT_EQ(Slurp(dir.Path() + "/stick/greece.study"),
-            HeaderLine(dataset) + "2027-01-05T09:30:00Z\tk\t3\t2027-01-08\t2.5\t5.25\t1\t0\n");
+            HeaderLine(dataset) + "2027-01-05T09:30:00Z\tk\t3\t2027-01-08\t2.5000000\t5.2500000\t1\t0\n");
 }
 
 TEST(StudyFile, ALinkPlantedByAnotherUserIsNotFollowed) {
