@@ -325,9 +325,14 @@ TEST(TerminalStudy, QAndEscAtAQuestionEndTheSessionEarly) {
 
   // The same history again the same day: the card answered is not due, the
   // first of the others is asked; Esc gives it up.
-  TmuxSession s(StudyRun({"--study", "--study-file", "small.study"}));
-  // The dataset is made anew in the new folder; the history comes along.
-  { std::ofstream(s.WorkDir() + "/small.study", std::ios::binary) << study; }
+  // The dataset is made anew in the new folder; the history comes along,
+  // put there before the program starts.
+  SessionOptions again = StudyRun({"--study", "--study-file", "small.study"});
+  again.prepare = [&study](const std::string& folder) {
+    WriteDataset(folder);
+    std::ofstream(folder + "/small.study", std::ios::binary) << study;
+  };
+  TmuxSession s(again);
   ASSERT_TRUE(s.WaitForText("Press any key to begin.")) << s.Dump();
   s.SendKeys({"Space"});
   ASSERT_TRUE(s.WaitForText(Title("New card"))) << s.Dump();
