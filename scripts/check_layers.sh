@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Fails when a folder of src/ includes a folder above it (or one beside it).
 # The order, bottom first; a folder may include itself and the folders it
-# lists. program/ (main() and the drawing module's loader) may include
-# anything and is included by nobody.
+# lists. A sub-folder listed on its own (toolkit/term, the terminal backend)
+# is a layer of its own; any other sub-folder belongs to its folder.
+# program/ (main() and the drawing module's loader) is included by nobody.
+# An include is checked whether it is written "folder/..." or <folder/...>.
 # Usage: scripts/check_layers.sh [SRC_DIR]
 set -euo pipefail
 src=${1:-"$(dirname "$0")/../src"}
@@ -10,6 +12,7 @@ src=${1:-"$(dirname "$0")/../src"}
 declare -A may_include=(
   [text]=""
   [toolkit]="text"
+  [toolkit/term]="toolkit text"
   [dataset]=""
   [interchange]="dataset text"
   [printer]="dataset text"
@@ -24,27 +27,44 @@ declare -A may_include=(
   [study]="timeline app dataset toolkit text"
   [files]="timeline app dataset toolkit text"
   [shell]="files study quiz entry reports selection timeline interchange pictures printer app dataset toolkit text"
-  [program]="shell files study quiz entry reports selection timeline interchange pictures printer app dataset toolkit text"
+  [program]="shell files study quiz entry reports selection timeline interchange pictures printer app dataset toolkit/term toolkit text"
 )
 
 status=0
 complain() { echo "$1"; status=1; }
 
+# The layer of a path below src/ (a file, or what an include names): its
+# sub-folder where that is a layer of its own, else its first folder.
+layer_of() {
+  local first=${1%%/*} rest=${1#*/}
+  local second=${rest%%/*}
+  if [ "$rest" != "$1" ] && [ "$second" != "$rest" ] && [ -n "${may_include[$first/$second]+known}" ]; then
+    echo "$first/$second"
+  else
+    echo "$first"
+  fi
+}
+
+angle_include='include[[:space:]]*<'
 for dir in "$src"/*/; do
   folder=$(basename "$dir")
   if [ -z "${may_include[$folder]+known}" ]; then
     complain "src/$folder/: a folder the layer order does not know (add it to scripts/check_layers.sh and ARCHITECTURE.md)"
     continue
   fi
-  allowed=" $folder ${may_include[$folder]} "
   while IFS=: read -r file line text; do
-    target=$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^/"]+)\/.*/\1/' <<<"$text")
-    if [ "$target" = "program" ] && [ "$folder" != program ]; then
+    name=$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*["<]([^">]+)[">].*/\1/' <<<"$text")
+    # <folder/...> is one of ours only where src/ has that folder.
+    if [[ "$text" =~ $angle_include ]] && [ ! -d "$src/${name%%/*}" ]; then continue; fi
+    from=$(layer_of "${file#"$src"/}")
+    target=$(layer_of "$name")
+    allowed=" $from ${may_include[$from]} "
+    if [ "$target" = "program" ] && [ "$from" != program ]; then
       complain "${file#"$src"/}:$line: nobody includes program/: $text"
     elif [[ "$allowed" != *" $target "* ]]; then
-      complain "${file#"$src"/}:$line: $folder/ may not include $target/: $text"
+      complain "${file#"$src"/}:$line: $from/ may not include $target/: $text"
     fi
-  done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^"]+/' "$dir" || true)
+  done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*("[^"]+/[^"]*"|<[^>]+/[^>]*>)' "$dir" || true)
   # Only the terminal backend talks to ncurses.
   while IFS=: read -r file line text; do
     case "$file" in

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# The layer check fails on an include that runs the wrong way, naming the
+# file of each, in either spelling ("folder/..." and <folder/...>), for a
+# sub-folder that is a layer of its own (toolkit/term) and for a folder it
+# does not know; and it lets the includes that run down pass.
+# Usage: tests/layers/wrong_include_test.sh CHECK_SCRIPT SRC_DIR
+set -euo pipefail
+check=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+src=$work/src
+
+failures=0
+fail() { echo "$1"; failures=$((failures + 1)); }
+
+# One include each folder may not have, added to one of its files.
+declare -A refused=(
+  [text/cp437.cpp]='#include "toolkit/cell_grid.h"'
+  [toolkit/menu.cpp]='#include "toolkit/term/display.h"'
+  [toolkit/window.cpp]='#include <dataset/dataset.h>'
+  [toolkit/term/display.cpp]='#include "app/app_context.h"'
+  [dataset/dataset.cpp]='#include "text/cp437.h"'
+  [interchange/csv_export.cpp]='#include "pictures/paper.h"'
+  [printer/pdf_printer.cpp]='#include "pictures/printed_pages_pdf.h"'
+  [pictures/drawing.cpp]='#include "drawing/drawing_table.h"'
+  [app/log.cpp]='#include "reports/listings.h"'
+  [timeline/timeline_viewer.cpp]='#include "study/study_session.h"'
+  [reports/listings.cpp]='#include "pictures/picture_layout.h"'
+  [study/cards.cpp]='#include "shell/program.h"'
+  [shell/program.cpp]='#include "toolkit/term/curses_terminal.h"'
+  [shell/command_table.cpp]='#include "program/module_trust.h"'
+  [selection/list_items.cpp]='#include <ncurses.h>'
+)
+
+cp -r "$2" "$src"
+for file in "${!refused[@]}"; do printf '%s\n' "${refused[$file]}" >>"$src/$file"; done
+mkdir "$src/unlisted" && printf '%s\n' '#include "text/cp437.h"' >"$src/unlisted/thing.cpp"
+status=0
+"$check" "$src" >"$work/out" 2>&1 || status=$?
+[ "$status" -ne 0 ] || fail "the check passed with includes that run the wrong way"
+for file in "${!refused[@]}"; do
+  grep -qF "$file:" "$work/out" || fail "not named: ${refused[$file]} in $file"
+done
+grep -qF "src/unlisted/" "$work/out" || fail "a folder the order does not know was not named"
+[ "$failures" -eq 0 ] || cat "$work/out"
+
+# Includes that run down, a system header with a folder of its own, and
+# the program's backend, pass.
+rm -rf "$src" && cp -r "$2" "$src"
+declare -A allowed=(
+  [toolkit/term/display.cpp]='#include "toolkit/cell_grid.h"'
+  [toolkit/term/glyphs.cpp]='#include <text/cp437.h>'
+  [program/main.cpp]='#include "toolkit/term/display.h"'
+  [shell/program.cpp]='#include "pictures/paper.h"'
+  [pictures/paper.cpp]='#include "printer/printed_text.h"'
+  [dataset/dataset.cpp]='#include <sys/stat.h>'
+)
+for file in "${!allowed[@]}"; do printf '%s\n' "${allowed[$file]}" >>"$src/$file"; done
+"$check" "$src" >"$work/out" 2>&1 || { fail "refused includes that run down:"; cat "$work/out"; }
+
+[ $failures -eq 0 ] && echo "wrong includes: each caught and named; the ones that run down pass"
+exit $failures
