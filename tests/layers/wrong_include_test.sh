@@ -5,13 +5,7 @@
 # does not know; and it lets the includes that run down pass.
 # Usage: tests/layers/wrong_include_test.sh CHECK_SCRIPT SRC_DIR
 set -euo pipefail
-check=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-src=$work/src
-
-failures=0
-fail() { echo "$1"; failures=$((failures + 1)); }
+source "$(dirname "$0")/layer_cases.sh"
 
 # One include each folder may not have, added to one of its files.
 declare -A refused=(
@@ -32,21 +26,14 @@ declare -A refused=(
   [selection/list_items.cpp]='#include <ncurses.h>'
 )
 
-cp -r "$2" "$src"
-for file in "${!refused[@]}"; do printf '%s\n' "${refused[$file]}" >>"$src/$file"; done
+fresh_tree_with refused
 mkdir "$src/unlisted" && printf '%s\n' '#include "text/cp437.h"' >"$src/unlisted/thing.cpp"
-status=0
-"$check" "$src" >"$work/out" 2>&1 || status=$?
-[ "$status" -ne 0 ] || fail "the check passed with includes that run the wrong way"
-for file in "${!refused[@]}"; do
-  grep -qF "$file:" "$work/out" || fail "not named: ${refused[$file]} in $file"
-done
+expect_refused refused "includes that run the wrong way"
 grep -qF "src/unlisted/" "$work/out" || fail "a folder the order does not know was not named"
 [ "$failures" -eq 0 ] || cat "$work/out"
 
 # Includes that run down, a system header with a folder of its own, and
 # the program's backend, pass.
-rm -rf "$src" && cp -r "$2" "$src"
 declare -A allowed=(
   [toolkit/term/display.cpp]='#include "toolkit/cell_grid.h"'
   [toolkit/term/glyphs.cpp]='#include <text/cp437.h>'
@@ -55,8 +42,8 @@ declare -A allowed=(
   [pictures/paper.cpp]='#include "printer/printed_text.h"'
   [dataset/dataset.cpp]='#include <sys/stat.h>'
 )
-for file in "${!allowed[@]}"; do printf '%s\n' "${allowed[$file]}" >>"$src/$file"; done
-"$check" "$src" >"$work/out" 2>&1 || { fail "refused includes that run down:"; cat "$work/out"; }
+fresh_tree_with allowed
+expect_passed "includes that run down"
 
 [ $failures -eq 0 ] && echo "wrong includes: each caught and named; the ones that run down pass"
 exit $failures
