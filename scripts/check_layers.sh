@@ -5,9 +5,13 @@
 # is a layer of its own; any other sub-folder belongs to its folder.
 # program/ (main() and the drawing module's loader) is included by nobody.
 # An include is checked whether it is written "folder/..." or <folder/...>.
+# Beside src/, CMakeLists.txt must make one library of each folder
+# (zr_folder_library; program/ has targets of its own) that links only what
+# the folder may include.
 # Usage: scripts/check_layers.sh [SRC_DIR]
 set -euo pipefail
 src=${1:-"$(dirname "$0")/../src"}
+cmake_lists="$src/../CMakeLists.txt"
 
 declare -A may_include=(
   [text]=""
@@ -74,6 +78,33 @@ for dir in "$src"/*/; do
   done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<(n?cursesw?|term|terminfo|ncursesw/[^>]*)\.h>' "$dir" || true)
 done
 
+# One library per folder, linking down the same order.
+check_libraries() {
+  local libraries folder links lib target
+  libraries=$(tr '\n' ' ' <"$cmake_lists" | grep -oE 'zr_folder_library\([^)]*\)' |
+              sed -E 's/zr_folder_library\(//; s/\)$//; s/[[:space:]]+/ /g' || true)
+  for folder in "${!may_include[@]}"; do
+    [ "$folder" = program ] && continue
+    grep -qE "^$folder( |$)" <<<"$libraries" ||
+      complain "CMakeLists.txt: no zr_folder_library($folder) for src/$folder/"
+  done
+  while read -r folder links; do
+    [ -n "$folder" ] || continue
+    if [ -z "${may_include[$folder]+known}" ]; then
+      complain "CMakeLists.txt: zr_folder_library($folder): a folder the layer order does not know"
+      continue
+    fi
+    for lib in ${links#LINKS}; do
+      [[ "$lib" == zr_* ]] || continue
+      target=${lib#zr_}
+      [ "$target" = toolkit_term ] && target=toolkit/term
+      [[ " ${may_include[$folder]} " == *" $target "* ]] ||
+        complain "CMakeLists.txt: zr_folder_library($folder) links $lib, which $folder/ may not include"
+    done
+  done <<<"$libraries"
+}
+[ -f "$cmake_lists" ] && check_libraries
+
 # One dispatch: the command table (src/shell/) names each command with its own
 # parameter, so nothing outside src/shell/ looks at a command code again to
 # decide what to do. A command code is a constant of zr::code
@@ -97,5 +128,5 @@ check_no_second_dispatch() {
   done < <(grep -rnE "$pattern" "$src" --include='*.cpp' --include='*.h' || true)
 }
 check_no_second_dispatch
-[ $status -eq 0 ] && echo "layers: every include runs down the layer order; only shell/ dispatches on command codes"
+[ $status -eq 0 ] && echo "layers: every include and every library link runs down the layer order; only shell/ dispatches on command codes"
 exit $status

@@ -2,7 +2,8 @@
 # The layer check fails on an include that runs the wrong way, naming the
 # file of each, in either spelling ("folder/..." and <folder/...>), for a
 # sub-folder that is a layer of its own (toolkit/term) and for a folder it
-# does not know; and it lets the includes that run down pass.
+# does not know; on a folder's library that links one above it, or that is
+# missing; and it lets the includes and links that run down pass.
 # Usage: tests/layers/wrong_include_test.sh CHECK_SCRIPT SRC_DIR
 set -euo pipefail
 source "$(dirname "$0")/layer_cases.sh"
@@ -32,6 +33,15 @@ expect_refused refused "includes that run the wrong way"
 grep -qF "src/unlisted/" "$work/out" || fail "a folder the order does not know was not named"
 [ "$failures" -eq 0 ] || cat "$work/out"
 
+# The libraries: one that links a folder above it, and a folder with none.
+fresh_tree_with refused
+sed -E 's/^zr_folder_library\(toolkit +LINKS zr_text\)/zr_folder_library(toolkit LINKS zr_text zr_dataset)/;
+        /^zr_folder_library\(quiz /d' "$source_tree/../CMakeLists.txt" >"$work/CMakeLists.txt"
+expect_refused refused "libraries that link the wrong way"
+grep -qF "zr_folder_library(toolkit) links zr_dataset" "$work/out" || fail "a library linking upward was not named"
+grep -qF "no zr_folder_library(quiz)" "$work/out" || fail "a folder without a library was not named"
+[ "$failures" -eq 0 ] || cat "$work/out"
+
 # Includes that run down, a system header with a folder of its own, and
 # the program's backend, pass.
 declare -A allowed=(
@@ -43,6 +53,7 @@ declare -A allowed=(
   [dataset/dataset.cpp]='#include <sys/stat.h>'
 )
 fresh_tree_with allowed
+cp "$source_tree/../CMakeLists.txt" "$work/CMakeLists.txt"
 expect_passed "includes that run down"
 
 [ $failures -eq 0 ] && echo "wrong includes: each caught and named; the ones that run down pass"
