@@ -41,7 +41,8 @@ TransferOutcome StudyStatsOf(FileSystem& files, const std::string& datasetFile, 
     stats.cards = static_cast<int>(cards.size());
     stats.newCards = stats.cards;
   } else {
-    study::StudyFileOpening opening = study::StudyFile::Open(place.studyFile, place.datasetPath, place.given, false);
+    study::StudyFileOpening opening = study::StudyFile::Open(place.studyFile, place.datasetPath, place.given, false,
+                                                             study::StudyFileAccess::ReadOnly);
     if (!opening.file) return TransferFailure(opening.error);
     for (const std::string& warning : opening.warnings) outcome.errors.push_back("zr: " + warning);
     stats = study::ComputeStats(cards, *opening.file, now);

@@ -33,7 +33,7 @@ Session::Session(const std::vector<Card>& cards, const std::unordered_map<std::s
   });
   std::sort(fresh.begin(), fresh.end(), [&](size_t a, size_t b) {
     if (cards[a].timelineYear != cards[b].timelineYear) return cards[a].timelineYear < cards[b].timelineYear;
-    return cards[a].key < cards[b].key;
+    return a < b;  // the cards come in the records' order: within a year, as the timeline shows them
   });
   if (fresh.size() > static_cast<size_t>(std::max(0, newLimit)))
     fresh.resize(static_cast<size_t>(std::max(0, newLimit)));

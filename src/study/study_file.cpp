@@ -165,14 +165,36 @@ std::string HeaderLine(std::string_view datasetPath) {
   return std::string(kHeaderStart) + std::string(datasetPath) + "\n";
 }
 
+namespace {
+
+// A stability or difficulty as it is kept: 17 significant digits, so that it
+// reads back as the same number, or, for a number that %.17g writes with
+// fewer than 8 (2.5), 8 of them ("2.5000000").
+std::string StoredNumber(double value) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%.17g", value);
+  size_t digits = 0;
+  bool leading = true;
+  for (const char* c = text; *c && *c != 'e' && *c != 'E'; ++c) {
+    if (*c < '0' || *c > '9' || (leading && *c == '0')) continue;
+    leading = false;
+    ++digits;
+  }
+  if (digits < 8) std::snprintf(text, sizeof text, "%#.8g", value);
+  return text;
+}
+
+}  // namespace
+
 std::string ReviewLine(const Review& review) {
   std::string line = FormatTime(review.time);
   line += '\t';
   AppendCp437AsUtf8AsciiKept(line, review.key);
   char numbers[160];
-  std::snprintf(numbers, sizeof numbers, "\t%d\t%s\t%.17g\t%.17g\t%d\t%d\n", static_cast<int>(review.grade),
-                FormatDay(review.after.due).c_str(), review.after.stability, review.after.difficulty,
-                static_cast<int>(review.after.reps), static_cast<int>(review.after.lapses));
+  std::snprintf(numbers, sizeof numbers, "\t%d\t%s\t%s\t%s\t%d\t%d\n", static_cast<int>(review.grade),
+                FormatDay(review.after.due).c_str(), StoredNumber(review.after.stability).c_str(),
+                StoredNumber(review.after.difficulty).c_str(), static_cast<int>(review.after.reps),
+                static_cast<int>(review.after.lapses));
   line += numbers;
   return line;
 }
@@ -245,7 +267,8 @@ struct StudyFileReader {
 };
 
 StudyFileOpening StudyFile::Open(const std::string& path, const std::string& datasetPath, bool givenExplicitly,
-                                 bool makeFolders) {
+                                 bool makeFolders, StudyFileAccess access) {
+  const bool readOnly = access == StudyFileAccess::ReadOnly;
   StudyFileOpening opening;
   auto fail = [&](std::string error) {
     opening.error = std::move(error);
@@ -255,7 +278,7 @@ StudyFileOpening StudyFile::Open(const std::string& path, const std::string& dat
     return fail("the dataset's path cannot be kept in a study file: " + Shown(datasetPath));
   }
   if (path.empty()) return fail("no place for the study file: neither XDG_STATE_HOME nor HOME names a folder");
-  if (makeFolders) {
+  if (makeFolders && !readOnly) {
     if (std::string error = MakeFolders(FolderOf(path)); !error.empty()) return fail(std::move(error));
   }
   std::string target;
@@ -268,7 +291,7 @@ StudyFileOpening StudyFile::Open(const std::string& path, const std::string& dat
   int fd = -1;
   const std::string header = HeaderLine(datasetPath);
   if (::lstat(target.c_str(), &st) != 0) {
-    if (errno != ENOENT) return fail(SystemError(path, "cannot open", errno));
+    if (errno != ENOENT || readOnly) return fail(SystemError(path, "cannot open", errno));
     fd = ::open(target.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_APPEND | O_CLOEXEC, 0600);
     if (fd < 0) return fail(SystemError(path, "cannot create", errno));
     if (::fchmod(fd, 0600) != 0 || WriteAll(fd, header) != 0 || ::fsync(fd) != 0) {
@@ -282,7 +305,7 @@ StudyFileOpening StudyFile::Open(const std::string& path, const std::string& dat
     return opening;
   }
   if (!S_ISREG(st.st_mode)) return fail(path + ": not a regular file");
-  if ((st.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0) {
+  if (!readOnly && ((st.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0)) {
     return fail(path +
                 ": the study file is read-only, so answers could not be kept; make it writable or choose "
                 "another with --study-file");
@@ -291,7 +314,7 @@ StudyFileOpening StudyFile::Open(const std::string& path, const std::string& dat
     return fail(path + ": the study file is larger than " + std::to_string(kStudyFileLimit / kMegabyte) + " MB (" +
                 std::to_string(st.st_size) + " bytes)");
   }
-  fd = ::open(target.c_str(), O_RDWR | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
+  fd = ::open(target.c_str(), (readOnly ? O_RDONLY : O_RDWR | O_APPEND) | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) {
     if (errno == ELOOP) return fail(path + ": a symbolic link owned by another user; it is not followed");
     return fail(SystemError(path, "cannot open", errno));
@@ -320,6 +343,10 @@ StudyFileOpening StudyFile::Open(const std::string& path, const std::string& dat
 
   if (bytes.empty()) {
     // An empty file: a history not begun.
+    if (readOnly) {
+      opening.file = std::move(file);
+      return opening;
+    }
     if (WriteAll(fd, header) != 0 || ::fsync(fd) != 0) return fail(SystemError(path, "cannot write", errno));
     opening.file = std::move(file);
     return opening;
@@ -336,6 +363,14 @@ StudyFileOpening StudyFile::Open(const std::string& path, const std::string& dat
   if (named != datasetPath) {
     if (!givenExplicitly) {
       return fail(path + ": the study file holds the history of " + std::string(named) + ", not of " + datasetPath);
+    }
+    if (readOnly) {
+      opening.warnings.push_back(path + ": the study file names " + std::string(named) + ", not " + datasetPath +
+                                 "; read as it is");
+      StudyFileReader::Read(*file, bytes, headerEnd == std::string::npos ? bytes.size() : headerEnd + 1,
+                            opening.warnings);
+      opening.file = std::move(file);
+      return opening;
     }
     // The dataset has moved: the history now belongs to it under its new
     // name, written whole to a new file renamed over the old one.

@@ -60,6 +60,10 @@ std::string HeaderLine(std::string_view datasetPath);
 
 class StudyFile;
 
+// What a history is opened for: to take answers, or only to be read (for
+// its figures), when it is never changed and need not be writable.
+enum class StudyFileAccess { Answers, ReadOnly };
+
 struct StudyFileOpening {
   std::unique_ptr<StudyFile> file;    // null when it could not be opened
   std::string error;                  // why not, naming the file
@@ -72,9 +76,11 @@ class StudyFile {
   // file `path`, creating it (and its folders when `makeFolders`) when
   // missing, and reads it whole. A file whose first line names another
   // dataset is refused, unless `givenExplicitly`: then its first line is
-  // rewritten to name this dataset (a new file renamed over it).
+  // rewritten to name this dataset (a new file renamed over it). Opened
+  // ReadOnly, nothing is made or written: a missing file is an error, and
+  // one given explicitly that names another dataset is read as it is.
   static StudyFileOpening Open(const std::string& path, const std::string& datasetPath, bool givenExplicitly,
-                               bool makeFolders = true);
+                               bool makeFolders = true, StudyFileAccess access = StudyFileAccess::Answers);
 
   ~StudyFile();
   StudyFile(const StudyFile&) = delete;

@@ -32,6 +32,21 @@ std::string Cut(std::string text, size_t room) {
   return text.substr(0, room - 3) + "...";
 }
 
+// The base name of a path, for the window's title.
+std::string BaseName(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// A message about the file `path` as the message window shows it: when the
+// whole is too wide, the file is named by its name alone, so that what is
+// said of it still shows.
+std::string AboutFile(std::string text, const std::string& path) {
+  const size_t at = path.empty() ? std::string::npos : text.find(path);
+  if (text.size() > kMessageRoom && at != std::string::npos) text.replace(at, path.size(), BaseName(path));
+  return Cut(std::move(text), kMessageRoom);
+}
+
 std::string EnvironmentValue(const char* name) {
   const char* value = std::getenv(name);
   return value ? value : "";
@@ -207,7 +222,8 @@ class StudyScreen {
     if (!review) return true;
     const std::string failed = file_.Append(*review);
     if (failed.empty()) return true;
-    ShowMessage(ctx_, Cut("Not kept: " + failed, kMessageRoom), static_cast<int16_t>(3 * ctx_.shell.messageSeconds));
+    ShowMessage(ctx_, AboutFile("Not kept: " + failed, file_.Path()),
+                static_cast<int16_t>(3 * ctx_.shell.messageSeconds));
     return false;
   }
 
@@ -225,8 +241,12 @@ class StudyScreen {
       w.Write(2, 6, "Enter answers   q ends the session   Esc gives up and ends it");
       return;
     }
+    // Four choices fill the rows between the question and the keys; fewer
+    // stand one row below the question, as a year's field does.
+    const int firstRow = card.choices.size() > 3 ? 2 : 3;
     for (size_t i = 0; i < card.choices.size() && i < 4; ++i)
-      w.Write(2, 3 + static_cast<int>(i), std::to_string(i + 1) + "  " + ChoiceWords(d_, card, card.choices[i]));
+      w.Write(2, firstRow + static_cast<int>(i),
+              std::to_string(i + 1) + "  " + ChoiceWords(d_, card, card.choices[i]));
     const std::string keys = card.choices.size() == 2 ? "1 or 2" : "1 to " + std::to_string(card.choices.size());
     w.Write(2, 6, "Press " + keys + " to answer   q ends the session   Esc gives up and ends it");
   }
@@ -439,14 +459,8 @@ class StudyScreen {
   std::string title_;
 };
 
-// The base name of a path, for the window's title.
-std::string BaseName(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string Refuse(AppContext& ctx, const std::string& why) {
-  ShowMessage(ctx, Cut(why, kMessageRoom), static_cast<int16_t>(3 * ctx.shell.messageSeconds));
+std::string Refuse(AppContext& ctx, const std::string& why, const std::string& path = {}) {
+  ShowMessage(ctx, AboutFile(why, path), static_cast<int16_t>(3 * ctx.shell.messageSeconds));
   return why;
 }
 
@@ -488,9 +502,11 @@ std::string RunStudySession(AppContext& ctx, const Clock& clock) {
   if (!place.error.empty()) return Refuse(ctx, place.error);
   StudyFileOpening opening = OpenStudyHistory(ctx.dataset.fileName, ctx.shell.study.studyFile,
                                               EnvironmentValue("XDG_STATE_HOME"), EnvironmentValue("HOME"));
-  if (!opening.file) return Refuse(ctx, opening.error.empty() ? "Cannot open " + place.studyFile : opening.error);
+  if (!opening.file) {
+    return Refuse(ctx, opening.error.empty() ? "Cannot open " + place.studyFile : opening.error, place.studyFile);
+  }
   for (const std::string& warning : opening.warnings)
-    ShowMessage(ctx, Cut(warning, kMessageRoom), static_cast<int16_t>(2 * ctx.shell.messageSeconds));
+    ShowMessage(ctx, AboutFile(warning, opening.file->Path()), static_cast<int16_t>(2 * ctx.shell.messageSeconds));
   const double retention = RetentionInRange(ctx.shell.study.retention) ? ctx.shell.study.retention : kDefaultRetention;
   const Fsrs fsrs(retention);
   Session session(cards, opening.file->States(), fsrs, clock.Now(), ctx.shell.study.newCards);

@@ -89,6 +89,21 @@ TEST_F(CommandLineBinary, HelpListsEveryOptionAndTheFilesAndVersionMatchesIt) {
   EXPECT_EQ(RunZr({"-V"}, Folder()).out, RunZr({"--version"}, Folder()).out);
 }
 
+// The manual page's sections each come once, so that "see STUDY" leads to
+// one place.
+TEST(ManualPage, EachSectionComesOnce) {
+  std::ifstream in(std::string(ZR_SOURCE_DIR) + "/doc/zr.1");
+  ASSERT_TRUE(in);
+  std::vector<std::string> sections;
+  for (std::string line; std::getline(in, line);) {
+    if (line.starts_with(".SH ")) sections.push_back(line.substr(4));
+  }
+  ASSERT_GT(sections.size(), 5u);
+  for (size_t i = 0; i < sections.size(); ++i) {
+    for (size_t j = i + 1; j < sections.size(); ++j) EXPECT_NE(sections[i], sections[j]) << "section " << sections[i];
+  }
+}
+
 TEST_F(CommandLineBinary, AnAnswerThatCannotBeWrittenIsAnError) {
   const Outcome full = RunZr({"--help"}, Folder(), "/dev/full");
   EXPECT_EQ(full.exitCode, 1);

@@ -117,6 +117,21 @@ TEST_F(StudyStatsBinary, TheFiguresOfAHistory) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), history);
 }
 
+// The figures need no writing: a history the user may not write gives them.
+TEST_F(StudyStatsBinary, AReadOnlyHistoryGivesItsFigures) {
+  const int64_t now = static_cast<int64_t>(std::time(nullptr));
+  const std::string history = Header() + Review(now - kDay, "born|p|Cicero|-106", 3, now + 2 * kDay, 1);
+  Write("rome.study", history);
+  fs::permissions(folder_ / "rome.study", fs::perms::owner_read);
+  const Outcome o = Run({"--stats", "--study-file", "rome.study", "rome.zr1"});
+  EXPECT_EQ(o.exitCode, 0) << o.err;
+  EXPECT_EQ(o.err, "");
+  EXPECT_EQ(Figure(o.out, "reviews in the last 30 days"), 1) << o.out;
+  EXPECT_EQ(Figure(o.out, "due in 7 days"), 1) << o.out;
+  std::ifstream in(folder_ / "rome.study", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), history);
+}
+
 TEST_F(StudyStatsBinary, AHistoryThatCannotBeReadIsNamedOnStandardError) {
   struct Case {
     std::vector<std::string> arguments;

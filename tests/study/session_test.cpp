@@ -63,8 +63,10 @@ TEST(StudySession, DueCardsLeastLikelyRememberedFirstThenNewOnesEarliestFirst) {
   Session session(cards, states, fsrs, kNow, 3);
   EXPECT_EQ(session.DueLeft(), 3);
   EXPECT_EQ(session.NewLeft(), 3);
+  // Two new cards of one year come in the order of their records, as the
+  // timeline shows them.
   EXPECT_EQ(Order(session), (std::vector<std::string>{"overdue, weak", "due, weak", "due, well known",
-                                                      "also early new new", "early new new", "middle new new"}));
+                                                      "early new new", "also early new new", "middle new new"}));
   Session none(cards, states, fsrs, kNow, 0);
   EXPECT_EQ(none.NewLeft(), 0);
   EXPECT_EQ(Order(none).size(), 3u);

@@ -138,7 +138,17 @@ TEST(StudyFile, AnswersAreAppendedAndReadBackExactly) {
   const std::string bytes = Slurp(path);
   EXPECT_EQ(
       bytes.substr(0, bytes.find('\n', bytes.find('\n') + 1) + 1),
-      "# zr study 1 " + dataset + "\n2027-01-05T09:30:00Z\twhen|e|Marathon|-490\t3\t2027-01-08\t2.5\t5.25\t1\t0\n");
+      "# zr study 1 " + dataset + "\n2027-01-05T09:30:00Z\twhen|e|Marathon|-490\t3\t2027-01-08\t2.5000000\t5.2500000\t1\t0\n");
+  // At least 8 significant digits, whatever the number.
+  for (const auto& [value, text] : std::vector<std::pair<double, std::string>>{
+           {1.0, "1.0000000"}, {0.001, "0.0010000000"}, {36500.0, "36500.000"}, {2.3065, "2.3065000000000002"}}) {
+    Review r = MakeReview("2027-01-05T09:30:00Z", "k", 3, value, 5.0, 1);
+    const std::string line = zr::study::ReviewLine(r);
+    EXPECT_NE(line.find("\t" + text + "\t5.0000000\t"), std::string::npos) << line;
+    Review back;
+    ASSERT_TRUE(zr::study::ParseReviewLine(line, back)) << line;
+    EXPECT_EQ(back.after.stability, value);
+  }
   // Code page 437 names are written as UTF-8.
   EXPECT_NE(bytes.find("\tborn|p|Caf\xc3\xa9|-3\t1\t2027-01-08\t0.33333333333333331\t"), std::string::npos);
   StudyFileOpening again = StudyFile::Open(path, dataset, false);
@@ -291,6 +301,46 @@ TEST(StudyFile, AReadOnlyFileIsRefusedWithAMessage) {
   EXPECT_EQ(Slurp(path), bytes);
 }
 
+// Opened only to be read (for the figures), a history is never changed: a
+// read-only file reads, an empty one stays empty, and one that names another
+// dataset is read as it is, with a warning.
+TEST(StudyFile, OpenedForReadingOnlyAHistoryIsReadAndNeverChanged) {
+  zrtest::TempDir dir;
+  const std::string dataset = dir.Path() + "/greece.zr1";
+  const std::string body = "2027-01-05T09:30:00Z\twhen|e|Marathon|-490\t3\t2027-01-08\t2.5\t5.25\t1\t0\n";
+  struct Case {
+    std::string name, bytes;
+    unsigned mode;
+    size_t reviews;
+    std::string warning;
+  };
+  const std::string path = dir.Path() + "/greece.study";
+  const std::vector<Case> cases = {
+      {"read-only", HeaderLine(dataset) + body, 0444, 1, ""},
+      {"empty", "", 0600, 0, ""},
+      {"another dataset's", HeaderLine("/media/stick/old/greece.zr1") + body, 0400, 1,
+       path + ": the study file names /media/stick/old/greece.zr1, not " + dataset + "; read as it is"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ::unlink(path.c_str());
+    Spit(path, c.bytes);
+    ::chmod(path.c_str(), c.mode);
+    StudyFileOpening opening = StudyFile::Open(path, dataset, true, false, StudyFileAccess::ReadOnly);
+    ASSERT_TRUE(opening.file) << opening.error;
+    EXPECT_EQ(opening.file->Reviews().size(), c.reviews);
+    EXPECT_EQ(opening.warnings, c.warning.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.warning});
+    EXPECT_EQ(Slurp(path), c.bytes);
+    EXPECT_EQ(ModeOf(path), c.mode);
+  }
+  // Not given on the command line, another dataset's history is refused.
+  EXPECT_FALSE(StudyFile::Open(path, dataset, false, false, StudyFileAccess::ReadOnly).file);
+  // Nothing is made where there is no history.
+  ::unlink(path.c_str());
+  EXPECT_FALSE(StudyFile::Open(path, dataset, false, false, StudyFileAccess::ReadOnly).file);
+  EXPECT_FALSE(fs::exists(path));
+}
+
 TEST(StudyFile, AFileLargerThanTheBoundIsRefused) {
   zrtest::TempDir dir;
   const std::string dataset = dir.Path() + "/greece.zr1";
@@ -311,7 +361,7 @@ TEST(StudyFile, OwnLinksAreFollowed) {
   ASSERT_TRUE(opening.file) << opening.error;
   EXPECT_EQ(opening.file->Append(MakeReview("2027-01-05T09:30:00Z", "k", 3, 2.5, 5.25, 1)), "");
   EXPECT_EQ(Slurp(dir.Path() + "/stick/greece.study"),
-            HeaderLine(dataset) + "2027-01-05T09:30:00Z\tk\t3\t2027-01-08\t2.5\t5.25\t1\t0\n");
+            HeaderLine(dataset) + "2027-01-05T09:30:00Z\tk\t3\t2027-01-08\t2.5000000\t5.2500000\t1\t0\n");
 }
 
 TEST(StudyFile, ALinkPlantedByAnotherUserIsNotFollowed) {

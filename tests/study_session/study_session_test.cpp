@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -204,6 +205,36 @@ TEST_F(StudyScreens, RightCloseAndWrongAnswersWithTheirGradesAndTheFile) {
   }
 }
 
+// A card of four people shows all four choices above the line of its keys.
+TEST_F(StudyScreens, AllFourChoicesOfACardOfPeopleAreShown) {
+  zr::Dataset& d = app.dataset();
+  zrtest::AppendPerson(d, "Homer", -750, -700).selected = true;
+  zrtest::AppendPerson(d, "Plato", -428, -348).selected = true;
+  cards = st::MakeCards(d);
+  const std::vector<const st::Card*> order = Order();
+  const st::Card* alive = nullptr;
+  for (const st::Card* c : order) {
+    if (c->kind == st::CardKind::Contemporary) {
+      alive = c;
+      break;
+    }
+    Script(*c, Answer::Right);
+    app.term.Key(Enter);
+  }
+  ASSERT_NE(alive, nullptr);
+  ASSERT_EQ(alive->choices.size(), 4u);
+  app.term.Key(ForChar('q')).Key(Enter);
+  EXPECT_EQ(Run(), "");
+  const tk::Screen* asked = nullptr;
+  for (const tk::Screen& s : app.term.WaitScreens())
+    if (TextAt(s, 6, 7, 70).find("Who was alive when") == 0) asked = &s;
+  ASSERT_NE(asked, nullptr);
+  std::vector<std::string> rows;
+  for (int row = 7; row <= 12; ++row) rows.push_back(TextAt(*asked, 6, row, 3));
+  EXPECT_EQ(rows, (std::vector<std::string>{"Who", "1  ", "2  ", "3  ", "4  ", "Pre"}));
+  EXPECT_EQ(TextAt(*asked, 6, 12, 22), "Press 1 to 4 to answer");
+}
+
 // On a terminal without colours the windows take their colour sets'
 // monochrome values.
 TEST(StudyScreensMonochrome, TheWindowsUseTheMonochromeValues) {
@@ -237,6 +268,23 @@ TEST(StudyScreensRefused, NoDatasetOrNoRecordsHoldsNoSession) {
   EXPECT_EQ(app.term.Delays()[1].milliseconds, 3000);
   EXPECT_EQ(app.term.WaitScreens().size(), 0u);  // nothing waited for a key
   EXPECT_FALSE(app.dir.Exists("state"));         // and no history was made
+}
+
+// A history refused at a path too long for the message window: the window
+// names the file by its name, so that the reason still shows; the whole
+// path is in what the session returns.
+TEST_F(StudyScreens, ARefusedHistoryFarAwayShowsItsReason) {
+  const std::string folder = app.dir.Path() + "/a-folder-of-histories/kept-for-the-class-of-2027";
+  std::filesystem::create_directories(folder);
+  const std::string path = folder + "/greece-3f2a9c0d.study";
+  app.dir.Write("a-folder-of-histories/kept-for-the-class-of-2027/greece-3f2a9c0d.study",
+                "# zr study 1 " + app.dir.Path() + "/small.zr1\n");
+  ::chmod(path.c_str(), 0400);
+  app.context().shell.study.studyFile = path;
+  const std::string why = Run();
+  EXPECT_EQ(why.find(path + ": the study file is read-only"), 0u) << why;
+  ASSERT_EQ(app.term.Delays().size(), 1u);
+  EXPECT_TRUE(ScreenContains(app.term.Delays()[0].shown, "greece-3f2a9c0d.study: the study file is read-only"));
 }
 
 // The answer of a year card in full: the right date, the description lines
