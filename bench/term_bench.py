@@ -12,6 +12,10 @@ is the program's time on a CPU as the kernel counts it in nanoseconds
 again: no output for a while and the process asleep. Peak memory is
 VmHWM of /proc/PID/status just before the program is ended.
 
+Bytes are also given as the time they take over a 9600-baud line (960 bytes
+a second: a serial console, a slow link), for a step, the title screen and
+opening a dataset.
+
 Wake-ups are the times the kernel ran the program (the third figure of
 /proc/PID/schedstat) while it waits in its menu, or less on its first page,
 touching nothing. The system calls of one arrow key are counted by strace
@@ -38,6 +42,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from vt_screen import Screen  # noqa: E402
 
 ROWS, COLUMNS = 25, 80
+BAUD_BYTES_PER_S = 960  # 9600 baud: ten bits a byte on a serial line
 QUIET_S = 0.025  # no output for this long, and asleep: the program waits
 FIRST_OUTPUT_S = 0.3  # an input that changes nothing may write nothing at all
 IDLE_S = 10.0  # waiting time over which wake-ups are counted
@@ -272,6 +277,11 @@ def median(values):
     return statistics.median(values) if values else 0.0
 
 
+def at_9600(nbytes):
+    """Milliseconds that many bytes take over a 9600-baud line."""
+    return nbytes * 1000.0 / BAUD_BYTES_PER_S
+
+
 def summary(steps):
     moved = [s for s in steps if s["cells"] > 0]
     ratios = [s["bytes"] / s["cells"] for s in moved]
@@ -312,14 +322,22 @@ def report(shape, z, l, steps, verdicts):
               f" {b['cells']:>6.0f} {b['cpu_us']:>7.0f}  | {cpu_ratio:>11.2f}")
         if a["idle_bytes"]:
             print(f"{'':14}zr wrote {a['idle_bytes']} bytes in all on the steps that changed nothing")
+        print(f"{'':14}at 9600 baud: zr {at_9600(a['bytes']):.0f} ms a step, less {at_9600(b['bytes']):.0f} ms")
+        verdicts.append((f"{shape} {name}: cpu per step <= 0.7 x less's", a["cpu_us"] <= 0.7 * b["cpu_us"],
+                         f"{a['cpu_us']:.0f} µs vs {b['cpu_us']:.0f} µs ({cpu_ratio:.2f} x)"))
+        if name == "Down":
+            verdicts.append((f"{shape} {name}: bytes per step <= less's", a["bytes"] <= b["bytes"],
+                             f"{a['bytes']:.0f} vs {b['bytes']:.0f}"))
         if a["moved"] == steps:
-            verdicts.append((f"{shape} {name}: cpu per step <= 0.8 x less's", a["cpu_us"] <= 0.8 * b["cpu_us"],
-                             f"{a['cpu_us']:.0f} µs vs {b['cpu_us']:.0f} µs ({cpu_ratio:.2f} x)"))
             verdicts.append((f"{shape} {name}: bytes per step <= 1.5 x changed cells", a["ratio"] <= 1.5,
                              f"{a['ratio']:.2f} (worst step {a['worst_ratio']:.2f})"))
     print(f"start-up to the complete title screen: zr {z['startup_wall_ms']:.1f} ms wall (median), "
-          f"{z['startup_cpu_ms']:.1f} ms cpu, {z['startup_bytes']} bytes in {z['startup_writes']} write(s); "
-          f"less {l['startup_wall_ms']:.1f} ms wall (median), {l['startup_bytes']} bytes")
+          f"{z['startup_cpu_ms']:.1f} ms cpu, {z['startup_bytes']} bytes in {z['startup_writes']} write(s) "
+          f"({at_9600(z['startup_bytes']) / 1000:.2f} s at 9600 baud); "
+          f"less {l['startup_wall_ms']:.1f} ms wall (median), {l['startup_bytes']} bytes "
+          f"({at_9600(l['startup_bytes']) / 1000:.2f} s)")
+    verdicts.append((f"{shape}: title screen <= 2,000 bytes", z["startup_bytes"] <= 2000,
+                     f"{z['startup_bytes']} bytes, {at_9600(z['startup_bytes']) / 1000:.2f} s at 9600"))
     if "idle_wakeups" in z:
         print(f"waiting {z['idle_s']:.0f} s (zr in its menu, less on its first page): zr woke {z['idle_wakeups']} times, "
               f"less {l['idle_wakeups']} times")
@@ -331,8 +349,10 @@ def report(shape, z, l, steps, verdicts):
     verdicts.append((f"{shape} {key}: <= 1 read, 1 write, 1 poll per key",
                      zs["read"] <= 1 and zs["write"] <= 1 and zs["poll"] <= 1,
                      f"{zs['read']:.1f} / {zs['write']:.1f} / {zs['poll']:.1f}"))
-    print(f"open (menu, file list, reading, layout, two 1 s messages): {z['open_bytes']} bytes, "
-          f"{z['open_cpu_ms']:.1f} ms cpu")
+    print(f"open (menu, file list, reading, layout, two 1 s messages): {z['open_bytes']} bytes "
+          f"({at_9600(z['open_bytes']) / 1000:.2f} s at 9600 baud), {z['open_cpu_ms']:.1f} ms cpu")
+    verdicts.append((f"{shape}: opening the dataset <= 5,000 bytes", z["open_bytes"] <= 5000,
+                     f"{z['open_bytes']} bytes, {at_9600(z['open_bytes']) / 1000:.2f} s at 9600"))
     print(f"peak memory (VmHWM): zr {z['peak_kib'] / 1024:.1f} MB, less {l['peak_kib'] / 1024:.1f} MB")
     for who, r in (("zr", z), ("less", l)):
         if r["unknown"]:

@@ -161,9 +161,21 @@ class Viewer {
     pos_.leftColumn = static_cast<int16_t>(left);
   }
 
+  // The whole frame, or after a scroll by a line only the window that moved:
+  // nothing else of the frame changes with it.
   void Paint() {
     pos_.eventsWindow = EventsWindowFor(ctx_.ui.HiddenRow());
-    PaintViewerFrame(ctx_.ui.cells(), ctx_.dataset, charts_, pos_);
+    const bool sameElsewhere = painted_ && painted_->activeSection == pos_.activeSection &&
+                               painted_->leftColumn == pos_.leftColumn &&
+                               painted_->eventsWindow == pos_.eventsWindow;
+    if (scrolledOnly_ && sameElsewhere) {
+      PaintChartWindow(ctx_.ui.cells(), charts_, pos_, *scrolledOnly_);
+    } else {
+      PaintViewerFrame(ctx_.ui.cells(), ctx_.dataset, charts_, pos_);
+    }
+    painted_ = pos_;
+    scrolledOnly_.reset();
+    bothScrolled_ = false;
   }
 
   // Acts on one input; false when the user leaves. The active section's
@@ -318,10 +330,27 @@ class Viewer {
   void ToRightEnd() { pos_.leftColumn = static_cast<int16_t>(std::max(charts_.chartWidth - 99, 1)); }
 
   void ScrollUp() {
-    if (ActiveTop() > 1) --ActiveTop();
+    if (ActiveTop() <= 1) return;
+    --ActiveTop();
+    HintScrolled(false);
   }
   void ScrollDown() {
-    if (ActiveTop() < LowestTop()) ++ActiveTop();
+    if (ActiveTop() >= LowestTop()) return;
+    ++ActiveTop();
+    HintScrolled(true);
+  }
+  // The active window's lines move by one (the wheel makes the window under
+  // the pointer active for its scroll): the terminal may scroll them.
+  void HintScrolled(bool up) {
+    const tk::Rect w = ActiveWindow();
+    ctx_.ui.Scrolled(w.top, w.bottom, up);
+    // Both windows scrolled before a paint: the whole frame is painted.
+    if (!bothScrolled_ && (!scrolledOnly_ || *scrolledOnly_ == pos_.activeSection)) {
+      scrolledOnly_ = pos_.activeSection;
+    } else {
+      scrolledOnly_.reset();
+      bothScrolled_ = true;
+    }
   }
   void ToBottom() { ActiveTop() = static_cast<int16_t>(std::max(LowestTop(), 1)); }
   // The top row that puts the chart's last line on the window's last line.
@@ -394,6 +423,10 @@ class Viewer {
   bool studyKey_;
   ViewerPosition pos_;
   std::string findText_;  // the text `/` last found, for n and N
+  // Since the last paint, only this window scrolled (by a line or more).
+  std::optional<Section> scrolledOnly_;
+  bool bothScrolled_ = false;  // both windows scrolled since the last paint
+  std::optional<ViewerPosition> painted_;
 };
 
 }  // namespace
@@ -416,13 +449,22 @@ void DrawYearRuler(tk::CellGrid& cells, int16_t minYear, int16_t chartWidth, int
   cells.Write(1, kRulerLine, line, kRulerAttr);
 }
 
+void PaintChartWindow(tk::CellGrid& cells, const TimelineCharts& charts, const ViewerPosition& position,
+                      Section section) {
+  const tk::Cell fill{' ', StatusAttr(position.activeSection)};
+  if (section == kPeopleSection) {
+    charts.people.CopyTo(cells, position.topRow[0], position.leftColumn, kPeopleWindow, fill);
+  } else {
+    charts.events.CopyTo(cells, position.topRow[1], position.leftColumn, position.eventsWindow, fill);
+  }
+}
+
 void PaintViewerFrame(tk::CellGrid& cells, const Dataset& dataset, const TimelineCharts& charts,
                       const ViewerPosition& position) {
   DrawYearRuler(cells, dataset.minYear, charts.chartWidth, position.leftColumn);
   DrawStatusLine(cells, dataset, position.activeSection);
-  const tk::Cell fill{' ', StatusAttr(position.activeSection)};
-  charts.people.CopyTo(cells, position.topRow[0], position.leftColumn, kPeopleWindow, fill);
-  charts.events.CopyTo(cells, position.topRow[1], position.leftColumn, position.eventsWindow, fill);
+  PaintChartWindow(cells, charts, position, kPeopleSection);
+  PaintChartWindow(cells, charts, position, kEventsSection);
 }
 
 tk::Rect EventsWindowFor(int hiddenRow) {

@@ -59,6 +59,9 @@ tk::Rect EventsWindowFor(int hiddenRow);
 // and both windows from their charts, blue where a chart ends before its window.
 void PaintViewerFrame(tk::CellGrid& cells, const Dataset& dataset, const TimelineCharts& charts,
                       const ViewerPosition& position);
+// One section's window of the frame (kPeopleSection or kEventsSection).
+void PaintChartWindow(tk::CellGrid& cells, const TimelineCharts& charts, const ViewerPosition& position,
+                      Section section);
 
 // The year ruler on line 15: the years at both ends of the windows and a
 // scale of the chart's width on which ═ marks the part shown.

@@ -33,7 +33,22 @@ class Ui {
   uint8_t Attr(const ColorPair& pair) const { return pair.Pick(Monochrome()); }
 
   // Shows the screen as drawn so far.
-  void Show() { terminal_.Present(screen_); }
+  void Show() {
+    terminal_.Present(screen_);
+    screen_.scrolled.reset();
+    scrollsUnshown_ = 0;
+  }
+  // Lines `top` to `bottom` were drawn one line further on (`up`) or back
+  // since the screen was last shown, as a window scrolls: a hint for the
+  // terminal. Anything else drawn over them since or later is shown as usual.
+  // Two scrolls before the screen is shown are no hint.
+  void Scrolled(int top, int bottom, bool up) {
+    if (++scrollsUnshown_ == 1) {
+      screen_.scrolled = ScrollHint{top, bottom, up};
+    } else {
+      screen_.scrolled.reset();
+    }
+  }
   // Shows the screen, then waits for the next key or mouse button. A resize
   // only shows the screen again; a hangup raises HangupRequested; an
   // untypable character is passed over.
@@ -63,6 +78,7 @@ class Ui {
   Terminal& terminal_;
   Clock& clock_;
   std::array<bool, 3> mouseOn_{};
+  int scrollsUnshown_ = 0;
 };
 
 }  // namespace tk

@@ -33,8 +33,10 @@ SAMPLES = os.path.join(HERE, "..", "..", "samples")
 class Pane:
     def __init__(self, socket, binary, term, locale, folder):
         self.socket = socket
-        cmd = f"cd {folder} && LANG={locale} LC_ALL={locale} exec {binary}"
-        self.tmux("new-session", "-d", "-x", "80", "-y", "25", "-e", f"TERM={term}", cmd)
+        # TERM is set in the command: tmux gives a new pane its own terminal
+        # type (default-terminal), whatever the session's environment says.
+        cmd = f"cd {folder} && TERM={term} LANG={locale} LC_ALL={locale} exec {binary}"
+        self.tmux("new-session", "-d", "-x", "80", "-y", "25", cmd)
 
     def tmux(self, *args):
         return subprocess.run(["tmux", "-L", self.socket, "-f", "/dev/null", *args],

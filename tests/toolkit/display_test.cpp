@@ -34,7 +34,10 @@ class DisplayTest : public ::testing::Test {
 TEST_F(DisplayTest, TheFirstFrameStartsTheTerminalClearsItAndWritesEveryCell) {
   Display display = Make(80, 25);
   EXPECT_EQ(Written(), "");  // nothing before the first frame
+  // No two neighbours alike, so that every cell has to be written.
   Screen screen;
+  for (int row = 1; row <= 25; ++row)
+    for (int col = 1; col <= 80; ++col) screen.cells.Set(col, row, tk::Cell{static_cast<uint8_t>((col + row) % 2 ? 'a' : 'b'), 0x07});
   screen.cells.Set(1, 1, tk::Cell{'A', 0x07});
   display.Show(screen, std::nullopt);
   const std::string first = Written();
@@ -60,6 +63,55 @@ TEST_F(DisplayTest, ALaterFrameWritesOnlyTheChangeAndNothingWhenNothingChanged) 
   screen.cells.Set(30, 6, tk::Cell{'Y', 0x0E});
   display.Show(screen, std::nullopt);
   EXPECT_EQ(Written(), codes_->MoveTo(6, 30) + codes_->Foreground(11) + "Y");
+}
+
+// A screen of blank lines and one of dashes: where the description lists
+// it, each line is a character and its repetition; a terminal without it
+// gets every cell written.
+TEST_F(DisplayTest, RunsTakeTheTerminalsRepeatCodeWhereItHasOne) {
+  Screen screen;
+  for (int col = 1; col <= 80; ++col) screen.cells.Set(col, 3, tk::Cell{'-', 0x1E});
+  Display display = Make(80, 25);
+  display.Show(screen, std::nullopt);
+  const std::string lean = Written();
+  EXPECT_NE(lean.find("-" + codes_->RepeatLast(79)), std::string::npos);
+  EXPECT_NE(lean.find(" " + codes_->RepeatLast(79)), std::string::npos);
+  EXPECT_LT(lean.size(), 500u);
+
+  std::string error;
+  const auto tmux = TerminalCodes::Load("tmux-256color", error);
+  ASSERT_TRUE(tmux) << error;
+  Display plain(*tmux, DisplaySetup{}, pipe_.WriteEnd(), 80, 25);
+  plain.Show(screen, std::nullopt);
+  const std::string full = Written();
+  EXPECT_GT(full.size(), 80u * 25u);
+  EXPECT_EQ(full.find("\r\n"), std::string::npos) << "each line is begun with a move, as before";
+}
+
+// A window that scrolls by a line, as the frame says: the region is set at
+// the first step and left; the terminal is given its whole screen back when
+// the display stops.
+TEST_F(DisplayTest, AScrolledWindowKeepsItsRegionUntilTheEnd) {
+  Display display = Make(80, 25);
+  Screen screen;
+  for (int row = 1; row <= 25; ++row)
+    for (int col = 1; col <= 80; ++col) screen.cells.Set(col, row, tk::Cell{static_cast<uint8_t>('a' + (row + col) % 26), 0x07});
+  display.Show(screen, std::nullopt);
+  Written();
+  for (int step = 0; step < 2; ++step) {
+    for (int row = 1; row < 14; ++row)
+      for (int col = 1; col <= 80; ++col) screen.cells.Set(col, row, screen.cells.At(col, row + 1));
+    for (int col = 1; col <= 80; ++col) screen.cells.Set(col, 14, tk::Cell{'+', 0x07});
+    screen.scrolled = tk::ScrollHint{1, 14, true};
+    display.Show(screen, std::nullopt);
+    const std::string bytes = Written();
+    EXPECT_EQ(bytes.find(codes_->ScrollRegion(1, 14)) != std::string::npos, step == 0) << step;
+    // At first the cursor is moved there; then it is on the line already.
+    const std::string move = step == 0 ? codes_->MoveTo(14, 1) : codes_->carriageReturn;
+    EXPECT_NE(bytes.find(move + codes_->ind), std::string::npos) << step;
+  }
+  display.Stop();
+  EXPECT_EQ(Written().rfind(codes_->ScrollRegion(1, 25), 0), 0u);
 }
 
 TEST_F(DisplayTest, TheCursorIsPlacedAndShownOnlyWhileItIsVisible) {

@@ -30,6 +30,16 @@ tk::FrameCodes AnsiCodes() {
   return c;
 }
 
+// The same with repeating the character just written, attribute codes
+// joined and a line feed to go down a line.
+tk::FrameCodes LeanCodes() {
+  tk::FrameCodes c = AnsiCodes();
+  c.joinAttributes = true;
+  c.lineDown = "\n";
+  c.repeatLast = [](int count) { return "\x1b[" + std::to_string(count) + "b"; };
+  return c;
+}
+
 // A terminal that understands exactly those codes, with an attribute per
 // cell; shifted-in and scrolled-in cells are blanks in the current background.
 class AnsiModel {
@@ -58,7 +68,8 @@ class AnsiModel {
       } else {
         ASSERT_GE(col_, 1);
         ASSERT_LE(col_, 80) << "wrote beyond the last column";
-        cells_.Set(col_, row_, Cell{static_cast<uint8_t>(c), pen_});
+        last_ = static_cast<uint8_t>(c);
+        cells_.Set(col_, row_, Cell{last_, pen_});
         ++col_;
       }
     }
@@ -73,6 +84,12 @@ class AnsiModel {
       case 'H': row_ = a.at(0); col_ = a.at(1); break;
       case 'G': col_ = a.at(0); break;
       case 'r': top_ = a.at(0); bottom_ = a.at(1); row_ = col_ = 1; break;
+      case 'b':
+        for (int k = 0; k < a.at(0); ++k) {
+          ASSERT_LE(col_, 80) << "repeated beyond the last column";
+          cells_.Set(col_++, row_, Cell{last_, pen_});
+        }
+        break;
       case 'P':
         for (int c = col_; c < 80; ++c) cells_.Set(c, row_, cells_.At(c + 1, row_));
         cells_.Set(80, row_, Blank());
@@ -109,6 +126,7 @@ class AnsiModel {
   CellGrid cells_;
   int row_ = 1, col_ = 1, top_ = 1, bottom_ = 25;
   uint8_t pen_ = 0x5A;
+  uint8_t last_ = '#';  // the character written last
 };
 
 void ExpectShows(const CellGrid& shown, const CellGrid& wanted) {
@@ -128,17 +146,18 @@ CellGrid Chart(std::mt19937& rng) {
   return g;
 }
 
-TEST(FrameEncoder, EveryChangeReachesTheTerminal) {
-  // Random frames, sideways and vertical shifts and scattered changes: after
-  // each the terminal shows exactly the frame.
+// Random frames, sideways and vertical shifts and scattered changes (and,
+// past the first five kinds, runs, blanks and scrolls the frame names): after
+// each the terminal shows exactly the frame.
+void ExpectEveryChangeReachesTheTerminal(const tk::FrameCodes& codes, unsigned kinds) {
   std::mt19937 rng(7);
-  tk::FrameEncoder encoder(AnsiCodes());
+  tk::FrameEncoder encoder(codes);
   AnsiModel terminal;
   CellGrid frame = Chart(rng);
   for (int step = 0; step < 300; ++step) {
     SCOPED_TRACE("step " + std::to_string(step));
     CellGrid next = frame;
-    switch (rng() % 5) {
+    switch (rng() % kinds) {
       case 0:  // the whole screen shifted left by one
         for (int row = 1; row <= 25; ++row) {
           for (int col = 1; col < 80; ++col) next.Set(col, row, frame.At(col + 1, row));
@@ -164,17 +183,63 @@ TEST(FrameEncoder, EveryChangeReachesTheTerminal) {
       case 3:
         next = Chart(rng);
         break;
+      case 4: {  // a run of one cell, to the end of the line or not
+        const int row = 1 + static_cast<int>(rng() % 25), start = 1 + static_cast<int>(rng() % 80);
+        const int end = rng() % 2 ? 80 : start + static_cast<int>(rng() % (81 - start));
+        const Cell cell{static_cast<uint8_t>(rng() % 2 ? ' ' : 'r'), static_cast<uint8_t>(rng() % 128)};
+        for (int col = start; col <= end; ++col) next.Set(col, row, cell);
+        break;
+      }
+      case 5: {  // lines moved up by one, and the frame says so (or says wrong)
+        const int top = 1 + static_cast<int>(rng() % 10), bottom = top + 3 + static_cast<int>(rng() % 10);
+        for (int row = top; row < bottom; ++row)
+          for (int col = 1; col <= 80; ++col) next.Set(col, row, frame.At(col, row + 1));
+        for (int col = 1; col <= 80; ++col) next.Set(col, bottom, Cell{'h', 0x1F});
+        const tk::ScrollHint hint{top, bottom, rng() % 4 != 0};
+        std::string bytes;
+        encoder.Encode(next, std::nullopt, bytes, hint);
+        terminal.Apply(bytes);
+        break;
+      }
       default:
         for (int k = 0; k < 20; ++k)
           next.Set(1 + static_cast<int>(rng() % 80), 1 + static_cast<int>(rng() % 25),
                    Cell{static_cast<uint8_t>('a' + rng() % 26), static_cast<uint8_t>(rng() % 128)});
     }
     terminal.Apply(encoder.Encode(next, tk::Point{10, 25}));
+    if (codes.lastCellScrolls) next.Set(80, 25, terminal.Cells().At(80, 25));  // never written
     ExpectShows(terminal.Cells(), next);
-    if (HasFatalFailure()) return;
+    if (testing::Test::HasFatalFailure()) return;
     frame = next;
   }
 }
+
+TEST(FrameEncoder, EveryChangeReachesTheTerminal) { ExpectEveryChangeReachesTheTerminal(AnsiCodes(), 5); }
+
+struct CodeSet {
+  const char* name;
+  std::function<tk::FrameCodes()> make;
+};
+
+class EveryChange : public testing::TestWithParam<CodeSet> {};
+
+TEST_P(EveryChange, ReachesTheTerminal) { ExpectEveryChangeReachesTheTerminal(GetParam().make(), 7); }
+
+INSTANTIATE_TEST_SUITE_P(FrameEncoder, EveryChange,
+                         testing::Values(CodeSet{"Ansi", AnsiCodes}, CodeSet{"Lean", LeanCodes},
+                                         CodeSet{"LeanLastCellScrolls",
+                                                 [] {
+                                                   tk::FrameCodes c = LeanCodes();
+                                                   c.lastCellScrolls = true;
+                                                   return c;
+                                                 }},
+                                         CodeSet{"LeanWithoutBackgroundErase",
+                                                 [] {
+                                                   tk::FrameCodes c = LeanCodes();
+                                                   c.backgroundErase = false;
+                                                   return c;
+                                                 }}),
+                         [](const testing::TestParamInfo<CodeSet>& param) { return std::string(param.param.name); });
 
 TEST(FrameEncoder, WritesNothingForAnUnchangedFrameAndOnlyWhatChanged) {
   tk::FrameEncoder encoder(AnsiCodes());
@@ -335,6 +400,93 @@ TEST(FrameEncoder, TheLastCellIsLeftWhereItWouldScroll) {
   const std::string bytes = encoder.Encode(Line("abcde", {7, 7, 7, 7, 7}), std::nullopt);
   EXPECT_EQ(bytes, "\x1b[1;1H\x1b[m\x1b[37m\x1b[40mabcd");
   EXPECT_EQ(encoder.Encode(Line("abcde", {7, 7, 7, 7, 7}), std::nullopt), "");
+}
+
+}  // namespace
+
+namespace {
+
+CellGrid Row(int width, const std::string& text, uint8_t attr) {
+  CellGrid g(1, width, Cell{' ', attr});
+  for (size_t i = 0; i < text.size(); ++i) g.Set(static_cast<int>(i) + 1, 1, Cell{static_cast<uint8_t>(text[i]), attr});
+  return g;
+}
+
+// A run of one ASCII character is written once and repeated, only where
+// that is shorter.
+TEST(FrameEncoder, RunsAreRepeatedWhereThatIsShorter) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string bytes;
+  };
+  const std::string start = "\x1b[1;1H\x1b[0;37;40m";
+  const Case cases[] = {
+      {"a run and blanks", std::string(10, 'x'), start + "x\x1b[9b \x1b[9b"},
+      {"a short run is written", "xxxab", start + "xxxab \x1b[14b"},
+      {"a run inside the line", "ab" + std::string(12, '=') + "cd", start + "ab=\x1b[11bcd    "},
+      {"blanks inside the line", "a" + std::string(10, ' ') + "b", start + "a \x1b[9bb \x1b[7b"},
+      {"a run to the end", std::string(17, 'q') + "zzz", start + "q\x1b[16bzzz"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    tk::FrameEncoder encoder(LeanCodes());
+    EXPECT_EQ(encoder.Encode(Row(20, c.text, 0x07), std::nullopt), c.bytes);
+  }
+  // A character of more than one byte is written out: a terminal may not
+  // repeat it (tmux repeats none).
+  tk::FrameCodes codes = LeanCodes();
+  codes.glyph['='] = "\xe2\x95\x90";
+  tk::FrameEncoder encoder(codes);
+  EXPECT_EQ(encoder.Encode(Row(5, "=====", 0x07), std::nullopt),
+            start + "\xe2\x95\x90\xe2\x95\x90\xe2\x95\x90\xe2\x95\x90\xe2\x95\x90");
+}
+
+// The next line is begun with a carriage return and a line feed, also after
+// a line's last cell, but never where the feed would scroll.
+TEST(FrameEncoder, TheNextLineIsBegunWithALineFeedWhereItDoesNotScroll) {
+  CellGrid three(3, 4, Cell{'.', 0x07});
+  tk::FrameEncoder encoder(LeanCodes());
+  EXPECT_EQ(encoder.Encode(three, std::nullopt), "\x1b[1;1H\x1b[0;37;40m....\r\n....\r\n....");
+  // Where writing the last cell moves on at once, the feed would go too far.
+  tk::FrameCodes wraps = LeanCodes();
+  wraps.wrapsAtOnce = true;
+  tk::FrameEncoder wrapping(wraps);
+  EXPECT_EQ(wrapping.Encode(three, std::nullopt), "\x1b[1;1H\x1b[0;37;40m....\x1b[2;1H....\x1b[3;1H....");
+}
+
+// A window scrolling line by line: the region is set once, each step after
+// is the move, the scroll and the new line.
+TEST(FrameEncoder, AWindowScrollingLineByLineSetsItsRegionOnce) {
+  std::mt19937 rng(3);
+  tk::FrameEncoder encoder(LeanCodes());
+  AnsiModel terminal;
+  CellGrid frame = Chart(rng);
+  terminal.Apply(encoder.Encode(frame, std::nullopt));
+  EXPECT_FALSE(encoder.MayHaveScrollRegion());
+  for (int step = 0; step < 3; ++step) {
+    SCOPED_TRACE("step " + std::to_string(step));
+    CellGrid next = frame;
+    for (int row = 1; row < 14; ++row)
+      for (int col = 1; col <= 80; ++col) next.Set(col, row, frame.At(col, row + 1));
+    for (int col = 1; col <= 80; ++col) next.Set(col, 14, Cell{static_cast<uint8_t>('a' + step), 0x0E});
+    std::string bytes;
+    encoder.Encode(next, std::nullopt, bytes, tk::ScrollHint{1, 14, true});
+    terminal.Apply(bytes);
+    ExpectShows(terminal.Cells(), next);
+    const std::string line = std::string(1, static_cast<char>('a' + step)) + "\x1b[79b";
+    if (step == 0) {
+      EXPECT_EQ(bytes.substr(0, 15), "\x1b[1;14r\x1b[14;1H\n");
+    } else {
+      EXPECT_EQ(bytes, "\r\n" + line) << "the cursor is on line 14 still";
+    }
+    EXPECT_TRUE(encoder.MayHaveScrollRegion());
+    frame = next;
+  }
+  // A hint that does not match what the terminal shows scrolls nothing.
+  std::string bytes;
+  encoder.Encode(frame, std::nullopt, bytes, tk::ScrollHint{1, 14, false});
+  EXPECT_EQ(bytes, "");
 }
 
 }  // namespace

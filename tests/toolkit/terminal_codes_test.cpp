@@ -52,6 +52,19 @@ TEST(TerminalCodes, StringsWithParametersAreFilledInOneBased) {
   EXPECT_EQ(codes->MouseReporting(false), "\x1b[?1006;1000l");
 }
 
+TEST(TerminalCodes, RepeatingWhereTheDescriptionListsIt) {
+  const auto xterm = Load("xterm-256color");
+  ASSERT_TRUE(xterm);
+  // rep=%p1%c\E[%p2%{1}%-%db: the character, then the code that repeats it.
+  EXPECT_TRUE(xterm->HasRepeat());
+  EXPECT_EQ(xterm->RepeatLast(9), "\x1b[9b");
+  const auto tmux = Load("tmux-256color");
+  ASSERT_TRUE(tmux);
+  EXPECT_FALSE(tmux->HasRepeat());
+  EXPECT_EQ(tmux->RepeatLast(9), "");
+  EXPECT_FALSE(tmux->backgroundErase);
+}
+
 // Padding (delays for terminals of the past) is left out of every string.
 TEST(TerminalCodes, PaddingIsLeftOutAndMissingCapabilitiesAreEmpty) {
   const auto codes = Load("vt100");

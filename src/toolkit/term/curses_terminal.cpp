@@ -229,7 +229,9 @@ struct CursesTerminal::State {
 CursesTerminal::CursesTerminal() = default;
 
 std::unique_ptr<CursesTerminal> CursesTerminal::Start(std::string& error) {
-  std::setlocale(LC_ALL, "");
+  // The locale decides what the terminal's bytes are; the program's entry
+  // has set it already (setting it takes longer than reading terminfo).
+  if (std::strcmp(std::setlocale(LC_ALL, nullptr), "C") == 0) std::setlocale(LC_ALL, "");
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     error = "needs a terminal for its input and output";
     return nullptr;
@@ -290,6 +292,7 @@ void CursesTerminal::Present(const Screen& screen) {
   if (!s.active) return;
   s.presented = screen;
   s.Update();
+  s.presented.scrolled.reset();  // shown: a frame drawn again for the pointer scrolls nothing
 }
 
 Input CursesTerminal::WaitInput() {

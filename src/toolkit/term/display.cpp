@@ -70,6 +70,8 @@ Display::Display(const TerminalCodes& codes, DisplaySetup setup, int fd, int col
 }
 
 void Display::Resize(int columns, int rows) {
+  // A scroll region the old frames left is given back with the next write.
+  if (encoder_ && encoder_->MayHaveScrollRegion()) releaseRegion_ = true;
   columns_ = columns;
   rows_ = rows;
   offset_ = TooSmall() ? Point{0, 0} : Point{(columns - kScreenColumns) / 2, std::max(rows - kScreenRows, 0) / 2};
@@ -81,33 +83,19 @@ tk::FrameCodes Display::MakeFrameCodes() const {
   tk::FrameCodes c;
   const TerminalCodes& codes = codes_;
   const Point off = offset_;
-  // Moves are filled in once for each cell of the screen, not at every frame.
-  auto moves = std::make_shared<std::vector<std::string>>(static_cast<size_t>(kScreenRows * kScreenColumns));
-  c.moveTo = [&codes, off, moves](int row, int col) {
-    if (row < 1 || row > kScreenRows || col < 1 || col > kScreenColumns)
-      return codes.MoveTo(row + off.row, col + off.col);
-    std::string& move = (*moves)[static_cast<size_t>((row - 1) * kScreenColumns + col - 1)];
-    if (move.empty()) move = codes.MoveTo(row + off.row, col + off.col);
-    return move;
-  };
-  if (codes.HasColumnMove()) {
-    auto columns = std::make_shared<std::vector<std::string>>(static_cast<size_t>(kScreenColumns));
-    c.moveToColumn = [&codes, off, columns](int col) {
-      if (col < 1 || col > kScreenColumns) return codes.MoveToColumn(col + off.col);
-      std::string& move = (*columns)[static_cast<size_t>(col - 1)];
-      if (move.empty()) move = codes.MoveToColumn(col + off.col);
-      return move;
-    };
-  }
+  // The encoder fills each code in once, at its first use.
+  c.moveTo = [&codes, off](int row, int col) { return codes.MoveTo(row + off.row, col + off.col); };
+  if (codes.HasColumnMove()) c.moveToColumn = [&codes, off](int col) { return codes.MoveToColumn(col + off.col); };
   c.carriageReturn = off.col == 0 ? codes.carriageReturn : std::string();
   c.resetAttributes = codes.resetAttributes;
-  for (int pc = 0; pc < 16; ++pc) {
-    const int ansi = kAnsiOfPc[static_cast<size_t>(pc & 7)];
-    if (setup_.colors == ColorMode::Sixteen) c.foreground[static_cast<size_t>(pc)] = codes.Foreground(ansi + (pc & 8));
-    if (setup_.colors == ColorMode::Eight) c.foreground[static_cast<size_t>(pc)] = codes.Foreground(ansi);
+  const ColorMode colors = setup_.colors;
+  if (colors != ColorMode::Monochrome) {
+    c.foregroundOf = [&codes, colors](int pc) {
+      const int ansi = kAnsiOfPc[static_cast<size_t>(pc & 7)];
+      return codes.Foreground(colors == ColorMode::Sixteen ? ansi + (pc & 8) : ansi);
+    };
+    c.backgroundOf = [&codes](int pc) { return codes.Background(kAnsiOfPc[static_cast<size_t>(pc)]); };
   }
-  if (setup_.colors != ColorMode::Monochrome)
-    for (int pc = 0; pc < 8; ++pc) c.background[static_cast<size_t>(pc)] = codes.Background(kAnsiOfPc[static_cast<size_t>(pc)]);
   for (int attr = 0; attr < 256; ++attr)
     c.styles[static_cast<size_t>(attr)] = StylesOf(static_cast<uint8_t>(attr), setup_.colors);
   c.bold = codes.bold;
@@ -129,18 +117,21 @@ tk::FrameCodes Display::MakeFrameCodes() const {
     c.insertChar = codes.insertChar;
   }
   c.backgroundErase = codes.backgroundErase;
+  // A terminal that repeats a character is a current one that takes
+  // ECMA-48 codes (rep is one): attribute codes joined, and line feeds and
+  // moves from a line's end as moves. Any other keeps the bytes it had.
+  if (codes.HasRepeat()) {
+    c.repeatLast = [&codes](int count) { return codes.RepeatLast(count); };
+    c.joinAttributes = true;
+    c.lineDown = codes.lineDown;
+  }
   if (fills && codes.HasScrollRegion()) {
-    auto regions = std::make_shared<std::vector<std::string>>(static_cast<size_t>(kScreenRows * kScreenRows));
-    c.scrollRegion = [&codes, regions](int top, int bottom) {
-      if (top < 1 || bottom > kScreenRows || top > bottom) return codes.ScrollRegion(top, bottom);
-      std::string& region = (*regions)[static_cast<size_t>((top - 1) * kScreenRows + bottom - 1)];
-      if (region.empty()) region = codes.ScrollRegion(top, bottom);
-      return region;
-    };
+    c.scrollRegion = [&codes](int top, int bottom) { return codes.ScrollRegion(top, bottom); };
     c.scrollForward = codes.ind;
     c.scrollReverse = codes.ri;
   }
   c.lastCellScrolls = fills && codes.LastCellScrolls();
+  c.wrapsAtOnce = codes.autoMargins && !codes.newlineGlitch;
   return c;
 }
 
@@ -190,11 +181,13 @@ Point Display::ScreenCell(Point terminalCell) const {
 
 void Display::Show(const Screen& screen, std::optional<Point> mouseCell) {
   if (stopped_) return;
-  std::string out;
+  std::string& out = out_;
+  out.clear();
   if (!started_) {
     out += StartStrings();
     started_ = true;
   }
+  ReleaseScrollRegion(out);
   if (TooSmall()) {
     ShowEnlargeRequest(out);
     Write(out);
@@ -216,10 +209,14 @@ void Display::Show(const Screen& screen, std::optional<Point> mouseCell) {
   if (cursorAt && hidden != 0 && cursorAt->row > hidden) --cursorAt->row;
   // The screen's own cells where nothing is drawn over them or changed.
   const bool asDrawn = !mouseCell && setup_.utf8 && setup_.colors != ColorMode::Monochrome && hidden == 0;
+  // Lines from the folded one on are a line higher on the terminal: a
+  // scroll that reaches them is left for the encoder to find.
+  std::optional<ScrollHint> scrolled = screen.scrolled;
+  if (scrolled && hidden != 0 && scrolled->bottom >= kFoldedRow) scrolled.reset();
   if (asDrawn) {
-    out += encoder_->Encode(screen.cells, cursorAt);
+    encoder_->Encode(screen.cells, cursorAt, out, scrolled);
   } else {
-    out += encoder_->Encode(Composed(screen, mouseCell), cursorAt);
+    encoder_->Encode(Composed(screen, mouseCell), cursorAt, out, scrolled);
   }
   if (cursorShown_ != showCursor && showCursor) out += codes_.showCursor;
   cursorShown_ = showCursor;
@@ -271,6 +268,8 @@ void Display::Suspend() {
 
 std::string Display::LeaveStrings() const {
   std::string out;
+  // The whole screen to scroll in again, where a scroll left a region set.
+  if (releaseRegion_ || encoder_->MayHaveScrollRegion()) out += codes_.ScrollRegion(1, rows_);
   if (setup_.mouse) {
     out += kMotionTrackingOff;
     out += codes_.MouseReporting(false);
@@ -284,6 +283,12 @@ std::string Display::LeaveStrings() const {
   out += codes_.showCursor;
   out += codes_.exitFullScreen;
   return out;
+}
+
+void Display::ReleaseScrollRegion(std::string& out) {
+  if (!releaseRegion_) return;
+  out += codes_.ScrollRegion(1, rows_);  // the cursor goes home; every frame moves it first
+  releaseRegion_ = false;
 }
 
 void Display::Write(const std::string& bytes) {

@@ -65,6 +65,7 @@ class Display {
   std::string StartStrings() const;
   std::string LeaveStrings() const;
   void ShowEnlargeRequest(std::string& out);
+  void ReleaseScrollRegion(std::string& out);
 
   const TerminalCodes& codes_;
   DisplaySetup setup_;
@@ -79,6 +80,8 @@ class Display {
   bool clearFirst_ = true;      // the terminal shows what was there before
   bool requestShown_ = false;   // the request to enlarge is on the terminal
   std::optional<bool> cursorShown_;
+  bool releaseRegion_ = false;  // the terminal may scroll in less than its screen
+  std::string out_;             // the bytes of a frame, kept for the next
 };
 
 }  // namespace tk::term

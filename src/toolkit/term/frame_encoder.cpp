@@ -1,7 +1,9 @@
 #include "toolkit/term/frame_encoder.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
+#include <string_view>
 #include <utility>
 
 namespace tk {
@@ -11,7 +13,7 @@ namespace {
 constexpr int kShiftWorth = 6;
 constexpr int kScrollWorth = 24;
 
-uint8_t Background(uint8_t attr) { return static_cast<uint8_t>((attr >> 4) & 0x07); }
+uint8_t BackgroundOf(uint8_t attr) { return static_cast<uint8_t>((attr >> 4) & 0x07); }
 
 // Cells are compared exactly, blanks too: a terminal may draw its cursor in
 // a blank's foreground colour.
@@ -21,6 +23,19 @@ bool LooksSame(Cell a, Cell b) { return a == b; }
 static_assert(sizeof(Cell) == 2, "a cell is its character and its attribute");
 bool SameCells(const Cell* a, const Cell* b, size_t count) { return std::memcmp(a, b, count * sizeof(Cell)) == 0; }
 
+// The code at `index` of `cache`, made at its first use; one outside the
+// cache is made each time, into `scratch`.
+template <typename Make>
+const std::string& Cached(std::vector<std::string>& cache, size_t index, Make make, std::string& scratch) {
+  if (index >= cache.size()) {
+    scratch = make();
+    return scratch;
+  }
+  std::string& code = cache[index];
+  if (code.empty()) code = make();
+  return code;
+}
+
 }  // namespace
 
 FrameEncoder::FrameEncoder(FrameCodes codes) : codes_(std::move(codes)) {}
@@ -28,28 +43,96 @@ FrameEncoder::FrameEncoder(FrameCodes codes) : codes_(std::move(codes)) {}
 void FrameEncoder::Forget() {
   std::fill(known_.begin(), known_.end(), uint8_t{0});
   at_.reset();
+  atLineEnd_.reset();
   pen_.reset();
   lineDrawingOn_.reset();
+  region_.reset();
 }
 
-std::string FrameEncoder::Encode(const CellGrid& next, std::optional<Point> cursor) {
-  if (shown_.Rows() != next.Rows() || shown_.Columns() != next.Columns()) {
-    shown_ = CellGrid(next.Rows(), next.Columns());
-    known_.assign(static_cast<size_t>(next.Rows()) * static_cast<size_t>(next.Columns()), 0);
+bool FrameEncoder::MayHaveScrollRegion() const {
+  return codes_.scrollRegion && region_ != std::pair<int, int>(1, shown_.Rows());
+}
+
+const std::string& FrameEncoder::Foreground(int pc) {
+  const uint32_t bit = 1u << pc;
+  if (codes_.foregroundOf && (coloursFilled_ & bit) == 0) {
+    codes_.foreground[static_cast<size_t>(pc)] = codes_.foregroundOf(pc);
+    coloursFilled_ |= bit;
+  }
+  return codes_.foreground[static_cast<size_t>(pc)];
+}
+
+const std::string& FrameEncoder::Background(int pc) {
+  const uint32_t bit = 1u << (16 + pc);
+  if (codes_.backgroundOf && (coloursFilled_ & bit) == 0) {
+    codes_.background[static_cast<size_t>(pc)] = codes_.backgroundOf(pc);
+    coloursFilled_ |= bit;
+  }
+  return codes_.background[static_cast<size_t>(pc)];
+}
+
+const std::string& FrameEncoder::MoveCode(int row, int col) {
+  const bool inside = row >= 1 && row <= shown_.Rows() && col >= 1 && col <= shown_.Columns();
+  return Cached(moves_, inside ? Index(col, row) : moves_.size(), [&] { return codes_.moveTo(row, col); }, scratch_);
+}
+
+const std::string& FrameEncoder::ColumnCode(int col) {
+  const bool inside = col >= 1 && col <= shown_.Columns();
+  return Cached(columnMoves_, inside ? static_cast<size_t>(col - 1) : columnMoves_.size(),
+                [&] { return codes_.moveToColumn(col); }, scratch_);
+}
+
+const std::string& FrameEncoder::RegionCode(int top, int bottom) {
+  const int rows = shown_.Rows();
+  const bool inside = top >= 1 && bottom <= rows && top <= bottom;
+  const size_t index = inside ? static_cast<size_t>((top - 1) * rows + bottom - 1) : regions_.size();
+  return Cached(regions_, index, [&] { return codes_.scrollRegion(top, bottom); }, scratch_);
+}
+
+const std::string& FrameEncoder::RepeatCode(int count) {
+  const size_t index = count >= 1 && count <= shown_.Columns() ? static_cast<size_t>(count - 1) : repeats_.size();
+  return Cached(repeats_, index, [&] { return codes_.repeatLast(count); }, scratch_);
+}
+
+void FrameEncoder::Encode(const CellGrid& next, std::optional<Point> cursor, std::string& out,
+                          const std::optional<ScrollHint>& scrolled) {
+  const int rows = next.Rows(), columns = next.Columns();
+  if (shown_.Rows() != rows || shown_.Columns() != columns) {
+    shown_ = CellGrid(rows, columns);
+    const size_t cells = static_cast<size_t>(rows) * static_cast<size_t>(columns);
+    known_.assign(cells, 0);
+    moves_.assign(cells, std::string());
+    columnMoves_.assign(static_cast<size_t>(columns), std::string());
+    regions_.assign(static_cast<size_t>(rows) * static_cast<size_t>(rows), std::string());
+    repeats_.assign(static_cast<size_t>(columns), std::string());
     at_.reset();
+    atLineEnd_.reset();
     pen_.reset();
     lineDrawingOn_.reset();
+    region_ = std::pair<int, int>(1, rows);  // as a terminal starts
   }
-  std::string out;
-  out.reserve(1024);
-  if (codes_.backgroundErase && codes_.scrollRegion) ScrollBlocks(next, out);
-  for (int row = 1; row <= next.Rows(); ++row) {
+  attributesEnd_ = std::string::npos;
+  if (codes_.backgroundErase && codes_.scrollRegion) {
+    if (scrolled) {
+      ScrollHinted(next, *scrolled, out);
+    } else {
+      ScrollBlocks(next, out);
+    }
+  }
+  const size_t width = static_cast<size_t>(columns);
+  for (int row = 1; row <= rows; ++row) {
+    // A line of which nothing is known (scrolled in, or at first) is written
+    // whole; a shift needs cells known to be right on it.
+    if (std::memchr(known_.data() + Index(1, row), 1, width) == nullptr) {
+      WriteChanges(row, next, out);
+      continue;
+    }
     const int unshifted = ChangedCells(row, next, 0);
     if (unshifted == 0) continue;
     if (codes_.backgroundErase && unshifted > kShiftWorth) {
       for (const int shift : {1, -1}) {
         const bool can = shift > 0 ? !codes_.deleteChar.empty() : !codes_.insertChar.empty();
-        if (can && ChangedCells(row, next, shift) + kShiftWorth < unshifted) {
+        if (can && ChangedCells(row, next, shift, unshifted - kShiftWorth) + kShiftWorth < unshifted) {
           ShiftLine(row, shift, out);
           break;
         }
@@ -58,7 +141,6 @@ std::string FrameEncoder::Encode(const CellGrid& next, std::optional<Point> curs
     WriteChanges(row, next, out);
   }
   if (cursor) MoveTo(cursor->row, cursor->col, out);
-  return out;
 }
 
 bool FrameEncoder::RowShown(const CellGrid& next, int rowNext, int rowShown) const {
@@ -87,6 +169,21 @@ int FrameEncoder::ChangedCells(int row, const CellGrid& next, int shift, int eno
   return changed;
 }
 
+// Scrolling lines top..bottom saves writing more than a few cells.
+bool FrameEncoder::ScrollPays(const CellGrid& next, int top, int bottom) const {
+  int saved = 0;
+  for (int r = top; r <= bottom && saved <= kScrollWorth; ++r) saved += ChangedCells(r, next, 0, kScrollWorth - saved);
+  return saved > kScrollWorth;
+}
+
+// The lines the frame says moved are scrolled when they are on the terminal
+// as the frame says, one line away.
+void FrameEncoder::ScrollHinted(const CellGrid& next, const ScrollHint& hint, std::string& out) {
+  if (hint.top < 1 || hint.bottom > next.Rows() || hint.bottom <= hint.top) return;
+  const bool moved = hint.up ? RowShown(next, hint.top, hint.top + 1) : RowShown(next, hint.top + 1, hint.top);
+  if (moved && ScrollPays(next, hint.top, hint.bottom)) ScrollBlock(hint.top, hint.bottom, hint.up, out);
+}
+
 // Blocks of lines that moved up or down by one line as a whole are scrolled
 // in a region instead of being written again.
 void FrameEncoder::ScrollBlocks(const CellGrid& next, std::string& out) {
@@ -106,14 +203,8 @@ void FrameEncoder::ScrollBlocks(const CellGrid& next, std::string& out) {
       }
       int last = row;
       while (moved(last + 1)) ++last;
-      // Lines row .. last + 1 form the region; it is scrolled when that
-      // saves writing more than a few cells.
-      if (last > row) {
-        int saved = 0;
-        for (int r = row; r <= last + 1 && saved <= kScrollWorth; ++r)
-          saved += ChangedCells(r, next, 0, kScrollWorth - saved);
-        if (saved > kScrollWorth) ScrollBlock(row, last + 1, up, out);
-      }
+      // Lines row .. last + 1 form the region.
+      if (last > row && ScrollPays(next, row, last + 1)) ScrollBlock(row, last + 1, up, out);
       row = last + 2;
     }
   }
@@ -121,12 +212,20 @@ void FrameEncoder::ScrollBlocks(const CellGrid& next, std::string& out) {
 
 void FrameEncoder::ScrollBlock(int top, int bottom, bool up, std::string& out) {
   const int columns = shown_.Columns();
-  out += codes_.scrollRegion(top, bottom);
-  at_.reset();  // setting the region homes the cursor
-  MoveTo(up ? bottom : top, 1, out);
+  const std::pair<int, int> region(top, bottom);
+  if (region_ != region) {
+    out += RegionCode(top, bottom);
+    region_ = region;
+    at_.reset();  // setting the region homes the cursor
+    atLineEnd_.reset();
+  }
+  // The region stays set: the next step of a window scrolling line by line
+  // is the move and the scroll alone. Nothing else the encoder writes
+  // scrolls: it never writes past a line's last cell without a move.
+  const int edge = up ? bottom : top;
+  MoveTo(edge, 1, out);
   out += up ? codes_.scrollForward : codes_.scrollReverse;
-  out += codes_.scrollRegion(1, shown_.Rows());
-  at_.reset();
+  at_ = Point{1, edge};
   // Lines top..bottom move up (or down) by one on the terminal.
   const size_t width = static_cast<size_t>(columns);
   Cell* cells = shown_.Data();
@@ -135,7 +234,7 @@ void FrameEncoder::ScrollBlock(int top, int bottom, bool up, std::string& out) {
   std::memmove(cells + to, cells + from, moved * sizeof(Cell));
   std::memmove(known_.data() + to, known_.data() + from, moved);
   // The line shifted in is blank in the current background: written anew.
-  const size_t shiftedIn = Index(1, up ? bottom : top);
+  const size_t shiftedIn = Index(1, edge);
   std::fill_n(known_.begin() + static_cast<long>(shiftedIn), width, uint8_t{0});
 }
 
@@ -156,6 +255,40 @@ void FrameEncoder::ShiftLine(int row, int shift, std::string& out) {
   }
 }
 
+void FrameEncoder::Mark(int row, int from, int to, const CellGrid& next) {
+  if (to < from) return;
+  const size_t at = Index(from, row), count = static_cast<size_t>(to - from + 1);
+  std::memcpy(shown_.Data() + at, next.Cells().data() + at, count * sizeof(Cell));
+  std::memset(known_.data() + at, 1, count);
+}
+
+int FrameEncoder::RepeatRun(int row, int col, int last, const CellGrid& next, std::string& out) {
+  if (!codes_.repeatLast) return col;
+  const size_t base = Index(1, row);
+  const Cell* wanted = next.Cells().data() + base;
+  const Cell* shown = shown_.Cells().data() + base;
+  const Cell cell = wanted[col - 1];
+  // Only a character of one ASCII byte, outside the line-drawing set: a
+  // terminal may repeat nothing else (tmux repeats no UTF-8 character), and
+  // what one repeats in its line-drawing set varies.
+  const std::string& glyph = codes_.glyph[cell.ch];
+  if (glyph.size() != 1 || static_cast<uint8_t>(glyph[0]) >= 0x80) return col;
+  if (UsesLineDrawing() && codes_.lineDrawing[cell.ch]) return col;
+  // The run of the cell, as far as its last cell that needs writing.
+  int need = col;
+  for (int c = col + 1; c <= last && wanted[c - 1] == cell; ++c) {
+    const size_t i = static_cast<size_t>(c - 1);
+    if (!known_[base + i] || !LooksSame(wanted[i], shown[i])) need = c;
+  }
+  const int count = need - col;
+  if (count < 1) return col;
+  const std::string& code = RepeatCode(count);
+  if (code.empty() || code.size() >= static_cast<size_t>(count)) return col;
+  out += code;
+  Mark(row, col + 1, need, next);
+  return need;
+}
+
 void FrameEncoder::WriteChanges(int row, const CellGrid& next, std::string& out) {
   const int columns = next.Columns();
   const size_t base = Index(1, row);
@@ -165,88 +298,155 @@ void FrameEncoder::WriteChanges(int row, const CellGrid& next, std::string& out)
     const size_t i = static_cast<size_t>(col - 1);
     return known_[base + i] && LooksSame(wanted[i], shown[i]);
   };
+  // Writing the last cell would scroll the terminal: it is left as it is.
+  const int last = codes_.lastCellScrolls && row == next.Rows() ? columns - 1 : columns;
   for (int col = 1; col <= columns; ++col) {
     if (same(col)) continue;
+    if (col > last) {
+      shown_.Set(col, row, wanted[col - 1]);  // left blank, as the terminal was cleared
+      known_[base + static_cast<size_t>(col - 1)] = 1;
+      continue;
+    }
     // A short gap of cells already right in the current colours is written
     // over when that is shorter than moving across it.
     if (at_ && at_->row == row && at_->col < col && pen_) {
       // The move across the gap, as MoveTo would write it on this line.
-      const std::string move = codes_.moveToColumn ? codes_.moveToColumn(col) : codes_.moveTo(row, col);
+      const std::string& move = codes_.moveToColumn ? ColumnCode(col) : MoveCode(row, col);
       size_t gapBytes = 0;
       bool writable = true;
       for (int c = at_->col; c < col && writable && gapBytes <= move.size(); ++c) {
-        const Cell cell = next.At(c, row);
+        const Cell cell = wanted[c - 1];
         writable = LooksSame(cell, Cell{cell.ch, *pen_}) &&
                    (!UsesLineDrawing() || lineDrawingOn_ == codes_.lineDrawing[cell.ch]);
         gapBytes += codes_.glyph[cell.ch].size();
       }
       if (writable && gapBytes <= move.size()) {
-        for (int c = at_->col; c < col; ++c) out += codes_.glyph[next.At(c, row).ch];
+        for (int c = at_->col; c < col; ++c) out += codes_.glyph[wanted[c - 1].ch];
       } else {
         out += move;
       }
       at_->col = col;
     }
     const Cell cell = wanted[col - 1];
-    if (codes_.lastCellScrolls && row == next.Rows() && col == columns) {
-      shown_.Set(col, row, cell);  // left blank, as the terminal was cleared
-      known_[base + static_cast<size_t>(col - 1)] = 1;
-      continue;
-    }
     MoveTo(row, col, out);
     SetPen(cell.attr, out);
     if (UsesLineDrawing()) SetLineDrawing(codes_.lineDrawing[cell.ch], out);
     out += codes_.glyph[cell.ch];
     shown_.Set(col, row, cell);
     known_[base + static_cast<size_t>(col - 1)] = 1;
+    col = RepeatRun(row, col, last, next, out);
+    // The cells after it that are written just as they are go out at once:
+    // in the same attribute and set, not right already (that is a gap for
+    // the loop to weigh), and not beginning a run (for RepeatRun to weigh).
+    while (col < last) {
+      const size_t i = static_cast<size_t>(col);  // the next cell
+      const Cell after = wanted[i];
+      if (after.attr != cell.attr || (known_[base + i] && LooksSame(after, shown[i]))) break;
+      if (UsesLineDrawing() && codes_.lineDrawing[after.ch] != codes_.lineDrawing[cell.ch]) break;
+      if (col + 2 < last && wanted[i + 1] == after && wanted[i + 2] == after) break;
+      out += codes_.glyph[after.ch];
+      shown_.Data()[base + i] = after;
+      known_[base + i] = 1;
+      ++col;
+    }
     if (col < columns) {
       at_ = Point{col + 1, row};
     } else {
       at_.reset();  // the terminal may be waiting to wrap
+      if (!codes_.wrapsAtOnce && !codes_.lineDown.empty()) atLineEnd_ = row;
     }
   }
 }
 
+// A line feed moves the cursor down without scrolling: the line is not the
+// last of the region the terminal scrolls in, nor of the screen.
+bool FrameEncoder::MayGoDownFrom(int row) const {
+  return !codes_.lineDown.empty() && !codes_.carriageReturn.empty() && region_ && row != region_->second &&
+         row < shown_.Rows();
+}
+
 void FrameEncoder::MoveTo(int row, int col, std::string& out) {
   if (at_ && at_->row == row && at_->col == col) return;
-  if (at_ && at_->row == row) {
+  // A cursor that wrote a line's last cell is still on that line: a move
+  // along the line (which also ends its wait to wrap) takes it anywhere.
+  const std::optional<int> from = at_ ? std::optional<int>(at_->row) : atLineEnd_;
+  atLineEnd_.reset();
+  if (col == 1 && from && *from + 1 == row && MayGoDownFrom(*from)) {
+    // The start of the next line: a carriage return and a line down.
+    out += codes_.carriageReturn;
+    out += codes_.lineDown;
+  } else if (from && *from == row) {
     if (col == 1 && !codes_.carriageReturn.empty()) {
       out += codes_.carriageReturn;
     } else if (codes_.moveToColumn) {
-      out += codes_.moveToColumn(col);
+      out += ColumnCode(col);
     } else {
-      out += codes_.moveTo(row, col);
+      out += MoveCode(row, col);
     }
   } else {
-    out += codes_.moveTo(row, col);
+    out += MoveCode(row, col);
   }
   at_ = Point{col, row};
 }
 
 void FrameEncoder::SetPen(uint8_t attr, std::string& out) {
   if (pen_ == attr) return;
-  const uint8_t fg = attr & 0x0F, bg = Background(attr);
+  const uint8_t fg = attr & 0x0F, bg = BackgroundOf(attr);
   const uint8_t styles = codes_.styles[attr];
   // Only the reset takes an attribute away.
   if (!pen_ || (codes_.styles[*pen_] & ~styles) != 0) {
-    out += codes_.resetAttributes;
+    AppendAttributeCode(codes_.resetAttributes, out);
     lineDrawingOn_.reset();  // the reset may leave the line-drawing set too
     AddStyles(styles, out);
-    out += codes_.foreground[fg];
-    out += codes_.background[bg];
+    AppendAttributeCode(Foreground(fg), out);
+    AppendAttributeCode(Background(bg), out);
   } else {
     AddStyles(static_cast<uint8_t>(styles & ~codes_.styles[*pen_]), out);
     // Colours that look alike here (bright as bold on 8 colours) are not set again.
-    if (codes_.foreground[*pen_ & 0x0F] != codes_.foreground[fg]) out += codes_.foreground[fg];
-    if (codes_.background[Background(*pen_)] != codes_.background[bg]) out += codes_.background[bg];
+    if (Foreground(*pen_ & 0x0F) != Foreground(fg)) AppendAttributeCode(Foreground(fg), out);
+    if (Background(BackgroundOf(*pen_)) != Background(bg)) AppendAttributeCode(Background(bg), out);
   }
   pen_ = attr;
 }
 
-void FrameEncoder::AddStyles(uint8_t styles, std::string& out) const {
-  if (styles & kBold) out += codes_.bold;
-  if (styles & kReverse) out += codes_.reverse;
-  if (styles & kUnderline) out += codes_.underline;
+void FrameEncoder::AddStyles(uint8_t styles, std::string& out) {
+  if (styles & kBold) AppendAttributeCode(codes_.bold, out);
+  if (styles & kReverse) AppendAttributeCode(codes_.reverse, out);
+  if (styles & kUnderline) AppendAttributeCode(codes_.underline, out);
+}
+
+namespace {
+
+// Whether a code ends in an ECMA-48 attribute sequence (ESC [ numbers m), and
+// where its numbers begin.
+std::optional<size_t> AttributeNumbers(std::string_view code) {
+  if (code.size() < 3 || code.back() != 'm') return std::nullopt;
+  size_t start = code.size() - 1;
+  while (start > 0 && (std::isdigit(static_cast<unsigned char>(code[start - 1])) || code[start - 1] == ';')) --start;
+  if (start < 2 || code[start - 1] != '[' || code[start - 2] != '\x1b') return std::nullopt;
+  return start;
+}
+
+}  // namespace
+
+// Attribute codes that follow one another as ECMA-48 sequences are written
+// as one: ESC [ 0 ; 93 ; 44 m instead of ESC [ m ESC [ 93 m ESC [ 44 m.
+void FrameEncoder::AppendAttributeCode(const std::string& code, std::string& out) {
+  if (code.empty()) return;
+  const std::optional<size_t> numbers = AttributeNumbers(code);
+  if (codes_.joinAttributes && numbers && *numbers == 2 && attributesEnd_ == out.size()) {
+    // The output ends in such a sequence: its "m" becomes ";" and the
+    // numbers of this one follow (an empty list is a 0).
+    const bool empty = out[out.size() - 2] == '[';
+    out.back() = empty ? '0' : ';';
+    if (empty) out += ';';
+    const std::string_view more = std::string_view(code).substr(2, code.size() - 3);
+    out += more.empty() ? std::string_view("0") : more;
+    out += 'm';
+  } else {
+    out += code;
+  }
+  attributesEnd_ = numbers ? out.size() : std::string::npos;
 }
 
 void FrameEncoder::SetLineDrawing(bool on, std::string& out) {

@@ -128,6 +128,8 @@ std::unique_ptr<TerminalCodes> TerminalCodes::Load(const std::string& term, std:
   c.insertChar = Text("ich1");
   c.ind = Text("ind");
   c.ri = Text("ri");
+  c.lineDown = Text("cud1");
+  c.rep = Text("rep");
   c.autoMargins = Flag("am");
   c.newlineGlitch = Flag("xenl");
   c.backgroundErase = Flag("bce");
@@ -161,6 +163,16 @@ std::string TerminalCodes::Foreground(int color) const {
 
 std::string TerminalCodes::Background(int color) const {
   return setab.empty() ? std::string() : std::string(tiparm(setab.c_str(), color));
+}
+
+std::string TerminalCodes::RepeatLast(int count) const {
+  if (rep.empty()) return {};
+  // rep writes a character and its repetitions; filled in with a character
+  // of its own, what follows it repeats the one just written.
+  constexpr char kProbe = 'x';
+  const std::string code = tiparm(rep.c_str(), kProbe, count + 1);
+  if (code.size() < 2 || code[0] != kProbe || code.find(kProbe, 1) != std::string::npos) return {};
+  return code.substr(1);
 }
 
 std::string TerminalCodes::MouseReporting(bool on) const {

@@ -27,10 +27,15 @@ class TerminalCodes {
   // Button presses and releases, the wheel, in SGR form where the terminal
   // reports it (ReportsSgrMouse), else in the X10 form.
   std::string MouseReporting(bool on) const;
+  // The character just written, `count` times more; "" when the terminal
+  // has no such code or its description writes the character itself in
+  // another place than first.
+  std::string RepeatLast(int count) const;
 
   bool HasColumnMove() const { return !hpa.empty(); }
   bool HasScrollRegion() const { return !csr.empty() && !ind.empty() && !ri.empty(); }
   bool HasMouse() const { return !kmous.empty(); }
+  bool HasRepeat() const { return !RepeatLast(2).empty(); }
   bool SgrMouse() const { return sgrMouse_; }
   // Whether writing the last cell of the screen would scroll it.
   bool LastCellScrolls() const { return autoMargins && !newlineGlitch; }
@@ -42,6 +47,7 @@ class TerminalCodes {
   std::string keypadOn, keypadOff;              // smkx / rmkx
   std::string enterLineDrawing, exitLineDrawing, enableLineDrawing, lineDrawingPairs;  // acsc
   std::string deleteChar, insertChar, ind, ri;
+  std::string lineDown;  // cud1
   bool autoMargins = false, newlineGlitch = false, backgroundErase = false;
   int colors = 0, colorPairs = 0, lines = 0, columns = 0;
   // Key strings and the PC key word each stands for (0: no key here).
@@ -49,7 +55,7 @@ class TerminalCodes {
 
  private:
   TerminalCodes() = default;
-  std::string cup, hpa, csr, setaf, setab, kmous, mouseMode;
+  std::string cup, hpa, csr, setaf, setab, kmous, mouseMode, rep;
   bool sgrMouse_ = false;
 };
 
