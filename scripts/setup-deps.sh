@@ -43,6 +43,7 @@ have_cmd pdftotext || need+=(poppler-utils)  # reads the PDF pages' text back
 have_cmd node || need+=(nodejs)  # runs the reference scheduler the study tests compare against
 have_cmd npm || need+=(npm)  # installs that scheduler (ts-fsrs) from the npm registry
 have_cmd faketime || need+=(faketime)  # moves the clock of the study sessions in tmux
+have_pkg locales || need+=(locales)  # localedef makes a locale with a decimal comma for a test
 if [ "${ZR_WITH_CLANG:-0}" = 1 ]; then
   have_cmd clang++ || need+=(clang)
   have_pkg libclang-rt-dev || have_pkg libclang-rt-14-dev || need+=(libclang-rt-dev)

@@ -296,8 +296,11 @@ void IgnoreWriteSignals() {
 
 int main(int argc, char** argv) {
   IgnoreWriteSignals();
-  // The locale decides which bytes are characters in what zr writes.
+  // The locale decides which bytes are characters in what zr writes; its
+  // numbers keep the decimal point whatever the locale (pictures, the study
+  // file), since they are read back and by other programs.
   std::setlocale(LC_ALL, "");
+  std::setlocale(LC_NUMERIC, "C");
   const std::vector<std::string> arguments =
       argc > 1 ? std::vector<std::string>(argv + 1, argv + argc) : std::vector<std::string>();
   const zr::CommandLine line = zr::ParseCommandLine(arguments);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 
 namespace tk {
 
@@ -10,16 +11,25 @@ int PickOutcome::MarkedCount() const { return static_cast<int>(std::count(marks.
 PickList::PickList(Ui& ui, PickListSetup setup, std::vector<PickItem> items)
     : ui_(ui), setup_(std::move(setup)), items_(std::move(items)), marks_(items_.size(), false) {
   const int count = static_cast<int>(items_.size());
-  // A list whose frame would stand on the row a 24-line terminal leaves out
-  // ends a row higher: it shows one entry fewer, and nothing is cut.
+  asked_ = setup_.interior;
+  width_ = setup_.itemWidth > 0 ? setup_.itemWidth : setup_.interior.Width();
+  cursor_ = std::clamp(setup_.initialItem, 1, std::max(count, 1));
+  top_ = 1;
+  FitToScreen();
+}
+
+// A list whose frame would stand on the row a 24-line terminal leaves out
+// ends a row higher: it shows one entry fewer, and nothing is cut. Whether
+// the interior changed (the terminal got or lost that row).
+bool PickList::FitToScreen() {
+  const Rect before = setup_.interior;
+  setup_.interior = asked_;
   const int bottomEdge = setup_.interior.bottom + (setup_.frame == Frame::None ? 0 : 1);
   if (ui_.HiddenRow() != 0 && bottomEdge == ui_.HiddenRow() && setup_.interior.Height() > 1) --setup_.interior.bottom;
   rows_ = setup_.rows > 0 ? setup_.rows : setup_.interior.Height();
   rows_ = std::max(1, std::min(rows_, setup_.interior.Height()));
-  width_ = setup_.itemWidth > 0 ? setup_.itemWidth : setup_.interior.Width();
-  cursor_ = std::clamp(setup_.initialItem, 1, std::max(count, 1));
-  top_ = 1;
   MoveTo(cursor_);
+  return !(setup_.interior == before);
 }
 
 PickOutcome PickList::Run() {
@@ -32,12 +42,21 @@ PickOutcome PickList::Run() {
   w.shadow = setup_.shadow;
   w.explodeMs = setup_.explodeMs;
   w.title = setup_.title;
-  Window window(ui_, w);
+  std::optional<Window> window(std::in_place, ui_, w);
   for (;;) {
-    Paint(window);
-    const Input in = ui_.ReadInput();
+    Paint(*window);
+    const Input in = ui_.ReadInputOrResize();
     Step step = Step::Continue;
-    if (in.kind == InputKind::Mouse) {
+    if (in.kind == InputKind::Resize) {
+      // Made a row shorter or taller while open: the window again, fitted.
+      if (FitToScreen()) {
+        window->Close(false);
+        window.reset();
+        w.interior = setup_.interior;
+        w.explodeMs = 0;
+        window.emplace(ui_, w);
+      }
+    } else if (in.kind == InputKind::Mouse) {
       step = OnMouse(in);
     } else if (in.kind == InputKind::Wheel) {
       OnWheel(in.wheel);

@@ -75,9 +75,11 @@ class PickList {
   void MoveTo(int item);
   void Search(uint8_t ch);
   void SetAll(bool marked);
+  bool FitToScreen();
 
   Ui& ui_;
   PickListSetup setup_;
+  Rect asked_;  // the interior asked for, before any fitting
   std::vector<PickItem> items_;
   std::vector<bool> marks_;
   int rows_ = 0;

@@ -19,4 +19,13 @@ Input Ui::ReadTypedInput() {
   }
 }
 
+Input Ui::ReadInputOrResize() {
+  for (;;) {
+    Show();
+    const Input in = terminal_.WaitInput();
+    if (in.kind == InputKind::Hangup) throw HangupRequested();
+    if (in.kind != InputKind::Untypable) return in;
+  }
+}
+
 }  // namespace tk

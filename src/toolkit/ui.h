@@ -55,6 +55,9 @@ class Ui {
   Input ReadInput();
   // The same for text entry, which also takes untypable characters (to beep).
   Input ReadTypedInput();
+  // As ReadInput, but a resize is returned too (InputKind::Resize), for a
+  // window that takes another shape when the screen has a row fewer.
+  Input ReadInputOrResize();
   void Delay(int milliseconds) { clock_.Delay(milliseconds); }
   void Beep() { terminal_.Beep(); }
 

@@ -70,12 +70,12 @@ Window::Window(Ui& ui, WindowSetup setup) : ui_(ui), setup_(std::move(setup)), b
 
 Window::~Window() { Close(); }
 
-void Window::Close() {
+void Window::Close(bool effect) {
   if (!open_) return;
   open_ = false;
   if (!setup_.restoreBeneath) return;
   const Rect covered = Covered();
-  if (setup_.explodeMs > 0) {
+  if (effect && setup_.explodeMs > 0) {
     const int stages = Stages();
     for (int stage = stages - 1; stage >= 1; --stage) {
       ui_.cells().CopyFrom(beneath_, covered.left, covered.top, covered, Cell{});

@@ -58,7 +58,8 @@ class Window {
   void Redraw();  // frame, title and shadow again
 
   // Closes now instead of at destruction; closing twice does nothing.
-  void Close();
+  // Without `effect`, at once, with no imploding stages.
+  void Close(bool effect = true);
 
  private:
   Rect Covered() const;  // frame plus shadow

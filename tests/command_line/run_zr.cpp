@@ -87,7 +87,14 @@ Outcome Run(const std::string& program, const std::vector<std::string>& argument
     std::string all = "LC_ALL=C.UTF-8";
     std::string path = "PATH=/usr/bin:/bin";
     std::vector<std::string> settings = environment;
-    std::vector<char*> env = {lang.data(), all.data(), path.data()};
+    std::vector<char*> env;
+    // A setting the caller gives replaces the default of that name.
+    for (std::string* fallback : {&lang, &all, &path}) {
+      const std::string name = fallback->substr(0, fallback->find('=') + 1);
+      bool given = false;
+      for (const std::string& setting : settings) given = given || setting.rfind(name, 0) == 0;
+      if (!given) env.push_back(fallback->data());
+    }
     for (std::string& setting : settings) env.push_back(setting.data());
     env.push_back(nullptr);
     ::execve(binary.c_str(), argv.data(), env.data());

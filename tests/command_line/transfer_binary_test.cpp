@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -133,3 +134,26 @@ TEST_F(TransferBinary, TheCommandLineSaysWhatIsMissing) {
 }
 
 }  // namespace
+
+// A locale that writes numbers with a decimal comma changes nothing the
+// program writes: a picture's coordinates keep their decimal point.
+TEST_F(TransferBinary, ALocaleWithADecimalCommaLeavesTheNumbersAlone) {
+  const fs::path locales = folder_ / "locales";
+  fs::create_directories(locales);
+  const std::string made = "localedef -i de_DE -f UTF-8 '" + (locales / "de_DE.UTF-8").string() + "' 2>/dev/null";
+  // localedef says 1 for a warning; the locale is made all the same.
+  const int status = std::system(made.c_str());
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) <= 1) << "localedef (Debian's locales) makes the test's locale";
+  ASSERT_TRUE(fs::exists(locales / "de_DE.UTF-8")) << "localedef (Debian's locales) made no locale";
+  const std::vector<std::string> date = {"SOURCE_DATE_EPOCH=1790000000"};
+  const Outcome plain = zrtest::RunZr({"--export", "c.svg", "rome.zr1"}, folder_.string(), "", date);
+  ASSERT_EQ(plain.exitCode, 0) << plain.err;
+  std::vector<std::string> german = date;
+  german.push_back("LOCPATH=" + locales.string());
+  german.push_back("LC_ALL=de_DE.UTF-8");
+  const Outcome comma = zrtest::RunZr({"--export", "de.svg", "rome.zr1"}, folder_.string(), "", german);
+  ASSERT_EQ(comma.exitCode, 0) << comma.err;
+  const std::string svg = FileBytes(folder_ / "de.svg");
+  EXPECT_NE(svg.find("x=\""), std::string::npos);
+  EXPECT_EQ(svg, FileBytes(folder_ / "c.svg"));
+}

@@ -287,3 +287,80 @@ TEST(TerminalShort, FindingANameInTheViewer) {
 }
 
 }  // namespace
+
+namespace {
+
+// Made a line shorter while the details window stands for its seconds: the
+// screen is drawn for 24 lines at once, the status line on the last one,
+// not only when the window has closed.
+TEST(TerminalShort, ShortenedWhileTheDetailsWindowIsOpen) {
+  SessionOptions options = Short();
+  options.rows = kRows + 1;
+  TmuxSession s(options);
+  WaitFor(s, kTitleLine);
+  Send(s, {"Space"});
+  WaitFor(s, " Section: People  Item: Solon");
+  Send(s, {"F2"});
+  WaitFor(s, "Athenians  Statesman");
+  s.Resize(80, kRows);
+  // Well before the window's 4.8 seconds are up.
+  ASSERT_TRUE(s.WaitUntil([&] { return s.Row(kRows).starts_with(" Section: People  Item: Solon"); },
+                          zrterm::milliseconds(2000)))
+      << s.Dump();
+  EXPECT_TRUE(s.Contains("Athenians  Statesman")) << s.Dump();
+  ExpectFramesWhole(s, "details, shortened");
+  ASSERT_TRUE(s.WaitUntil([&] { return !s.Contains("Athenians  Statesman"); })) << s.Dump();
+  Send(s, {"Escape"});
+  ASSERT_TRUE(s.WaitUntil([&] { return s.Row(kRows).starts_with("Load, create or store files"); })) << s.Dump();
+  Send(s, {"q"});
+  EXPECT_EQ(s.WaitForExit(), 0) << s.Dump();
+}
+
+}  // namespace
+
+namespace {
+
+// A list open when the terminal loses its 25th line takes the 24-line shape
+// at once (its frame whole, the help line on the last line), and the 25-line
+// shape back, exactly as it was, when the line returns.
+TEST(TerminalShort, AListOpenWhileTheTerminalLosesALine) {
+  SessionOptions options = Short();
+  options.rows = kRows + 1;
+  TmuxSession s(options);
+  WaitFor(s, kTitleLine);
+  Send(s, {"Space"});
+  WaitFor(s, " Section: People  Item: Solon");
+  Send(s, {"Escape"});
+  ASSERT_TRUE(s.WaitUntil([&] { return s.Row(kRows + 1).starts_with("Load, create or store files"); })) << s.Dump();
+  Send(s, {"s", "Down", "Enter"});
+  WaitFor(s, "-496 Sophocles");
+  Send(s, {"Down", "Space"});
+  ASSERT_TRUE(s.WaitUntil([&] { return s.Contains("√-630 Sappho"); })) << s.Dump();
+  const auto before = s.Cells();
+
+  s.Resize(80, kRows);
+  ASSERT_TRUE(s.WaitUntil([&] { return s.Contains("-496 Sophocles") && s.Contains("√-630 Sappho"); })) << s.Dump();
+  ExpectScreen(s, "the people list, shortened", "People (Use mouse");
+
+  s.Resize(80, kRows + 1);
+  const auto same = [&] {
+    const auto now = s.Cells();
+    if (now.size() != before.size()) return false;
+    for (size_t r = 0; r < now.size(); ++r) {
+      if (now[r].size() != before[r].size()) return false;
+      for (size_t c = 0; c < now[r].size(); ++c) {
+        const zrterm::TermCell& a = now[r][c];
+        const zrterm::TermCell& b = before[r][c];
+        if (a.ch != b.ch || a.fg != b.fg || a.bg != b.bg || a.bold != b.bold || a.reverse != b.reverse) return false;
+      }
+    }
+    return true;
+  };
+  ASSERT_TRUE(s.WaitUntil(same)) << s.Dump();
+  Send(s, {"Enter"});
+  ASSERT_TRUE(s.WaitUntil([&] { return !s.Contains("-496 Sophocles"); })) << s.Dump();
+  Send(s, {"Escape", "q"});
+  EXPECT_EQ(s.WaitForExit(), 0) << s.Dump();
+}
+
+}  // namespace

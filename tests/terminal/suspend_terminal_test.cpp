@@ -143,6 +143,43 @@ TEST(TerminalSuspend, CtrlZAndFgInTheViewer) {
   shell.ExpectShellModes();
 }
 
+// The details window stays for seconds, reading no keys; Ctrl-Z typed, or
+// SIGTSTP sent, while it is open stops the program at once all the same,
+// and after fg the window is back and closes when the rest of its time is up.
+TEST(TerminalSuspend, AtOnceWhileTheDetailsWindowIsOpen) {
+  Shell shell;
+  TmuxSession& s = shell.session();
+  shell.StartZr();
+  s.SendKeys({"Space"});
+  ASSERT_TRUE(s.WaitForText(" Section: People  Item: Solon")) << s.Dump();
+  const std::string details = "Athenians  Statesman";
+  int stopped = 0;
+  for (const bool typed : {true, false}) {
+    SCOPED_TRACE(typed ? "Ctrl-Z" : "SIGTSTP");
+    if (typed) {
+      s.SendKeys({"F2"});
+      ASSERT_TRUE(s.WaitForText(details)) << s.Dump();
+      s.SendKeys({"C-z"});
+    } else {
+      ASSERT_EQ(::kill(shell.ZrPid(), SIGTSTP), 0);
+    }
+    // Well before the window's 4.8 seconds are up.
+    ASSERT_TRUE(s.WaitUntil([&] { return CountOf(s, "Stopped") > stopped; }, zrterm::milliseconds(2500)))
+        << s.Dump();
+    shell.ExpectSuspended(stopped);
+    stopped = CountOf(s, "Stopped");
+    shell.Resume(details);
+  }
+  ASSERT_TRUE(s.WaitUntil([&] { return !s.Contains(details); })) << s.Dump();
+  s.SendKeys({"Delete"});
+  ASSERT_TRUE(s.WaitForText(" Section: Events")) << s.Dump();
+  s.SendKeys({"Escape"});
+  ASSERT_TRUE(s.WaitForText("Load, create or store files")) << s.Dump();
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  s.SendKeys({"q"});
+  ASSERT_TRUE(s.WaitUntil([&] { return s.Format("#{alternate_on}") == "0"; })) << s.Dump();
+}
+
 // SIGTSTP and SIGTTIN from outside, with the person form open and a name
 // typed: after fg the form is still there with the name, and takes more.
 TEST(TerminalSuspend, SignalsFromOutsideWithAFormOpen) {

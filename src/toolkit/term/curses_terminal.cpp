@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -190,6 +191,53 @@ struct CursesTerminal::State {
     return foreground > 0 && foreground != ::getpgrp();
   }
 
+  // A timed pause (a message, the details window): what is typed meanwhile
+  // stays queued for the waits after it, but a suspend, typed (Ctrl-Z) or
+  // sent from outside, stops the program at once, as less does, and after
+  // fg the pause goes on for the rest of its time. A stop from outside
+  // (SIGSTOP) gets the raw modes back; a resize is drawn at once. Beyond
+  // kMostQueued inputs read ahead the rest waits unread in the terminal, as
+  // before a pause.
+  static constexpr size_t kMostQueued = 4096;
+  void Pause(int milliseconds) {
+    if (milliseconds <= 0) return;
+    uint64_t end = term::SteadyMillis() + static_cast<uint64_t>(milliseconds);
+    while (term::SteadyMillis() < end && signals.EndSignalSeen() == 0 && !inputEnded) {
+      const bool suspend = signals.TakeSuspend() || suspendAsked;
+      const bool continued = signals.TakeContinue();
+      suspendAsked = false;
+      if (suspend || continued) {
+        const uint64_t stoppedAt = term::SteadyMillis();
+        if (suspend) {
+          Suspend();
+        } else {
+          ::tcsetattr(STDIN_FILENO, TCSADRAIN, &rawModes);
+        }
+        end += term::SteadyMillis() - stoppedAt;
+        Resized();
+        continue;
+      }
+      if (signals.TakeResize()) {
+        Resized();
+        continue;
+      }
+      if (decoded.size() - nextDecoded >= kMostQueued) {
+        reader.Sleep(static_cast<int>(end - term::SteadyMillis()));
+        return;
+      }
+      const size_t before = decoded.size();
+      if (reader.Wait(end, decoded) == term::InputReader::Wake::Ended) inputEnded = true;
+      const auto ctrlZ = std::remove_if(decoded.begin() + static_cast<std::ptrdiff_t>(before), decoded.end(),
+                                        [](const DecodedInput& in) {
+                                          return in.kind == DecodedInput::Kind::Key && in.key == key::CtrlZ;
+                                        });
+      if (ctrlZ != decoded.end()) {
+        decoded.erase(ctrlZ, decoded.end());
+        suspendAsked = true;
+      }
+    }
+  }
+
   Input Wait() {
     for (;;) {
       if (signals.EndSignalSeen() != 0 || inputEnded || leftWhileTooSmall) return Input::Hangup();
@@ -231,7 +279,10 @@ CursesTerminal::CursesTerminal() = default;
 std::unique_ptr<CursesTerminal> CursesTerminal::Start(std::string& error) {
   // The locale decides what the terminal's bytes are; the program's entry
   // has set it already (setting it takes longer than reading terminfo).
-  if (std::strcmp(std::setlocale(LC_ALL, nullptr), "C") == 0) std::setlocale(LC_ALL, "");
+  if (std::strcmp(std::setlocale(LC_ALL, nullptr), "C") == 0) {
+    std::setlocale(LC_ALL, "");
+    std::setlocale(LC_NUMERIC, "C");
+  }
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     error = "needs a terminal for its input and output";
     return nullptr;
@@ -318,7 +369,7 @@ void CursesTerminal::Beep() {
 }
 
 void CursesTerminal::Delay(int milliseconds) {
-  if (state_->active) state_->reader.Sleep(milliseconds);
+  if (state_->active) state_->Pause(milliseconds);
 }
 
 uint64_t CursesTerminal::NowMillis() { return term::SteadyMillis(); }
