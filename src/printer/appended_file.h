@@ -28,7 +28,6 @@ class AppendedFile {
   // Each write reaches the file at once, nothing kept back for a later one.
   IoResult Write(std::string_view bytes);
   bool IsOpen() const { return fd_ >= 0; }
-  const std::string& ShownName() const { return shownName_; }
 
  private:
   std::string path_;

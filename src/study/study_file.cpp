@@ -10,10 +10,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <utility>
 
 #include "dataset/file_system.h"
 #include "study/clock.h"
-#include "text/cp437.h"
+#include "text/unicode_text.h"
 
 namespace zr::study {
 namespace {
@@ -69,60 +71,6 @@ std::string MakeFolders(const std::string& folder) {
   struct stat st {};
   if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return folder + ": not a folder";
   return {};
-}
-
-// Code page 437 bytes as UTF-8, and back (exactly: a character the code
-// page lacks, or malformed UTF-8, fails).
-void AppendUtf8(std::string& out, std::string_view cp437) {
-  for (char c : cp437) {
-    if (static_cast<uint8_t>(c) < 0x80) {
-      out += c;
-    } else {
-      out += Cp437ToUtf8(static_cast<uint8_t>(c));
-    }
-  }
-}
-
-bool FromUtf8(std::string_view utf8, std::string& out) {
-  if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<uint8_t>(c) < 0x80; })) {
-    out.assign(utf8);
-    return true;
-  }
-  out.clear();
-  out.reserve(utf8.size());
-  for (size_t i = 0; i < utf8.size();) {
-    const auto b = static_cast<uint8_t>(utf8[i]);
-    if (b < 0x80) {
-      out += static_cast<char>(b);
-      ++i;
-      continue;
-    }
-    size_t length = 0;
-    char32_t ch = 0;
-    if ((b & 0xe0) == 0xc0) {
-      length = 2;
-      ch = b & 0x1f;
-    } else if ((b & 0xf0) == 0xe0) {
-      length = 3;
-      ch = b & 0x0f;
-    } else if ((b & 0xf8) == 0xf0) {
-      length = 4;
-      ch = b & 0x07;
-    } else {
-      return false;
-    }
-    if (i + length > utf8.size()) return false;
-    for (size_t k = 1; k < length; ++k) {
-      const auto next = static_cast<uint8_t>(utf8[i + k]);
-      if ((next & 0xc0) != 0x80) return false;
-      ch = (ch << 6) | (next & 0x3f);
-    }
-    const std::optional<uint8_t> code = UnicodeToCp437(ch);
-    if (!code || *code < 0x80) return false;
-    out += static_cast<char>(*code);
-    i += length;
-  }
-  return true;
 }
 
 template <typename T>
@@ -241,7 +189,7 @@ std::string StoredNumber(double value) {
 std::string ReviewLine(const Review& review) {
   std::string line = FormatTime(review.time);
   line += '\t';
-  AppendUtf8(line, review.key);
+  AppendCp437AsUtf8AsciiKept(line, review.key);
   char numbers[160];
   std::snprintf(numbers, sizeof numbers, "\t%d\t%s\t%s\t%s\t%d\t%d\n", static_cast<int>(review.grade),
                 FormatDay(review.after.due).c_str(), StoredNumber(review.after.stability).c_str(),
@@ -265,9 +213,11 @@ bool ParseReviewLine(std::string_view line, Review& review) {
   if (count != 8) return false;
   const std::optional<int64_t> time = ParseTime(fields[0]);
   const std::optional<int64_t> due = ParseDay(fields[3]);
+  if (!time || !due || fields[1].empty()) return false;
+  std::optional<std::string> key = Cp437FromUtf8AsciiKept(fields[1]);
   int grade = 0;
   Review r;
-  if (!time || !due || fields[1].empty() || !FromUtf8(fields[1], r.key) || !ReadInteger(fields[2], grade) ||
+  if (!key || !ReadInteger(fields[2], grade) ||
       !GradeFromNumber(grade, r.grade) || !ReadDouble(fields[4], r.after.stability) ||
       !ReadDouble(fields[5], r.after.difficulty) || !ReadInteger(fields[6], r.after.reps) ||
       !ReadInteger(fields[7], r.after.lapses)) {
@@ -277,6 +227,7 @@ bool ParseReviewLine(std::string_view line, Review& review) {
       r.after.reps < 1 || r.after.lapses < 0 || r.after.lapses > r.after.reps) {
     return false;
   }
+  r.key = std::move(*key);
   r.time = *time;
   r.after.lastReview = *time;
   r.after.due = *due;

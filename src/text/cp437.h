@@ -20,7 +20,6 @@ std::string Cp437ToUtf8(uint8_t code);
 
 // Named codes the program draws with.
 namespace glyph {
-inline constexpr uint8_t kDiamond = 4;
 inline constexpr uint8_t kLightVertical = 179;      // │
 inline constexpr uint8_t kLightVerticalLeft = 180;  // ┤
 inline constexpr uint8_t kLightVerticalRight = 195; // ├
@@ -41,11 +40,8 @@ inline constexpr uint8_t kUpSingleRightDouble = 212;   // ╘
 inline constexpr uint8_t kUpSingleLeftDouble = 190;    // ╛
 inline constexpr uint8_t kFullBlock = 219;          // █
 inline constexpr uint8_t kUpperHalfBlock = 223;     // ▀
-inline constexpr uint8_t kLightShade = 176;         // ░
 inline constexpr uint8_t kMediumShade = 177;        // ▒
 inline constexpr uint8_t kCheckMark = 251;          // √
-inline constexpr uint8_t kUpArrow = 24;
-inline constexpr uint8_t kDownArrow = 25;
 inline constexpr uint8_t kBlackSquare = 254;        // ■
 }  // namespace glyph
 

@@ -298,6 +298,37 @@ void AppendUtf8(std::string& out, char32_t ch) {
   out.append(reinterpret_cast<const char*>(bytes), static_cast<size_t>(n));
 }
 
+void AppendCp437AsUtf8AsciiKept(std::string& out, std::string_view cp437) {
+  for (const char c : cp437) {
+    if (static_cast<uint8_t>(c) < 0x80) {
+      out += c;
+    } else {
+      AppendUtf8(out, Cp437ToUnicode(static_cast<uint8_t>(c)));
+    }
+  }
+}
+
+std::optional<std::string> Cp437FromUtf8AsciiKept(std::string_view utf8) {
+  if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<uint8_t>(c) < 0x80; }))
+    return std::string(utf8);
+  std::string out;
+  out.reserve(utf8.size());
+  for (size_t at = 0; at < utf8.size();) {
+    char32_t cp = 0;
+    const size_t n = SequenceAt(utf8, at, cp);
+    if (n == 0) return std::nullopt;
+    if (n == 1) {
+      out += static_cast<char>(cp);
+    } else {
+      const std::optional<uint8_t> code = UnicodeToCp437(cp);
+      if (!code || *code < 0x80) return std::nullopt;
+      out += static_cast<char>(*code);
+    }
+    at += n;
+  }
+  return out;
+}
+
 size_t FirstInvalidUtf8(std::string_view text) {
   char32_t cp = 0;
   for (size_t at = 0; at < text.size();) {

@@ -4,6 +4,7 @@
 // closest letter without accent ("ř" gives "r"), or "?".
 #pragma once
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,14 @@ void AppendCp437AsUtf8(std::string& out, std::string_view cp437);
 
 // The UTF-8 form of one character.
 void AppendUtf8(std::string& out, char32_t ch);
+
+// Code page 437 bytes as UTF-8 with every byte below 128 kept as it is
+// (control codes too) and each other one as its character; and back,
+// exactly: nothing when the text is not well-formed UTF-8 or holds a
+// character this form never writes (one the code page lacks, or the glyph
+// of a code below 128).
+void AppendCp437AsUtf8AsciiKept(std::string& out, std::string_view cp437);
+std::optional<std::string> Cp437FromUtf8AsciiKept(std::string_view utf8);
 
 // Offset of the first byte that does not belong to well-formed UTF-8, or
 // std::string_view::npos when the whole text is UTF-8.

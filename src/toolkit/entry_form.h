@@ -84,9 +84,6 @@ class EntryForm {
   // Opens the window, runs until the form is finished or left, closes it.
   FormEnd Run();
 
-  // The field (1-based, in cursor order) the cursor was on when the form ended.
-  int LastField() const { return current_ + 1; }
-
  private:
   struct Field;
   enum class Move { Forward, Backward };

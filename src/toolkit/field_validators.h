@@ -44,8 +44,6 @@ class RangeValidator : public FieldValidator {
   RangeValidator(std::string picture, int min, int max) : picture_(std::move(picture)), min_(min), max_(max) {}
   bool AcceptsTyping(std::string_view text) const override { return picture_.AcceptsTyping(text); }
   bool Valid(std::string_view text) const override;
-  int Min() const { return min_; }
-  int Max() const { return max_; }
 
  private:
   PictureValidator picture_;

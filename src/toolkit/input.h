@@ -37,8 +37,6 @@ struct Input {
   static Input Untypable() { return Input{InputKind::Untypable, 0, MouseButton::None, {}}; }
 
   bool IsKey(uint16_t k) const { return kind == InputKind::Key && key == k; }
-  bool IsMouse(MouseButton b) const { return kind == InputKind::Mouse && button == b; }
-  bool IsWheel(WheelTurn w) const { return kind == InputKind::Wheel && wheel == w; }
   // The character of a key that types one (low byte), else 0.
   uint8_t Char() const { return kind == InputKind::Key ? static_cast<uint8_t>(key & 0xFF) : 0; }
 };

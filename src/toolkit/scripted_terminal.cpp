@@ -39,7 +39,6 @@ ScriptedTerminal& ScriptedTerminal::Push(const Input& input) {
 
 void ScriptedTerminal::Present(const Screen& screen) {
   last_ = screen;
-  ++presents_;
   if (options_.keepEveryFrame) frames_.push_back(screen);
 }
 

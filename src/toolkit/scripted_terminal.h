@@ -49,8 +49,6 @@ class ScriptedTerminal : public Terminal, public Clock {
   // A typed character that code page 437 cannot hold.
   ScriptedTerminal& Untypable();
   ScriptedTerminal& Push(const Input& input);
-  // Moves the pointer without pressing anything (the pointer follows clicks too).
-  void SetPointer(Point p) { pointer_ = p; }
   size_t PendingInputs() const { return inputs_.size(); }
 
   // Called with the screen each time input is read, before it is taken.
@@ -76,7 +74,6 @@ class ScriptedTerminal : public Terminal, public Clock {
   const std::vector<Screen>& WaitScreens() const { return waitScreens_; }
   const std::vector<DelayRecord>& Delays() const { return delays_; }
   int Beeps() const { return beeps_; }
-  int Presents() const { return presents_; }
   void ForgetHistory();
 
  private:
@@ -99,7 +96,6 @@ class ScriptedTerminal : public Terminal, public Clock {
   std::vector<DelayRecord> delays_;
   uint64_t now_ = 0;
   int beeps_ = 0;
-  int presents_ = 0;
 };
 
 }  // namespace tk

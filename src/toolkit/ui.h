@@ -67,7 +67,6 @@ class Ui {
   void ShowMouseCursor(bool shown) { screen_.mouseCursorShown = shown && HasMouse(); }
   void EnableMouseFor(MouseContext context) { mouseOn_[Index(context)] = HasMouse(); }
   bool MouseOn(MouseContext context) const { return mouseOn_[Index(context)]; }
-  Point Pointer() const { return terminal_.PointerPosition(); }
 
   // The row the terminal leaves out (kFoldedRow on 24 lines), else 0:
   // windows keep off it.

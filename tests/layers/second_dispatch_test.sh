@@ -4,14 +4,7 @@
 # and lets shell/ do it.
 # Usage: tests/layers/second_dispatch_test.sh CHECK_SCRIPT SRC_DIR
 set -euo pipefail
-check=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cp -r "$2" "$work/src"
-src=$work/src
-
-failures=0
-fail() { echo "$1"; failures=$((failures + 1)); }
+source "$(dirname "$0")/layer_cases.sh"
 
 # Lines a command may have only in shell/, each added to a file elsewhere.
 declare -A refused=(
@@ -22,20 +15,17 @@ declare -A refused=(
   [files/file_commands.cpp]='using zr::code::WriteAs;'
   [reports/print_report.h]='namespace c = zr::code;'
 )
-for file in "${!refused[@]}"; do printf '%s\n' "${refused[$file]}" >>"$src/$file"; done
-status=0
-"$check" "$src" >"$work/out" 2>&1 || status=$?
-[ "$status" -ne 0 ] || fail "the check passed with a second dispatch outside shell/"
-for file in "${!refused[@]}"; do
-  grep -qF "$file:" "$work/out" || fail "not named: ${refused[$file]} in $file"
-done
+fresh_tree_with refused
+expect_refused refused "a second dispatch outside shell/"
 [ "$failures" -eq 0 ] || cat "$work/out"
 
 # The same in shell/, and a code named to disable an item, pass.
-rm -rf "$src" && cp -r "$2" "$src"
-printf '%s\n' 'void F(int c) { switch (c) { case code::Quit: break; } }' >>"$src/shell/program.cpp"
-printf '%s\n' 'void F(AppContext& ctx) { DisableItem(ctx, code::Save); }' >>"$src/app/menu_ops.cpp"
-"$check" "$src" >"$work/out" 2>&1 || { fail "refused what shell/ may do:"; cat "$work/out"; }
+declare -A allowed=(
+  [shell/program.cpp]='void F(int c) { switch (c) { case code::Quit: break; } }'
+  [app/menu_ops.cpp]='void F(AppContext& ctx) { DisableItem(ctx, code::Save); }'
+)
+fresh_tree_with allowed
+expect_passed "what shell/ may do"
 
 [ $failures -eq 0 ] && echo "second dispatch: caught outside shell/, allowed inside"
 exit $failures

@@ -140,4 +140,33 @@ TEST(UnicodeText, AppendUtf8WritesEachLengthOfCharacter) {
   }
 }
 
+// Bytes below 128 stay as they are, the others become their characters,
+// and only that form reads back.
+TEST(UnicodeText, AsciiKeptFormReadsBackExactly) {
+  std::string all;
+  for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+  std::string utf8;
+  zr::AppendCp437AsUtf8AsciiKept(utf8, all);
+  EXPECT_EQ(utf8.substr(0, 128), all.substr(0, 128));
+  EXPECT_EQ(zr::FirstInvalidUtf8(utf8), std::string_view::npos);
+  EXPECT_EQ(zr::Cp437FromUtf8AsciiKept(utf8), all);
+  EXPECT_EQ(zr::Cp437FromUtf8AsciiKept("Ab\x01"), "Ab\x01");
+
+  struct Refused {
+    const char* utf8;
+    const char* why;
+  };
+  const Refused refused[] = {
+      {"\xC3", "cut short"},
+      {"a\xC3(", "a lead byte without its follower"},
+      {"\x82", "a follower without its lead byte"},
+      {"\xE0\x83\xA9", "an overlong form of \"\xC3\xA9\""},
+      {"\xC1\x81", "an overlong form of \"A\""},
+      {"\xED\xA0\x80", "a surrogate"},
+      {"\xE2\x98\xBA", "the glyph of code 1, which this form writes as the byte"},
+      {"\xC5\x99", "a letter the code page lacks"},
+  };
+  for (const Refused& r : refused) EXPECT_EQ(zr::Cp437FromUtf8AsciiKept(r.utf8), std::nullopt) << r.why;
+}
+
 }  // namespace
