@@ -2,8 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "toolkit/input.h"
 
@@ -97,6 +104,90 @@ TEST(TerminalCodes, KeyStringsCarryTheirPcKeyWords) {
     // A single printable character is always a character.
     EXPECT_FALSE(bytes.size() == 1 && static_cast<unsigned char>(bytes[0]) >= 32 && bytes[0] != 127) << bytes;
   }
+}
+
+
+// Every key capability the program knows, in the order it lists them, with
+// its key word: the description below gives each its own string.
+std::vector<std::pair<std::string, uint16_t>> KnownKeyCapabilities() {
+  using namespace tk;
+  std::vector<std::pair<std::string, uint16_t>> caps = {
+      {"kcuu1", key::Up},   {"kcud1", key::Down},     {"kcub1", key::Left},      {"kcuf1", key::Right},
+      {"khome", key::Home}, {"kend", key::End},       {"kpp", key::PgUp},        {"knp", key::PgDn},
+      {"kich1", key::Ins},  {"kdch1", key::Del},      {"kbs", key::Backspace},   {"kent", key::Enter},
+      {"kcbt", key::ShiftTab}, {"kfnd", key::Home},   {"kslt", key::End},        {"ka1", key::Home},
+      {"kc1", key::End},    {"ka3", key::PgUp},       {"kc3", key::PgDn},        {"kb2", 0},
+      {"kpADD", key::KeypadPlus}, {"kpSUB", key::KeypadMinus}};
+  for (int f = 1; f <= 63; ++f)
+    caps.emplace_back("kf" + std::to_string(f), f <= 10 ? static_cast<uint16_t>(key::F1 + ((f - 1) << 8)) : 0);
+  for (const auto& [prefix, word] : {std::pair<const char*, uint16_t>{"kUP", key::Up}, {"kDN", key::Down},
+                                     {"kLFT", key::Left}, {"kRIT", key::Right}, {"kHOM", key::Home},
+                                     {"kEND", key::End}, {"kPRV", key::PgUp}, {"kNXT", key::PgDn},
+                                     {"kIC", key::Ins}, {"kDC", key::Del}})
+    for (int m = 2; m <= 8; ++m) caps.emplace_back(prefix + std::to_string(m), word);
+  return caps;
+}
+
+// A description compiled with tic into a folder of its own, found through
+// TERMINFO while the object lives.
+class CompiledTerminfo {
+ public:
+  CompiledTerminfo(const std::string& name, const std::string& source)
+      : dir_(std::filesystem::temp_directory_path() / ("zr-keys-" + std::to_string(::getpid()))) {
+    std::filesystem::create_directories(dir_);
+    const std::string file = dir_ + "/" + name + ".src";
+    std::ofstream(file) << source;
+    // -x keeps the extended (user-defined) capabilities.
+    const std::string command = "tic -x -o '" + dir_ + "' '" + file + "' 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << source;
+    const char* before = std::getenv("TERMINFO");
+    if (before) saved_ = before;
+    hadOne_ = before != nullptr;
+    ::setenv("TERMINFO", dir_.c_str(), 1);
+  }
+  ~CompiledTerminfo() {
+    if (hadOne_)
+      ::setenv("TERMINFO", saved_.c_str(), 1);
+    else
+      ::unsetenv("TERMINFO");
+    std::filesystem::remove_all(dir_);
+  }
+  CompiledTerminfo(const CompiledTerminfo&) = delete;
+  CompiledTerminfo& operator=(const CompiledTerminfo&) = delete;
+
+ private:
+  std::string dir_, saved_;
+  bool hadOne_ = false;
+};
+
+// Every key capability is read with its key word, in the order listed, the
+// standard ones and the extended ones (kpADD, kpSUB, kUP2 ... kDC8) alike,
+// whatever extended booleans and numbers come before them; a capability
+// the description lacks, or whose string is one printable character, gives
+// no key; extended names that only look like the modified keys' are not
+// taken.
+TEST(TerminalCodes, EveryKeyCapabilityOfADescriptionIsReadWithItsWord) {
+  const auto known = KnownKeyCapabilities();
+  std::string source = "zr-keys|every key capability,\n\tcup=\\E[%i%p1%d;%p2%dH, AX, U8#1,\n";
+  std::vector<std::pair<std::string, uint16_t>> expected;
+  for (size_t i = 0; i < known.size(); ++i) {
+    const auto& [name, word] = known[i];
+    if (name == "kUP3") continue;  // absent
+    if (name == "kent") {
+      source += "\tkent=+,\n";  // one printable character: a character
+      continue;
+    }
+    // kslt repeats khome's string: both are listed, khome first (it wins).
+    const std::string bytes = name == "kslt" ? "\x1b[4z" : "\x1b[" + std::to_string(i) + "z";
+    source += "\t" + name + "=" + (name == "kslt" ? "\\E[4z" : "\\E[" + std::to_string(i) + "z") + ",\n";
+    expected.emplace_back(bytes, word);
+  }
+  // Not key capabilities of the program.
+  source += "\tkUP9=\\E[u9, kUP=\\E[u, kUP22=\\E[u22, kXY5=\\E[xy5, kf0=\\E[f0, XM=\\E[?1000%?%p1%{1}%=%th%el%;,\n";
+  const CompiledTerminfo terminfo("zr-keys", source);
+  const auto codes = Load("zr-keys");
+  ASSERT_TRUE(codes);
+  EXPECT_EQ(codes->keyStrings, expected);
 }
 
 }  // namespace

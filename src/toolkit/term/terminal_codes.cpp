@@ -2,6 +2,9 @@
 
 #include <unistd.h>
 
+#include <iterator>
+#include <string_view>
+
 #include <ncursesw/term.h>
 // term.h names every capability as a macro; these clash with the members
 // here, which are read by their capability names instead.
@@ -34,12 +37,15 @@ std::string WithoutPadding(const std::string& text) {
   return out;
 }
 
-// A string capability, "" when the description has none.
-std::string Text(const char* name) {
-  const char* value = tigetstr(name);
-  // tigetstr gives (char*)-1 for a name that is no string capability.
-  return (value && value != reinterpret_cast<char*>(-1)) ? WithoutPadding(value) : std::string();  // NOLINT(performance-no-int-to-ptr)
+// A string of the description as it is held, "" when it has none
+// (absent, or cancelled in the description).
+std::string Held(const char* value) {
+  return (value && value != reinterpret_cast<const char*>(-1)) ? WithoutPadding(value) : std::string();  // NOLINT(performance-no-int-to-ptr)
 }
+
+// A string capability by its name, "" when the description has none
+// (tigetstr gives (char*)-1 for a name that is no string capability).
+std::string Text(const char* name) { return Held(tigetstr(name)); }
 
 bool Flag(const char* name) { return tigetflag(name) > 0; }
 
@@ -50,22 +56,88 @@ int Number(const char* name) {
 
 // The key capabilities the program knows, with their key words. Keys with
 // Shift, Ctrl or Alt that a description names (kUP5 is Ctrl-Up) act as the
-// key without them; the function keys above F10 mean nothing here.
-std::vector<std::pair<std::string, uint16_t>> KeyCapabilities() {
-  std::vector<std::pair<std::string, uint16_t>> caps = {
-      {"kcuu1", key::Up},   {"kcud1", key::Down},     {"kcub1", key::Left},      {"kcuf1", key::Right},
-      {"khome", key::Home}, {"kend", key::End},       {"kpp", key::PgUp},        {"knp", key::PgDn},
-      {"kich1", key::Ins},  {"kdch1", key::Del},      {"kbs", key::Backspace},   {"kent", key::Enter},
-      {"kcbt", key::ShiftTab}, {"kfnd", key::Home},   {"kslt", key::End},        {"ka1", key::Home},
-      {"kc1", key::End},    {"ka3", key::PgUp},       {"kc3", key::PgDn},        {"kb2", 0},
-      {"kpADD", key::KeypadPlus}, {"kpSUB", key::KeypadMinus}};
+// key without them; the function keys above F10 mean nothing here. Of two
+// capabilities with the same string, the one listed first wins.
+struct KeyCapability {
+  const char* value;  // as the description holds it: absent, cancelled or the string
+  uint16_t word;
+};
+
+// The modified keys: extended capabilities named by a prefix and the
+// modifier's number, 2 to 8 (kUP2 Shift-Up ... kUP8 Shift-Alt-Ctrl-Up).
+constexpr std::pair<const char*, uint16_t> kModifiedKeys[] = {
+    {"kUP", key::Up},   {"kDN", key::Down},  {"kLFT", key::Left}, {"kRIT", key::Right}, {"kHOM", key::Home},
+    {"kEND", key::End}, {"kPRV", key::PgUp}, {"kNXT", key::PgDn}, {"kIC", key::Ins},    {"kDC", key::Del}};
+constexpr int kFirstModifier = 2, kLastModifier = 8, kModifiers = kLastModifier - kFirstModifier + 1;
+
+// The extended key capabilities of the description (kpADD, kpSUB, the
+// modified keys), found in one pass over its extended names: tigetstr
+// would search them all once for every name asked for.
+struct ExtendedKeys {
+  const char* keypadPlus = nullptr;
+  const char* keypadMinus = nullptr;
+  const char* modified[std::size(kModifiedKeys)][kModifiers] = {};
+};
+
+ExtendedKeys ExtendedKeysOf(const TERMTYPE& type) {
+  ExtendedKeys found;
+  bool seen[std::size(kModifiedKeys)][kModifiers] = {};
+  bool seenPlus = false, seenMinus = false;
+  // The extended strings are the last ext_Strings of Strings; their names
+  // follow those of the extended booleans and numbers in ext_Names.
+  const int first = type.num_Strings - type.ext_Strings;
+  for (int i = 0; i < type.ext_Strings; ++i) {
+    const std::string_view name = type.ext_Names[type.ext_Booleans + type.ext_Numbers + i];
+    const char* value = type.Strings[first + i];
+    if (name == "kpADD") {
+      if (!seenPlus) found.keypadPlus = value;
+      seenPlus = true;
+      continue;
+    }
+    if (name == "kpSUB") {
+      if (!seenMinus) found.keypadMinus = value;
+      seenMinus = true;
+      continue;
+    }
+    if (name.size() < 2) continue;
+    const int modifier = name.back() - '0';
+    if (modifier < kFirstModifier || modifier > kLastModifier) continue;
+    const std::string_view prefix = name.substr(0, name.size() - 1);
+    for (size_t k = 0; k < std::size(kModifiedKeys); ++k) {
+      if (prefix != kModifiedKeys[k].first) continue;
+      if (!seen[k][modifier - kFirstModifier]) found.modified[k][modifier - kFirstModifier] = value;
+      seen[k][modifier - kFirstModifier] = true;
+      break;
+    }
+  }
+  return found;
+}
+
+// The key capabilities in the order they are listed, each with its value
+// in the current description. The standard ones are read through term.h's
+// capability variables, without a search by name.
+std::vector<KeyCapability> KeyCapabilities() {
+  const ExtendedKeys extended = ExtendedKeysOf(cur_term->type);
+  std::vector<KeyCapability> caps = {
+      {key_up, key::Up},       {key_down, key::Down},   {key_left, key::Left},   {key_right, key::Right},
+      {key_home, key::Home},   {key_end, key::End},     {key_ppage, key::PgUp},  {key_npage, key::PgDn},
+      {key_ic, key::Ins},      {key_dc, key::Del},      {key_backspace, key::Backspace},
+      {key_enter, key::Enter}, {key_btab, key::ShiftTab}, {key_find, key::Home}, {key_select, key::End},
+      {key_a1, key::Home},     {key_c1, key::End},      {key_a3, key::PgUp},     {key_c3, key::PgDn},
+      {key_b2, 0},             {extended.keypadPlus, key::KeypadPlus}, {extended.keypadMinus, key::KeypadMinus}};
+  const char* const functionKeys[] = {
+      key_f1, key_f2, key_f3, key_f4, key_f5, key_f6, key_f7, key_f8,
+      key_f9, key_f10, key_f11, key_f12, key_f13, key_f14, key_f15, key_f16,
+      key_f17, key_f18, key_f19, key_f20, key_f21, key_f22, key_f23, key_f24,
+      key_f25, key_f26, key_f27, key_f28, key_f29, key_f30, key_f31, key_f32,
+      key_f33, key_f34, key_f35, key_f36, key_f37, key_f38, key_f39, key_f40,
+      key_f41, key_f42, key_f43, key_f44, key_f45, key_f46, key_f47, key_f48,
+      key_f49, key_f50, key_f51, key_f52, key_f53, key_f54, key_f55, key_f56,
+      key_f57, key_f58, key_f59, key_f60, key_f61, key_f62, key_f63};
   for (int f = 1; f <= 63; ++f)
-    caps.emplace_back("kf" + std::to_string(f), f <= 10 ? static_cast<uint16_t>(key::F1 + ((f - 1) << 8)) : 0);
-  const std::pair<const char*, uint16_t> modified[] = {
-      {"kUP", key::Up},    {"kDN", key::Down}, {"kLFT", key::Left}, {"kRIT", key::Right}, {"kHOM", key::Home},
-      {"kEND", key::End},  {"kPRV", key::PgUp}, {"kNXT", key::PgDn}, {"kIC", key::Ins},   {"kDC", key::Del}};
-  for (const auto& [prefix, word] : modified)
-    for (int m = 2; m <= 8; ++m) caps.emplace_back(prefix + std::to_string(m), word);
+    caps.push_back({functionKeys[f - 1], f <= 10 ? static_cast<uint16_t>(key::F1 + ((f - 1) << 8)) : uint16_t{0}});
+  for (size_t k = 0; k < std::size(kModifiedKeys); ++k)
+    for (int m = 0; m < kModifiers; ++m) caps.push_back({extended.modified[k][m], kModifiedKeys[k].second});
   return caps;
 }
 
@@ -73,8 +145,8 @@ std::vector<std::pair<std::string, uint16_t>> KeyCapabilities() {
 // character, whatever a description says.
 std::vector<std::pair<std::string, uint16_t>> KeyStrings() {
   std::vector<std::pair<std::string, uint16_t>> keys;
-  for (const auto& [cap, word] : KeyCapabilities()) {
-    const std::string bytes = Text(cap.c_str());
+  for (const auto& [value, word] : KeyCapabilities()) {
+    const std::string bytes = Held(value);
     if (bytes.empty()) continue;
     if (bytes.size() == 1 && static_cast<unsigned char>(bytes[0]) >= 32 && bytes[0] != 127) continue;
     keys.emplace_back(bytes, word);
