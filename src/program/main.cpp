@@ -1,7 +1,6 @@
 // zr: an interactive study tool for historical timelines.
 #include <signal.h>
 
-#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -28,6 +27,7 @@
 #include "shell/rescue.h"
 #include "shell/study_stats.h"
 #include "study/clock.h"
+#include "text/user_locale.h"
 #include "toolkit/term/curses_terminal.h"
 
 namespace {
@@ -299,8 +299,7 @@ int main(int argc, char** argv) {
   // The locale decides which bytes are characters in what zr writes; its
   // numbers keep the decimal point whatever the locale (pictures, the study
   // file), since they are read back and by other programs.
-  std::setlocale(LC_ALL, "");
-  std::setlocale(LC_NUMERIC, "C");
+  zr::TakeUserLocale();
   const std::vector<std::string> arguments =
       argc > 1 ? std::vector<std::string>(argv + 1, argv + argc) : std::vector<std::string>();
   const zr::CommandLine line = zr::ParseCommandLine(arguments);

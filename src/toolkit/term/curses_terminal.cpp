@@ -14,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+#include "text/user_locale.h"
 #include "toolkit/mouse_chord.h"
 #include "toolkit/term/display.h"
 #include "toolkit/term/input_reader.h"
@@ -279,10 +280,7 @@ CursesTerminal::CursesTerminal() = default;
 std::unique_ptr<CursesTerminal> CursesTerminal::Start(std::string& error) {
   // The locale decides what the terminal's bytes are; the program's entry
   // has set it already (setting it takes longer than reading terminfo).
-  if (std::strcmp(std::setlocale(LC_ALL, nullptr), "C") == 0) {
-    std::setlocale(LC_ALL, "");
-    std::setlocale(LC_NUMERIC, "C");
-  }
+  if (std::strcmp(std::setlocale(LC_ALL, nullptr), "C") == 0) zr::TakeUserLocale();
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     error = "needs a terminal for its input and output";
     return nullptr;
