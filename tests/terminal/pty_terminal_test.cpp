@@ -147,6 +147,47 @@ TEST(TerminalOutput, OnlyChangedCellsAreWritten) {
   EXPECT_EQ(program.WaitForExit(), 0);
 }
 
+// The title's double lines go out as one character and a repeat where the
+// terminal repeats any character; inside tmux (which repeats no character of
+// several bytes) and GNU screen, and where the description has no repeat,
+// every character is written out.
+struct RepeatCase {
+  const char* name;
+  std::vector<std::string> environment;
+  bool repeated;
+};
+
+class TitleRepeat : public testing::TestWithParam<RepeatCase> {};
+
+TEST_P(TitleRepeat, DoubleLinesAreRepeatedOnlyWhereTheTerminalRepeatsThem) {
+  PtyProgram program(GetParam().environment);
+  ASSERT_TRUE(program.Started());
+  std::string title = program.ReadUntil("Press any key to begin.");
+  title += program.ReadUntilQuiet();
+  ASSERT_NE(title.find("Press any key to begin."), std::string::npos);
+  const std::string doubleLine = "\xe2\x95\x90";
+  const bool repeated = title.find(doubleLine + "\x1b[") != std::string::npos;
+  EXPECT_EQ(repeated, GetParam().repeated);
+  if (GetParam().repeated) {
+    EXPECT_LE(title.size(), 2000u);
+  } else {
+    EXPECT_NE(title.find(doubleLine + doubleLine + doubleLine + doubleLine), std::string::npos);
+  }
+  program.Type("x");
+  program.ReadUntil("Load, create or store files");
+  program.ReadUntilQuiet();
+  program.Type("\x1b[D\r");  // Quit
+  EXPECT_EQ(program.WaitForExit(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TerminalOutput, TitleRepeat,
+    testing::Values(RepeatCase{"Xterm", {"TERM=xterm-256color", "LC_ALL=C.UTF-8"}, true},
+                    RepeatCase{"InsideTmux", {"TERM=xterm-256color", "LC_ALL=C.UTF-8", "TMUX=/tmp/tmux-1/default,1,0"}, false},
+                    RepeatCase{"InsideScreen", {"TERM=xterm-256color", "LC_ALL=C.UTF-8", "STY=1.pts-0.host"}, false},
+                    RepeatCase{"NoRepeatInTheDescription", {"TERM=tmux-256color", "LC_ALL=C.UTF-8"}, false}),
+    [](const testing::TestParamInfo<RepeatCase>& param) { return std::string(param.param.name); });
+
 // A terminal that cannot show a full screen is refused before anything is
 // written to it: a message saying why, exit code 1, not one escape sequence.
 struct RefusedCase {

@@ -442,6 +442,40 @@ TEST(FrameEncoder, RunsAreRepeatedWhereThatIsShorter) {
             start + "\xe2\x95\x90\xe2\x95\x90\xe2\x95\x90\xe2\x95\x90\xe2\x95\x90");
 }
 
+// Where the terminal repeats a character of several bytes too, such a run is
+// repeated once that is shorter than writing it: two of three bytes are
+// written out (six bytes against seven), three are repeated.
+TEST(FrameEncoder, RunsOfACharacterOfSeveralBytesAreRepeatedWhereTheTerminalDoes) {
+  const std::string start = "\x1b[1;1H\x1b[0;37;40m";
+  const std::string d = "\xe2\x95\x90";  // a double line, in UTF-8
+  tk::FrameCodes codes = LeanCodes();
+  codes.glyph['='] = d;
+  codes.repeatsAnyCharacter = true;
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"five", "=====", start + d + "\x1b[4b \x1b[74b"},
+      {"two", "==a", start + d + d + "a \x1b[76b"},
+      {"three", "===a", start + d + "\x1b[2ba \x1b[75b"},
+      {"a whole line", std::string(80, '='), start + d + "\x1b[79b"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    tk::FrameEncoder encoder(codes);
+    EXPECT_EQ(encoder.Encode(Row(80, c.text, 0x07), std::nullopt), c.bytes);
+  }
+  // A character of the line-drawing set is never repeated.
+  codes.glyph['='] = "q";
+  codes.lineDrawing['='] = true;
+  codes.enterLineDrawing = "\x1b(0";
+  codes.exitLineDrawing = "\x1b(B";
+  tk::FrameEncoder encoder(codes);
+  EXPECT_EQ(encoder.Encode(Row(80, "=====", 0x07), std::nullopt).find("\x1b[4b"), std::string::npos);
+}
+
 // The next line is begun with a carriage return and a line feed, also after
 // a line's last cell, but never where the feed would scroll.
 TEST(FrameEncoder, TheNextLineIsBegunWithALineFeedWhereItDoesNotScroll) {

@@ -42,6 +42,14 @@ term::ColorMode ColorModeOf(const term::TerminalCodes& codes) {
   return term::ColorMode::Monochrome;
 }
 
+// tmux (3.3 at least) repeats no character of more than one byte, whatever
+// TERM says inside it; GNU screen is taken to be the same. Everywhere else a
+// terminal that repeats a character repeats any: the repeat code means the
+// graphic character before it, of one byte or several.
+bool RepeatsAnyCharacter(bool utf8) {
+  return utf8 && std::getenv("TMUX") == nullptr && std::getenv("STY") == nullptr;
+}
+
 term::KeyDecoderOptions DecoderOptions(const term::TerminalCodes& codes, bool utf8) {
   term::KeyDecoderOptions options;
   options.keyStrings = codes.keyStrings;
@@ -314,6 +322,7 @@ std::unique_ptr<CursesTerminal> CursesTerminal::Start(std::string& error) {
 
   term::DisplaySetup setup;
   setup.utf8 = LocaleIsUtf8();
+  setup.repeatsAnyCharacter = RepeatsAnyCharacter(setup.utf8);
   setup.colors = ColorModeOf(*codes);
   setup.mouse = codes->HasMouse();
   const Point size = TerminalSize(*codes);

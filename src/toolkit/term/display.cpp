@@ -122,6 +122,7 @@ tk::FrameCodes Display::MakeFrameCodes() const {
   // moves from a line's end as moves. Any other keeps the bytes it had.
   if (codes.HasRepeat()) {
     c.repeatLast = [&codes](int count) { return codes.RepeatLast(count); };
+    c.repeatsAnyCharacter = setup_.repeatsAnyCharacter;
     c.joinAttributes = true;
     c.lineDown = codes.lineDown;
   }

@@ -23,6 +23,9 @@ enum class ColorMode : uint8_t { Sixteen, Eight, Monochrome };
 struct DisplaySetup {
   ColorMode colors = ColorMode::Sixteen;
   bool utf8 = true;
+  // Where the terminal repeats a character, it repeats one of several bytes
+  // (a UTF-8 line-drawing character) too.
+  bool repeatsAnyCharacter = false;
   bool mouse = false;  // the mouse is reported (and switched off at the end)
 };
 

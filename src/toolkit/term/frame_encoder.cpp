@@ -268,11 +268,12 @@ int FrameEncoder::RepeatRun(int row, int col, int last, const CellGrid& next, st
   const Cell* wanted = next.Cells().data() + base;
   const Cell* shown = shown_.Cells().data() + base;
   const Cell cell = wanted[col - 1];
-  // Only a character of one ASCII byte, outside the line-drawing set: a
-  // terminal may repeat nothing else (tmux repeats no UTF-8 character), and
-  // what one repeats in its line-drawing set varies.
+  // A character of one ASCII byte, or of several where the terminal repeats
+  // those too (tmux repeats no UTF-8 character); never one of the
+  // line-drawing set, where what a terminal repeats varies.
   const std::string& glyph = codes_.glyph[cell.ch];
-  if (glyph.size() != 1 || static_cast<uint8_t>(glyph[0]) >= 0x80) return col;
+  const bool oneAsciiByte = glyph.size() == 1 && static_cast<uint8_t>(glyph[0]) < 0x80;
+  if (!oneAsciiByte && !codes_.repeatsAnyCharacter) return col;
   if (UsesLineDrawing() && codes_.lineDrawing[cell.ch]) return col;
   // The run of the cell, as far as its last cell that needs writing.
   int need = col;
@@ -283,7 +284,7 @@ int FrameEncoder::RepeatRun(int row, int col, int last, const CellGrid& next, st
   const int count = need - col;
   if (count < 1) return col;
   const std::string& code = RepeatCode(count);
-  if (code.empty() || code.size() >= static_cast<size_t>(count)) return col;
+  if (code.empty() || code.size() >= static_cast<size_t>(count) * glyph.size()) return col;
   out += code;
   Mark(row, col + 1, need, next);
   return need;

@@ -57,6 +57,9 @@ struct FrameCodes {
   std::string scrollReverse;  // at the region's top line: all move down one
   // The character just written, `count` times more; null when none.
   std::function<std::string(int count)> repeatLast;
+  // Whether it repeats a character of several bytes too (else only one of a
+  // single ASCII byte).
+  bool repeatsAnyCharacter = false;
   // One line down in the same column (empty when none: then a cursor that
   // wrote a line's last cell is not moved from there either), and whether
   // writing a line's last cell moves the cursor to the next line at once
