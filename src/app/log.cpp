@@ -1,30 +1,52 @@
 #include "app/log.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <fstream>
-#include <sstream>
+#include <charconv>
+#include <system_error>
 
 #include "dataset/file_system.h"
 #include "dataset/io_error.h"
 
 namespace zr {
 
-MemoryFigures MeasureMemory() {
+MemoryFigures MemoryFiguresOf(std::string_view meminfo) {
   MemoryFigures figures;
-  std::ifstream meminfo("/proc/meminfo");
-  std::string label;
-  uint64_t kib = 0;
-  std::string unit;
-  while (meminfo >> label >> kib >> unit) {
-    if (label == "MemAvailable:") {
-      figures.totalFree = kib * 1024;
-      figures.largestBlock = kib * 1024;
-      break;
-    }
+  constexpr std::string_view kLabel = "MemAvailable:";
+  for (size_t line = 0; line < meminfo.size();) {
+    const size_t end = std::min(meminfo.find('\n', line), meminfo.size());
+    const std::string_view text = meminfo.substr(line, end - line);
+    line = end + 1;
+    if (!text.starts_with(kLabel)) continue;
+    const size_t digits = text.find_first_not_of(' ', kLabel.size());
+    uint64_t kib = 0;
+    if (digits == std::string_view::npos) break;
+    if (std::from_chars(text.data() + digits, text.data() + text.size(), kib).ec != std::errc()) break;
+    figures.totalFree = kib * 1024;
+    figures.largestBlock = kib * 1024;
+    break;
   }
   return figures;
+}
+
+// Read with the system's calls: a stream would first set up the C++
+// runtime's locales, a tenth of the program's start-up.
+MemoryFigures MeasureMemory() {
+  const int fd = ::open("/proc/meminfo", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return {};
+  char text[4096];
+  size_t size = 0;
+  while (size < sizeof text) {
+    const ssize_t got = ::read(fd, text + size, sizeof text - size);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    size += static_cast<size_t>(got);
+  }
+  ::close(fd);
+  return MemoryFiguresOf(std::string_view(text, size));
 }
 
 Log::~Log() {

@@ -18,6 +18,9 @@ struct MemoryFigures {
 
 // Taken from the operating system (MemAvailable of /proc/meminfo).
 MemoryFigures MeasureMemory();
+// The figures of a text laid out as /proc/meminfo ("MemAvailable:  123 kB"
+// on a line of its own); none where it has no such line.
+MemoryFigures MemoryFiguresOf(std::string_view meminfo);
 
 class Log {
  public:
