@@ -1,7 +1,9 @@
 #include "toolkit/term/key_decoder.h"
 
 #include <algorithm>
+#include <numeric>
 #include <optional>
+#include <utility>
 
 #include "text/cp437.h"
 
@@ -178,9 +180,19 @@ KeyDecoder::KeyDecoder(KeyDecoderOptions options) : options_(std::move(options))
   std::erase_if(options_.keyStrings, [](const auto& entry) { return entry.first.empty(); });
   // Sorted by their bytes, so that the strings a sequence begins with, and
   // those it may still grow into, are found by binary search; of two equal
-  // strings the one listed first stays first, and wins.
-  std::stable_sort(options_.keyStrings.begin(), options_.keyStrings.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  // strings the one listed first stays first, and wins. Their places are
+  // sorted rather than the strings themselves, which are then moved once.
+  auto& keys = options_.keyStrings;
+  std::vector<size_t> order(keys.size());
+  std::iota(order.begin(), order.end(), size_t{0});
+  std::sort(order.begin(), order.end(), [&keys](size_t a, size_t b) {
+    const int c = keys[a].first.compare(keys[b].first);
+    return c < 0 || (c == 0 && a < b);
+  });
+  std::vector<std::pair<std::string, uint16_t>> sorted;
+  sorted.reserve(keys.size());
+  for (const size_t i : order) sorted.push_back(std::move(keys[i]));
+  keys = std::move(sorted);
   for (const auto& entry : options_.keyStrings) longestKeyString_ = std::max(longestKeyString_, entry.first.size());
 }
 

@@ -20,12 +20,13 @@ namespace {
 // A string without its padding ("$<5>", "$<2*/>": delays for terminals of
 // the past, which today's terminals do not need). Written here rather than
 // through tputs, which hands its output only to a callback without context.
-std::string WithoutPadding(const std::string& text) {
+std::string WithoutPadding(std::string_view text) {
+  if (text.find("$<") == std::string_view::npos) return std::string(text);  // most strings have none
   std::string out;
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '$' && i + 1 < text.size() && text[i + 1] == '<') {
       const size_t end = text.find('>', i + 2);
-      const bool delay = end != std::string::npos &&
+      const bool delay = end != std::string_view::npos &&
                          text.find_first_not_of("0123456789.*/", i + 2) == end && end > i + 2;
       if (delay) {
         i = end;
