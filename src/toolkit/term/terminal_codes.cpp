@@ -6,8 +6,12 @@
 #include <string_view>
 
 #include <ncursesw/term.h>
-// term.h names every capability as a macro; these clash with the members
-// here, which are read by their capability names instead.
+// term.h names every capability as a variable of the current description
+// (a macro); these clash with the members here. bell is read through a
+// function written before its name goes; lines and columns by their names.
+namespace {
+const char* BellString() { return bell; }
+}  // namespace
 #undef bell
 #undef lines
 #undef columns
@@ -172,37 +176,41 @@ std::unique_ptr<TerminalCodes> TerminalCodes::Load(const std::string& term, std:
   }
   std::unique_ptr<TerminalCodes> codes(new TerminalCodes());
   TerminalCodes& c = *codes;
-  c.cup = Text("cup");
-  c.hpa = Text("hpa");
-  c.csr = Text("csr");
-  c.setaf = Text("setaf");
-  c.setab = Text("setab");
-  c.kmous = Text("kmous");
+  // The strings through term.h's capability variables, without a search by
+  // name (the extended XM by its name); the flags and numbers by their
+  // names: tigetnum gives numbers the variables' short cannot hold (pairs
+  // is 65536 in xterm-256color).
+  c.cup = Held(cursor_address);  // cup
+  c.hpa = Held(column_address);  // hpa
+  c.csr = Held(change_scroll_region);  // csr
+  c.setaf = Held(set_a_foreground);  // setaf
+  c.setab = Held(set_a_background);  // setab
+  c.kmous = Held(key_mouse);  // kmous
   c.mouseMode = Text("XM");
   c.sgrMouse_ = !c.kmous.empty() && ReportsSgrMouse(term, c.kmous, c.mouseMode);
-  c.clear = Text("clear");
-  c.carriageReturn = Text("cr");
-  c.resetAttributes = Text("sgr0");
-  c.bold = Text("bold");
-  c.reverse = Text("rev");
-  c.underline = Text("smul");
-  c.hideCursor = Text("civis");
-  c.showCursor = Text("cnorm");
-  c.bell = Text("bel");
-  c.enterFullScreen = Text("smcup");
-  c.exitFullScreen = Text("rmcup");
-  c.keypadOn = Text("smkx");
-  c.keypadOff = Text("rmkx");
-  c.enterLineDrawing = Text("smacs");
-  c.exitLineDrawing = Text("rmacs");
-  c.enableLineDrawing = Text("enacs");
-  c.lineDrawingPairs = Text("acsc");
-  c.deleteChar = Text("dch1");
-  c.insertChar = Text("ich1");
-  c.ind = Text("ind");
-  c.ri = Text("ri");
-  c.lineDown = Text("cud1");
-  c.rep = Text("rep");
+  c.clear = Held(clear_screen);  // clear
+  c.carriageReturn = Held(carriage_return);  // cr
+  c.resetAttributes = Held(exit_attribute_mode);  // sgr0
+  c.bold = Held(enter_bold_mode);  // bold
+  c.reverse = Held(enter_reverse_mode);  // rev
+  c.underline = Held(enter_underline_mode);  // smul
+  c.hideCursor = Held(cursor_invisible);  // civis
+  c.showCursor = Held(cursor_normal);  // cnorm
+  c.bell = Held(BellString());  // bel
+  c.enterFullScreen = Held(enter_ca_mode);  // smcup
+  c.exitFullScreen = Held(exit_ca_mode);  // rmcup
+  c.keypadOn = Held(keypad_xmit);  // smkx
+  c.keypadOff = Held(keypad_local);  // rmkx
+  c.enterLineDrawing = Held(enter_alt_charset_mode);  // smacs
+  c.exitLineDrawing = Held(exit_alt_charset_mode);  // rmacs
+  c.enableLineDrawing = Held(ena_acs);  // enacs
+  c.lineDrawingPairs = Held(acs_chars);  // acsc
+  c.deleteChar = Held(delete_character);  // dch1
+  c.insertChar = Held(insert_character);  // ich1
+  c.ind = Held(scroll_forward);  // ind
+  c.ri = Held(scroll_reverse);  // ri
+  c.lineDown = Held(cursor_down);  // cud1
+  c.rep = Held(repeat_char);  // rep
   c.autoMargins = Flag("am");
   c.newlineGlitch = Flag("xenl");
   c.backgroundErase = Flag("bce");
