@@ -3,6 +3,7 @@
 #include <cwchar>
 
 #include "text/cp437.h"
+#include "text/unicode_text.h"
 
 namespace tk::term {
 namespace {
@@ -285,7 +286,10 @@ GlyphTexts Utf8Glyphs() {
   for (int code = 0; code < 256; ++code) {
     const auto c = static_cast<uint8_t>(code);
     const auto wc = static_cast<wchar_t>(zr::Cp437ToUnicode(c));
-    glyphs.text[c] = (wc < 32 || wcwidth(wc) != 1) ? std::string("?") : zr::Cp437ToUtf8(c);
+    if (wc < 32 || wcwidth(wc) != 1)
+      glyphs.text[c] = "?";
+    else
+      zr::AppendUtf8(glyphs.text[c], static_cast<char32_t>(wc));
   }
   return glyphs;
 }
