@@ -276,6 +276,19 @@ TEST(KeyDecoder, TheDescriptionsKeyStringsComeFirst) {
   EXPECT_EQ(Describe(Decode("\x05x\x05", odd)), Keys({key::Del, key::Ctrl('e')}));
 }
 
+// Key strings are found whatever their order in the description: long ones
+// that share their first eight bytes, one that begins another, and of two
+// equal strings the one listed first.
+TEST(KeyDecoder, KeyStringsInAnyOrderAndOfAnyLength) {
+  KeyDecoderOptions o;
+  o.keyStrings = {{"\x1b[12345;9z", key::F4},  {"\x1b[12345;8z", key::F3}, {"\x1b[12345;", key::F2},
+                  {"\x1b[12345;80z", key::F5}, {"\x1b[12", key::F1},       {"\x1b[9y", key::Del},
+                  {"\x1b[9y", key::Ins},       {"\x1b[8y", key::Home}};
+  EXPECT_EQ(Describe(Decode("\x1b[12345;9z\x1b[12345;8z\x1b[12345;80z\x1b[12345;\x1b[12", o)),
+            Keys({key::F4, key::F3, key::F5, key::F2, key::F1}));
+  EXPECT_EQ(Describe(Decode("\x1b[9y\x1b[8y", o)), Keys({key::Del, key::Home}));
+}
+
 TEST(KeyDecoder, LocaleSingleByteCharacters) {
   KeyDecoderOptions latin1;
   latin1.utf8 = false;

@@ -1,7 +1,7 @@
 #include "toolkit/term/key_decoder.h"
 
 #include <algorithm>
-#include <numeric>
+#include <cstdint>
 #include <optional>
 #include <utility>
 
@@ -181,17 +181,31 @@ KeyDecoder::KeyDecoder(KeyDecoderOptions options) : options_(std::move(options))
   // Sorted by their bytes, so that the strings a sequence begins with, and
   // those it may still grow into, are found by binary search; of two equal
   // strings the one listed first stays first, and wins. Their places are
-  // sorted rather than the strings themselves, which are then moved once.
+  // sorted rather than the strings themselves, which are then moved once;
+  // most are told apart by their first eight bytes, compared as one number.
   auto& keys = options_.keyStrings;
-  std::vector<size_t> order(keys.size());
-  std::iota(order.begin(), order.end(), size_t{0});
-  std::sort(order.begin(), order.end(), [&keys](size_t a, size_t b) {
-    const int c = keys[a].first.compare(keys[b].first);
-    return c < 0 || (c == 0 && a < b);
+  struct Place {
+    uint64_t head;  // the first eight bytes, big-endian, zeros past the end
+    size_t index;
+  };
+  std::vector<Place> order;
+  order.reserve(keys.size());
+  for (size_t i = 0; i < keys.size(); ++i) {
+    uint64_t head = 0;
+    for (size_t b = 0; b < 8; ++b)
+      head = (head << 8) | (b < keys[i].first.size() ? static_cast<unsigned char>(keys[i].first[b]) : 0u);
+    order.push_back({head, i});
+  }
+  // Heads that differ order the strings as their bytes do (a string that
+  // ends first has zeros where the other has a byte, or is its beginning).
+  std::sort(order.begin(), order.end(), [&keys](const Place& a, const Place& b) {
+    if (a.head != b.head) return a.head < b.head;
+    const int c = keys[a.index].first.compare(keys[b.index].first);
+    return c < 0 || (c == 0 && a.index < b.index);
   });
   std::vector<std::pair<std::string, uint16_t>> sorted;
   sorted.reserve(keys.size());
-  for (const size_t i : order) sorted.push_back(std::move(keys[i]));
+  for (const Place& place : order) sorted.push_back(std::move(keys[place.index]));
   keys = std::move(sorted);
   for (const auto& entry : options_.keyStrings) longestKeyString_ = std::max(longestKeyString_, entry.first.size());
 }
