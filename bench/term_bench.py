@@ -12,6 +12,12 @@ is the program's time on a CPU as the kernel counts it in nanoseconds
 again: no output for a while and the process asleep. Peak memory is
 VmHWM of /proc/PID/status just before the program is ended.
 
+The steps go to zr, less and the floor in turn (a key to each, one after
+the other), so that the three meet the same state of the machine. The floor
+(zr_step_floor) is a program that only reads the key and writes as many
+bytes as zr wrote for that step: the kernel's share of a step (waking the
+program, the read, the write), which neither zr nor less can go below.
+
 Bytes are also given as the time they take over a 9600-baud line (960 bytes
 a second: a serial console, a slow link), for a step, the title screen and
 opening a dataset.
@@ -208,9 +214,10 @@ class Program:
         return peak
 
 
-def run_zr(zr, folder, dataset, steps, idle_s, syscall_key):
+def open_zr(zr, folder, dataset, idle_s):
+    """zr from its start to the viewer on `dataset`: the program and its
+    start-up and opening figures."""
     p = Program([os.path.abspath(zr)], folder)
-    startup_cpu = None
 
     def title_complete(screen):
         return screen.contains("Press any key to begin.") and screen.contains("╚═")
@@ -222,7 +229,6 @@ def run_zr(zr, folder, dataset, steps, idle_s, syscall_key):
         "startup_cpu_ms": p.cpu_ns() / 1e6,
         "unknown": {},
     }
-    del startup_cpu
 
     def viewer_open(screen):
         return screen.text(ROWS - 1).startswith(" Section: People") and not screen.contains("<F1> for help")
@@ -243,17 +249,10 @@ def run_zr(zr, folder, dataset, steps, idle_s, syscall_key):
     p.settle(until=viewer_open, limit_s=15)
     result["open_bytes"] = p.total_bytes - before
     result["open_cpu_ms"] = (p.cpu_ns() - cpu0) / 1e6
-    result["Right"] = [p.step(lambda: p.key("Right")) for _ in range(steps)]
-    p.step(lambda: p.key("Home"))  # back to the first column, not measured
-    result["Down"] = [p.step(lambda: p.key("Down")) for _ in range(steps)]
-    p.step(lambda: p.key("Home"))  # back to the first column, not measured
-    result["syscalls"] = p.syscalls_per_key(lambda: p.key(syscall_key), 20)
-    result["unknown"] = dict(p.screen.unknown)
-    result["peak_kib"] = p.end()
-    return result
+    return p, result
 
 
-def run_less(folder, text_file, steps, idle_s, syscall_key):
+def open_less(folder, text_file, idle_s):
     p = Program(["/usr/bin/less", "-S", "-#1", text_file], folder)
     p.settle(until=lambda s: s.text(0).strip() != "")
     result = {
@@ -263,14 +262,29 @@ def run_less(folder, text_file, steps, idle_s, syscall_key):
     }
     if idle_s:
         result["idle_wakeups"] = p.wakeups_while_idle(idle_s)
-    result["Right"] = [p.step(lambda: p.key("Right")) for _ in range(steps)]
-    p.step(lambda: p.send(b"\x1b{"))  # back to the first column, not measured
-    result["Down"] = [p.step(lambda: p.key("Down")) for _ in range(steps)]
-    p.step(lambda: p.send(b"g\x1b{"))  # back to the first line and column, not measured
-    result["syscalls"] = p.syscalls_per_key(lambda: p.key(syscall_key), 20)
-    result["unknown"] = dict(p.screen.unknown)
-    result["peak_kib"] = p.end()
-    return result
+    return p, result
+
+
+def open_floor(floor, folder):
+    p = Program([os.path.abspath(floor)], folder)
+    p.settle(until=lambda s: s.contains("step floor ready"))
+    return p
+
+
+def steps_side_by_side(z, l, f, name, steps, results):
+    """`steps` presses of `name`, to zr, less and the floor in turn, so that
+    all three meet the same state of the machine; the floor writes for each
+    step as many bytes as zr wrote for it."""
+    for key in ("zr", "less", "floor"):
+        results[key][name] = []
+    for _ in range(steps):
+        zs = z.step(lambda: z.key(name))
+        results["zr"][name].append(zs)
+        results["less"][name].append(l.step(lambda: l.key(name)))
+        if f and zs["cells"]:
+            results["floor"][name].append(f.step(lambda: f.send(b"%04d" % zs["bytes"])))
+    z.step(lambda: z.key("Home"))  # back to the first column, not measured
+    l.step(lambda: l.send(b"g\x1b{"))  # back to the first line and column, not measured
 
 
 def median(values):
@@ -304,7 +318,7 @@ def make_files(tool, folder, shape):
     return os.path.basename(dataset), text
 
 
-def report(shape, z, l, steps, verdicts):
+def report(shape, z, l, floor, steps, verdicts):
     print(f"{shape}.zr1 in an {COLUMNS} x {ROWS} pty (TERM=xterm-256color, C.UTF-8): "
           f"medians over the steps that changed the screen")
     print(f"{'':14}{'':>6} {'zr':>7} {'':>6} {'':>7} {'':>6} {'':>7}  | {'less':>5}")
@@ -323,6 +337,10 @@ def report(shape, z, l, steps, verdicts):
         if a["idle_bytes"]:
             print(f"{'':14}zr wrote {a['idle_bytes']} bytes in all on the steps that changed nothing")
         print(f"{'':14}at 9600 baud: zr {at_9600(a['bytes']):.0f} ms a step, less {at_9600(b['bytes']):.0f} ms")
+        if floor.get(name):
+            bottom = median([s["cpu_us"] for s in floor[name]])
+            print(f"{'':14}the floor (a program that only reads the key and writes zr's bytes): {bottom:.0f} µs; "
+                  f"above it zr {a['cpu_us'] - bottom:.0f} µs, less {b['cpu_us'] - bottom:.0f} µs")
         verdicts.append((f"{shape} {name}: cpu per step <= 0.7 x less's", a["cpu_us"] <= 0.7 * b["cpu_us"],
                          f"{a['cpu_us']:.0f} µs vs {b['cpu_us']:.0f} µs ({cpu_ratio:.2f} x)"))
         if name == "Down":
@@ -368,6 +386,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--zr", required=True)
     parser.add_argument("--tool", required=True, help="zr_bench_tool, which writes the datasets")
+    parser.add_argument("--floor", help="zr_step_floor, the least a step costs (left out when not given)")
     parser.add_argument("--steps", type=int, default=200)
     parser.add_argument("--shapes", default="scroll-wide,full")
     parser.add_argument("--startups", type=int, default=5, help="extra start-ups for the wall-time median")
@@ -380,15 +399,25 @@ def main():
         with tempfile.TemporaryDirectory(prefix="zr-term-bench-") as folder:
             dataset, text = make_files(args.tool, folder, shape)
             key = "Right" if shape == "scroll-wide" else "Down"  # a key that moves the chart
-            z = run_zr(args.zr, folder, dataset, args.steps, idle_s, key)
+            zp, z = open_zr(args.zr, folder, dataset, idle_s)
+            lp, l = open_less(folder, text, idle_s)
+            fp = open_floor(args.floor, folder) if args.floor else None
+            results = {"zr": z, "less": l, "floor": {}}
+            for name in ("Right", "Down"):
+                steps_side_by_side(zp, lp, fp, name, args.steps, results)
+            for who, p, r in (("zr", zp, z), ("less", lp, l)):
+                r["syscalls"] = p.syscalls_per_key(lambda: p.key(key), 20)
+                r["unknown"] = dict(p.screen.unknown)
+                r["peak_kib"] = p.end()
+            if fp:
+                fp.end()
             z["syscall_key"] = key
             starts = [startup_only(args.zr, folder) for _ in range(args.startups)]
             z["startup_wall_ms"] = median([z["startup_wall_ms"]] + starts)
             z["startup_writes"] = startup_writes(args.zr, folder)
-            l = run_less(folder, text, args.steps, idle_s, key)
             l["startup_wall_ms"] = median([l["startup_wall_ms"]] +
                                           [startup_only_less(folder, text) for _ in range(args.startups)])
-            report(shape, z, l, args.steps, verdicts)
+            report(shape, z, l, results["floor"], args.steps, verdicts)
     print("terminal targets")
     for what, met, figure in verdicts:
         print(f"  {what:<58} {figure:<26} {'met' if met else 'NOT MET'}")

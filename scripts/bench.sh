@@ -19,6 +19,6 @@ python3 "$here/bench/bench_table.py" "$json"
 echo
 python3 "$here/bench/export_bench.py" --zr "$build/zr" --tool "$build/zr_bench_tool"
 echo
-python3 "$here/bench/term_bench.py" --zr "$build/zr" --tool "$build/zr_bench_tool" --steps "$steps"
+python3 "$here/bench/term_bench.py" --zr "$build/zr" --tool "$build/zr_bench_tool" --floor "$build/zr_step_floor" --steps "$steps"
 echo
 python3 "$here/bench/study_bench.py" --zr "$build/zr" --tool "$build/zr_bench_tool"
