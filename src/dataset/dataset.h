@@ -2,7 +2,9 @@
 // category tables of 20 entries each, and the dataset-wide state.
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "dataset/file_system.h"
@@ -64,6 +66,68 @@ struct CategoryTable {
   static bool IsLink(int k) { return k >= 1 && k <= kCategoryEntries; }
 };
 
+// The kMaxRecords records of one table, blank until written, indexed from
+// 0, as a std::array of them would be. Their storage is made at the first
+// access, so an empty dataset that nothing has read (the one the program
+// starts with) costs neither the memory nor the time of 600 blank records.
+// Once made it stays: an assignment copies or moves the records into it,
+// so a reference to a record stays good as long as the table.
+template <typename Rec>
+class RecordTable {
+ public:
+  using value_type = Rec;
+  using Records = std::array<Rec, kMaxRecords>;
+
+  RecordTable() = default;
+  RecordTable(const RecordTable& other)
+      : records_(other.records_ ? std::make_unique<Records>(*other.records_) : nullptr) {}
+  RecordTable(RecordTable&& other) noexcept = default;
+  RecordTable& operator=(const RecordTable& other) {
+    if (this == &other) return *this;
+    if (!other.records_) {
+      if (records_) Clear();
+    } else if (records_) {
+      *records_ = *other.records_;
+    } else {
+      records_ = std::make_unique<Records>(*other.records_);
+    }
+    return *this;
+  }
+  RecordTable& operator=(RecordTable&& other) noexcept {
+    if (this == &other) return *this;
+    if (!records_)
+      records_ = std::move(other.records_);
+    else if (other.records_)
+      *records_ = std::move(*other.records_);
+    else
+      Clear();
+    return *this;
+  }
+  ~RecordTable() = default;
+
+  Rec& operator[](size_t i) { return Storage()[i]; }
+  const Rec& operator[](size_t i) const { return Storage()[i]; }
+  Rec* data() { return Storage().data(); }
+  const Rec* data() const { return Storage().data(); }
+  typename Records::iterator begin() { return Storage().begin(); }
+  typename Records::iterator end() { return Storage().end(); }
+  static constexpr size_t size() { return kMaxRecords; }
+  // Whether the records' storage has been made.
+  bool HasStorage() const { return records_ != nullptr; }
+
+ private:
+  // Made at the first access, a reading one too: the records are there
+  // from then on, as they would be in an array.
+  Records& Storage() const {
+    if (!records_) records_ = std::make_unique<Records>();
+    return *records_;
+  }
+  void Clear() noexcept {
+    for (Rec& r : *records_) r = Rec{};
+  }
+  mutable std::unique_ptr<Records> records_;
+};
+
 struct Dataset {
   std::string fileName;
   // The file `fileName` as it was read by Open or written by the last save,
@@ -78,10 +142,10 @@ struct Dataset {
   int16_t eventCount = 0;
   bool peopleOrMode = true;
   bool eventsOrMode = true;
-  std::array<PersonRec, kMaxRecords> people{};
+  RecordTable<PersonRec> people;
   CategoryTable factions;
   CategoryTable vocations;
-  std::array<EventRec, kMaxRecords> events{};
+  RecordTable<EventRec> events;
   CategoryTable nations;
   CategoryTable groups;
   int16_t currentPerson = 0;

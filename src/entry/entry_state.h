@@ -59,7 +59,7 @@ int AddDatedRecordFields(tk::EntryForm& form, EntryWorkingState& work, const Dat
 
 // The records of a table, numbered 1 to count, kept in ascending order of start year.
 template <class Rec>
-void SortIntoPlace(std::array<Rec, kMaxRecords>& table, int n) {
+void SortIntoPlace(RecordTable<Rec>& table, int n) {
   for (int i = n - 1; i >= 1; --i) {
     if (table[static_cast<size_t>(n - 1)].startYear < table[static_cast<size_t>(i - 1)].startYear) {
       std::swap(table[static_cast<size_t>(n - 1)], table[static_cast<size_t>(i - 1)]);
@@ -71,7 +71,7 @@ void SortIntoPlace(std::array<Rec, kMaxRecords>& table, int n) {
 // Removes record n of 1..count: later records move up, count and the current
 // record's number follow.
 template <class Rec>
-void RemoveAt(std::array<Rec, kMaxRecords>& table, int16_t& count, int16_t& current, int n) {
+void RemoveAt(RecordTable<Rec>& table, int16_t& count, int16_t& current, int n) {
   if (n < 1 || n > count) return;
   for (int i = n; i < count; ++i) table[static_cast<size_t>(i - 1)] = std::move(table[static_cast<size_t>(i)]);
   table[static_cast<size_t>(count - 1)] = Rec{};

@@ -457,7 +457,7 @@ class Builder {
   }
 
   template <typename Rec>
-  void BuildRecords(TableKind table, std::array<Rec, kMaxRecords>& records, int16_t& count) {
+  void BuildRecords(TableKind table, RecordTable<Rec>& records, int16_t& count) {
     const Rows& rows = RowsOf(table);
     count = static_cast<int16_t>(rows.size());
     const std::string what = "a " + std::string(TableWord(table)) + " number (1 to " + std::to_string(rows.size()) +

@@ -47,7 +47,7 @@ int BoundedCount(int16_t count) { return std::clamp<int>(count, 0, kMaxRecords);
 // the place of every record (line 0 for one not drawn).
 template <typename Record, typename LabelOf>
 std::vector<ChartPlace> DrawRecords(const Dataset& dataset, ColorSchemes schemes, tk::ChartScreen& chart,
-                                    TableKind kind, const std::array<Record, kMaxRecords>& records, int count,
+                                    TableKind kind, const RecordTable<Record>& records, int count,
                                     LabelOf labelOf) {
   chart.Fill(kChartBlank);
   std::vector<ChartPlace> places(static_cast<size_t>(count));
