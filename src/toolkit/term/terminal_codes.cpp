@@ -139,6 +139,7 @@ std::vector<KeyCapability> KeyCapabilities() {
       key_f41, key_f42, key_f43, key_f44, key_f45, key_f46, key_f47, key_f48,
       key_f49, key_f50, key_f51, key_f52, key_f53, key_f54, key_f55, key_f56,
       key_f57, key_f58, key_f59, key_f60, key_f61, key_f62, key_f63};
+  caps.reserve(caps.size() + std::size(functionKeys) + std::size(kModifiedKeys) * kModifiers);
   for (int f = 1; f <= 63; ++f)
     caps.push_back({functionKeys[f - 1], f <= 10 ? static_cast<uint16_t>(key::F1 + ((f - 1) << 8)) : uint16_t{0}});
   for (size_t k = 0; k < std::size(kModifiedKeys); ++k)
@@ -149,8 +150,10 @@ std::vector<KeyCapability> KeyCapabilities() {
 // The description's key strings; a single printable character is a
 // character, whatever a description says.
 std::vector<std::pair<std::string, uint16_t>> KeyStrings() {
+  const std::vector<KeyCapability> caps = KeyCapabilities();
   std::vector<std::pair<std::string, uint16_t>> keys;
-  for (const auto& [value, word] : KeyCapabilities()) {
+  keys.reserve(caps.size());
+  for (const auto& [value, word] : caps) {
     const std::string bytes = Held(value);
     if (bytes.empty()) continue;
     if (bytes.size() == 1 && static_cast<unsigned char>(bytes[0]) >= 32 && bytes[0] != 127) continue;
