@@ -71,9 +71,25 @@ const std::string& FrameEncoder::Background(int pc) {
   return codes_.background[static_cast<size_t>(pc)];
 }
 
+// The cache of a line's codes, made at its first use: a frame moves to few
+// of the screen's cells, and 2,000 strings made at once cost the first frame
+// more than the codes themselves.
+std::vector<std::string>& FrameEncoder::LineCache(std::vector<std::vector<std::string>>& lines, int row,
+                                                  size_t size) {
+  std::vector<std::string>& line = lines[static_cast<size_t>(row - 1)];
+  if (line.empty()) line.resize(size);
+  return line;
+}
+
 const std::string& FrameEncoder::MoveCode(int row, int col) {
-  const bool inside = row >= 1 && row <= shown_.Rows() && col >= 1 && col <= shown_.Columns();
-  return Cached(moves_, inside ? Index(col, row) : moves_.size(), [&] { return codes_.moveTo(row, col); }, scratch_);
+  const int columns = shown_.Columns();
+  auto make = [&] { return codes_.moveTo(row, col); };
+  if (row < 1 || row > shown_.Rows() || col < 1 || col > columns) {
+    scratch_ = make();
+    return scratch_;
+  }
+  std::vector<std::string>& line = LineCache(moves_, row, static_cast<size_t>(columns));
+  return Cached(line, static_cast<size_t>(col - 1), make, scratch_);
 }
 
 const std::string& FrameEncoder::ColumnCode(int col) {
@@ -84,9 +100,13 @@ const std::string& FrameEncoder::ColumnCode(int col) {
 
 const std::string& FrameEncoder::RegionCode(int top, int bottom) {
   const int rows = shown_.Rows();
-  const bool inside = top >= 1 && bottom <= rows && top <= bottom;
-  const size_t index = inside ? static_cast<size_t>((top - 1) * rows + bottom - 1) : regions_.size();
-  return Cached(regions_, index, [&] { return codes_.scrollRegion(top, bottom); }, scratch_);
+  auto make = [&] { return codes_.scrollRegion(top, bottom); };
+  if (top < 1 || bottom > rows || top > bottom) {
+    scratch_ = make();
+    return scratch_;
+  }
+  std::vector<std::string>& regions = LineCache(regions_, top, static_cast<size_t>(rows));
+  return Cached(regions, static_cast<size_t>(bottom - 1), make, scratch_);
 }
 
 const std::string& FrameEncoder::RepeatCode(int count) {
@@ -101,9 +121,9 @@ void FrameEncoder::Encode(const CellGrid& next, std::optional<Point> cursor, std
     shown_ = CellGrid(rows, columns);
     const size_t cells = static_cast<size_t>(rows) * static_cast<size_t>(columns);
     known_.assign(cells, 0);
-    moves_.assign(cells, std::string());
+    moves_.assign(static_cast<size_t>(rows), {});
     columnMoves_.assign(static_cast<size_t>(columns), std::string());
-    regions_.assign(static_cast<size_t>(rows) * static_cast<size_t>(rows), std::string());
+    regions_.assign(static_cast<size_t>(rows), {});
     repeats_.assign(static_cast<size_t>(columns), std::string());
     at_.reset();
     atLineEnd_.reset();

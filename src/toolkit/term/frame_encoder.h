@@ -125,10 +125,13 @@ class FrameEncoder {
   const std::string& ColumnCode(int col);
   const std::string& RegionCode(int top, int bottom);
   const std::string& RepeatCode(int count);
+  static std::vector<std::string>& LineCache(std::vector<std::vector<std::string>>& lines, int row, size_t size);
 
   FrameCodes codes_;
-  // Codes filled in once each, at their first use.
-  std::vector<std::string> moves_, columnMoves_, regions_, repeats_;
+  // Codes filled in once each, at their first use: moves by line and
+  // column, scroll regions by top and bottom line, column moves, repeats.
+  std::vector<std::vector<std::string>> moves_, regions_;
+  std::vector<std::string> columnMoves_, repeats_;
   std::string scratch_;  // a code outside those filled in once
   uint32_t coloursFilled_ = 0;  // foregrounds (bits 0-15) and backgrounds (16-23) filled in
   CellGrid shown_;
